@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Orvanta build entry point.
+#   ./build.sh test            install what is missing, build, run every test
+#   ./build.sh bench           Release build, run the benchmarks
+#   ./build.sh fuzz [SECONDS]  build and run the problem-file fuzzer (clang)
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+JOBS=${JOBS:-2}
+
+PACKAGES=(cmake ninja-build pkg-config g++ qt6-base-dev libqt6opengl6-dev qt6-svg-dev
+  libxlsxwriter-dev libeigen3-dev libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev
+  libbenchmark-dev nlohmann-json3-dev xvfb xauth fonts-dejavu-core fonts-wine)
+
+install_packages() {
+  local missing=()
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+configure() {  # dir build-type extra-args...
+  local dir=$1 type=$2; shift 2
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+  fi
+}
+
+cmd=${1:-test}
+shift || true
+case "$cmd" in
+  test)
+    install_packages "${PACKAGES[@]}"
+    configure build RelWithDebInfo
+    cmake --build build -j"$JOBS"
+    cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS"
+    ;;
+  bench)
+    install_packages "${PACKAGES[@]}"
+    configure build-release Release -DORV_BUILD_BENCH=ON -DORV_BUILD_TESTS=OFF
+    cmake --build build-release -j"$JOBS"
+    for b in build-release/bench/bench_*; do
+      [ -x "$b" ] || continue
+      echo "== $b"
+      QT_QPA_PLATFORM=offscreen "$b" "$@"
+    done
+    ;;
+  fuzz)
+    install_packages "${PACKAGES[@]}" clang libclang-rt-14-dev
+    secs=${1:-60}
+    configure build-fuzz Debug -DORV_BUILD_FUZZ=ON -DORV_BUILD_TESTS=OFF \
+      -DCMAKE_CXX_COMPILER=clang++
+    cmake --build build-fuzz -j"$JOBS" --target fuzz_problem_file
+    mkdir -p build-fuzz/corpus
+    cp -n tests/fixtures/*.qzg build-fuzz/corpus/ 2>/dev/null || true
+    build-fuzz/fuzz/fuzz_problem_file -max_total_time="$secs" -rss_limit_mb=2048 \
+      build-fuzz/corpus
+    ;;
+  *)
+    echo "usage: $0 {test|bench|fuzz [SECONDS]}" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,41 @@
+// PROMETHEE computation over the store: preference functions, unicriterion
+// flows and statistics, sorting profiles, dimensions, multicriteria flows,
+// rankings, performance values and the full recomputation after a change.
+#pragma once
+
+#include "model/store.h"
+
+namespace orv {
+
+// Preference functions of a deviation x >= 0.
+double PrefLevel(double x, double q, double p);
+double PrefLinear(double x, double q, double p);
+double PrefGauss(double x, double s);
+// Preference degree of a (possibly relative) deviation x under parameters t.
+double PrefDegree(const TPrefParams& t, double x);
+
+// Unicriterion flows of criterion c in scenario s (1..Ns); s = 0 does nothing.
+void ComputeUniFlows(Store& st, int c, int s);
+// The same results by comparing every pair of actions; the reference the
+// fast path is checked and measured against.
+void ComputeUniFlowsPairwise(Store& st, int c, int s);
+// Statistics of criterion c in scenario s, or over all scenarios when s = 0.
+void ComputeStats(Store& st, int c, int s);
+
+// IsProfile, ProfileActs, NProfiles from the classes and the active actions.
+void RebuildProfiles(Store& st);
+void ComputeDims(Store& st);
+void ComputeMultiFlows(Store& st, int s);
+void ComputeRanking(Store& st, int s);
+void ComputePerformance(Store& st);
+
+// Full computation after a change. whichCrit < 0: every criterion, 0: none,
+// c > 0: criterion c. whichSc <= 0: every scenario, s > 0: scenario s.
+void Compute(Store& st, int whichCrit, int whichSc);
+
+// What reading a file, creating a problem and the structural edits run after
+// the unicriterion flows: profiles, dimensions, performance, flows and
+// rankings of every scenario index, RefOrder.
+void ComputeAfterUniFlows(Store& st);
+
+}  // namespace orv

@@ -1,0 +1,337 @@
+// The problem store: every record, table, count, display order and computed
+// result of the one problem Orvanta works on. Routines take the store by
+// reference; there is no global instance.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// Capacities. Ids are 1-based; entry 0 exists where the model has a built-in
+// entry (groupings, scenario 0 = all scenarios, class 0).
+inline constexpr int kMaxActions = 10000;
+inline constexpr int kMaxCriteria = 10000;
+inline constexpr int kMaxScenarios = 10;
+inline constexpr int kMaxProblemCells = 100000;  // Na * Nc * Ns
+inline constexpr int kMaxActCatId = 50;
+inline constexpr int kMaxCritCatId = 50;
+inline constexpr int kMaxClusterId = 50;
+inline constexpr int kMaxCoalitionId = 10;
+inline constexpr int kMaxClassId = 10;
+inline constexpr int kMaxScales = 10;
+inline constexpr int kMaxLevels = 10;
+inline constexpr int kMaxConstraints = 50;
+inline constexpr int kNumPresets = 5;
+inline constexpr int kMaxDecs = 10;
+
+// Colours are $00BBGGRR.
+using TColor = std::uint32_t;
+// Marker shapes: 1 square, 2 diamond, 5 circle; anything else draws nothing.
+using TShapeType = int;
+inline constexpr TShapeType kShapeSquare = 1;
+inline constexpr TShapeType kShapeDiamond = 2;
+inline constexpr TShapeType kShapeCircle = 5;
+
+enum TScaleType : int { stNum = 0, stCurr = 1, stQual = 2 };
+
+// Per-scenario table indexed 0..kMaxScenarios (0 = all scenarios aggregated).
+template <typename T>
+using PerScen = std::array<T, kMaxScenarios + 1>;
+
+struct TInfPro {
+  std::string Author;
+  std::string Desc;
+  std::string ActionSt = "alternativa";
+  std::string ActionsSt = "Alternativas";
+  std::string CriterionSt = "Criterio";
+  std::string CriteriaSt = "Criterios";
+  double DateCreated = 0;  // days since 1899-12-30
+  double DateSaved = 0;
+};
+
+struct TAction {
+  std::string Name;
+  std::string Desc;
+  std::string Short;
+  std::string Pic;
+  std::string Address;
+  bool Active = true;
+  int CatID = 0;
+  double Latitude = 0;
+  double Longitude = 0;
+};
+
+struct TPrefParams {
+  bool Min = false;
+  bool Abs = true;
+  int PrefFn = 1;  // 1 Usual, 2 U-shape, 3 V-shape, 4 Level, 5 Linear, 6 Gaussian
+  double Q = 1;
+  double P = 2;
+  double S = 3;
+  double Weight = 1;
+};
+
+struct TCritStat {
+  double Min = 0;
+  double Max = 0;
+  double Mean = 0;
+  double StdDev = 0;
+  bool NoData = true;
+};
+
+struct TCriterion {
+  std::string Name;
+  std::string Desc;
+  std::string Short;
+  std::string UnitCrit;
+  bool Active = true;
+  bool Filtered = false;
+  TScaleType ScaleType = stNum;
+  int Decs = 2;
+  int ScaleID = 0;
+  int CatID = 0;
+  int DimID = 0;
+  int FilterMinType = 0;
+  int FilterMaxType = 0;
+  int CurrFmt = 2;
+  int NegCurrFmt = 12;
+  std::string CurrSt = "\xE2\x82\xAC";  // €
+  double FilterMin = 0;
+  double FilterMax = 0;
+  PerScen<TPrefParams> Pref{};  // 1..Ns used
+  PerScen<TCritStat> Stat{};    // 0..Ns, 0 over all scenarios
+};
+
+struct TScenario {
+  std::string Name;
+  std::string Desc;
+  std::string Short;
+  double Weight = 1;
+  int CoaID = 0;
+  bool Active = true;
+};
+
+struct TActCat {
+  std::string Name;
+  TShapeType Shape = kShapeSquare;
+  TColor Color = 0;
+  TColor Fill = 0;
+  bool Active = true;
+  bool Show = true;
+  bool ToSort = false;
+  bool ProfB = false;
+  bool ProfC = false;
+  bool Prof = false;
+  int ProfID = 0;
+};
+
+struct TCritCat {
+  std::string Name;
+  std::string Short;
+  TColor Color = 0;
+  int ClusterID = 0;
+  bool Grouped = false;
+  bool Active = true;
+  bool Show = true;
+};
+
+struct TCluster {
+  std::string Name;
+  std::string Short;
+  TShapeType Shape = kShapeDiamond;
+  TColor Fill = 0;
+  bool Grouped = false;
+  bool Active = true;
+  bool Show = true;
+};
+
+struct TCoalition {
+  std::string Name;
+  std::string Short;
+  TColor Color = 0;
+  TColor Fill = 0;
+  TShapeType Shape = kShapeCircle;
+  bool Active = true;
+  bool Show = true;
+  bool Grouped = false;
+};
+
+struct TClass {
+  std::string Name;
+  std::string Short;
+  std::string Desc;
+  TColor Color = 0;
+  int CatID = 0;
+};
+
+struct TScale {
+  std::string Name;
+  std::string UnitScal;
+  bool Min = false;
+  int Nlevels = 2;
+  std::array<std::string, kMaxLevels + 1> LevelStr{};  // 1..Nlevels
+  std::array<double, kMaxLevels + 1> LevelVal{};       // 1..Nlevels
+};
+
+// One value per action id 1..kMaxActions (or per criterion id for presets);
+// never resized by structural edits.
+using VecA = std::vector<double>;
+
+struct TConstraint {
+  std::string Name;
+  std::string Short;
+  std::string Desc;
+  bool Active = true;
+  int LGE = 0;  // -1 "<=", 0 "=", 1 ">="
+  VecA A = VecA(kMaxActions + 1, 0.0);
+  double B = 0;
+};
+
+struct TPreset {
+  std::string Name;
+  VecA W = VecA(kMaxCriteria + 1, 0.0);
+};
+
+struct TEvalCell {
+  double Value = 0;
+  double UniPhiPlus = 0;
+  double UniPhi = 0;
+  double UniAdviserPhi = 0;
+  double UniSortPhiPlus = 0;
+  double UniSortPhi = 0;
+  bool Missing = true;
+};
+
+// Geographic default of new actions.
+struct THomeLocation {
+  double Latitude;
+  double Longitude;
+  const char* Label;
+};
+inline constexpr THomeLocation HomeLocation{50.84673, 4.35247, "Orvanta HQ"};
+
+struct Store {
+  // Counts.
+  int Na = 0, Nc = 0, Ns = 0;
+  int NaActive = 0, NcActive = 0, NsActive = 0;
+  int LastActCat = 0, LastCritCat = 0, LastCluster = 0, LastCoalition = 0;
+  int LastClass = 0;
+  int NScales = 0;
+  int NConstraints = 0, NConstraints2 = 0;
+
+  // Record tables, indexed by id.
+  TInfPro InfPro;
+  std::vector<TAction> Actions;        // 0..Na (0 unused)
+  std::vector<TCriterion> Criteria;    // 0..Nc (0 unused)
+  PerScen<TScenario> Scenarios{};      // 0..Ns
+  std::array<TActCat, kMaxActCatId + 1> ActCats{};
+  std::array<TCritCat, kMaxCritCatId + 1> CritCats{};
+  std::array<TCluster, kMaxClusterId + 1> Clusters{};
+  std::array<TCoalition, kMaxCoalitionId + 1> Coalitions{};
+  std::array<TClass, kMaxClassId + 1> Classes{};
+  std::array<TScale, kMaxScales + 1> Scales{};  // 1..NScales
+  std::vector<TConstraint> Constraints;        // 0..NConstraints (0 unused)
+  std::array<TPreset, kNumPresets + 1> Presets{};  // 1..5
+
+  // Display orders: position -> id.
+  std::vector<int> ActOrder;   // 1..Na
+  std::vector<int> CritOrder;  // 1..Nc
+  PerScen<int> ScenOrder{};    // 0..Ns, ScenOrder[0] == 0
+  std::array<int, kMaxActCatId + 1> ActCatOrder{};
+  std::array<int, kMaxCritCatId + 1> CritCatOrder{};
+  std::array<int, kMaxClusterId + 1> ClusterOrder{};
+  std::array<int, kMaxCoalitionId + 1> CoalOrder{};
+
+  // Effectively active items in display order (0-based lists).
+  std::vector<int> ActiveActs, ActiveCrits, ActiveScens;
+
+  // Evaluations and unicriterion flows, addressed by FlatIndex(c, a, s).
+  std::vector<TEvalCell> Cells;
+
+  // Settings that travel with the problem.
+  bool SortOrdered = true;
+  bool SortLimitProfiles = true;
+  int SortDistance = 0;  // 0 Min, 1 Media, 2 Max
+  int PerfInput = 0, PerfOutput = 0;
+  int CompLeft = 1, CompRight = 1;
+  int CurrentLocale = 2;
+  int AdvAction = 1, AdvCategory = 0;
+
+  // Session state kept beside the problem.
+  std::string CurrentFile;
+  int CurrentTab = 0;  // selected scenario tab, 0 = "Todos"
+  bool IsSaved = true;
+
+  // Sorting profiles and adviser subset.
+  std::vector<char> IsProfile;  // per action id
+  std::vector<int> ProfileActs;
+  int NProfiles = 0;
+  int AdvCount = 0;
+
+  // Multicriteria results, [action id][scenario index].
+  std::vector<PerScen<double>> PhiPlus, PhiMinus, Phi, AdviserPhi;
+  std::vector<PerScen<double>> SortPhiPlus, SortPhiMinus, SortPhi;
+  std::vector<PerScen<int>> Order, RefOrder;  // [position][scenario index]
+
+  // Dimensions.
+  int NDims = 0;
+  std::vector<int> DimGroup;                // 1..NDims
+  std::vector<std::string> DimName, DimShort;
+  std::vector<double> DimPhiPlus, DimPhi, DimAdviserPhi;  // FlatIndex(d, a, s)
+  PerScen<double> TotalWeight{};
+  std::vector<PerScen<double>> DimWeightBase, DimWeight, DimBrainLevel;
+  std::vector<char> DimLocked;
+
+  // Performance analysis, [action id][scenario index].
+  std::vector<PerScen<double>> PerfIn, PerfOut, PerfRatio, PerfScore;
+
+  // Change flags set by the activation, grouping and filter commands.
+  bool CritsChanged = false, ActsChanged = false, ScensChanged = false;
+};
+
+// Size rule: at most 10,000 actions, 10,000 criteria, 10 scenarios and
+// Na * Nc * Ns <= 100,000.
+bool ProblemSizeOk(long long na, long long nc, long long ns);
+
+// 1-based flat address of (criterion or dimension c, action a, scenario s).
+inline int FlatIndex(const Store& st, int c, int a, int s) {
+  return a + st.Na * (c - 1) + st.Na * st.Nc * s;
+}
+// Size of a table addressed by FlatIndex with s = 0..Ns (entry 0 unused).
+inline std::size_t FlatSize(const Store& st) {
+  return static_cast<std::size_t>(st.Na) * st.Nc * (st.Ns + 1) + 1;
+}
+
+// Activity rules.
+bool ActionEffActive(const Store& st, int a);
+bool CriterionEffActive(const Store& st, int c);
+
+// Level number (1..Nlevels) of a qualitative cell, 0 when missing or when no
+// level matches. Reads only: marking unmatched cells missing is done by
+// MarkUnmatchedLevelsMissing, which the scale and import operations call.
+int ScaleLevelOf(const Store& st, int c, int a, int s);
+// Marks missing every known cell of a qualitative criterion whose value
+// matches no level of its scale; returns how many cells changed.
+int MarkUnmatchedLevelsMissing(Store& st, int c);
+
+void RebuildActiveActs(Store& st);
+void RebuildActiveCrits(Store& st);
+void RebuildActiveScens(Store& st);
+void RebuildActive(Store& st);  // all three
+void CountActiveActs(Store& st);
+
+// Releases every cell and every computed table of the current problem.
+void ResetCells(Store& st);
+
+// Sizes every per-id and per-flat-index table to the current counts, keeping
+// what is there. Cells are sized too but not re-laid: the structural edits
+// move cells themselves.
+void SizeTables(Store& st);
+
+// Current time as days since 1899-12-30.
+double NowDateTime();
+
+}  // namespace orv
