@@ -1,0 +1,125 @@
+#include "files/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace orv {
+namespace {
+
+TLocaleEntry Belgian() { return DefaultLocaleTable(PlainFormat())[2]; }
+
+TEST(NumberFormat, CurrencyPatternsFollowTheWindowsCodes) {
+  const char* pos[] = {"$1", "1$", "$ 1", "1 $"};
+  const char* neg[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+                       "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(CurrencyPattern(i), pos[i]) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(NegCurrencyPattern(i), neg[i]) << i;
+  EXPECT_EQ(CurrencyPattern(4), "");
+  EXPECT_EQ(NegCurrencyPattern(-1), "");
+}
+
+TEST(NumberFormat, DefaultTableKeepsTheSystemEntryFirst) {
+  TLocaleEntry sys{"whatever", "kr", 3, 8, 2, "\xC2\xA0", ","};
+  TLocaleTable t = DefaultLocaleTable(sys);
+  EXPECT_EQ(t[0].Name, "Default");
+  EXPECT_EQ(t[0].CurrSt, "kr");
+  EXPECT_EQ(t[0].ThousandSep, "\xC2\xA0");
+  const char* names[] = {"Default", "Custom", "Belgium", "Mexico", "United Kingdom", "USA"};
+  for (int i = 0; i < kNumLocales; ++i) EXPECT_EQ(t[i].Name, names[i]);
+  EXPECT_EQ(t[2].CurrSt, "\xE2\x82\xAC");
+  EXPECT_EQ(t[2].CurrFmt, 2);
+  EXPECT_EQ(t[2].NegCurrFmt, 12);
+  EXPECT_EQ(t[2].DecimalSep, ",");
+  EXPECT_EQ(t[4].CurrSt, "\xC2\xA3");
+}
+
+TEST(NumberFormat, MoneyPlacesCurrencyAndSignByCode) {
+  TLocaleEntry be = Belgian();
+  struct Case {
+    double v;
+    int fmt, neg;
+    const char* want;
+  } cases[] = {
+      {1234.5, 0, 1, "\xE2\x82\xAC" "1.234,50"},
+      {1234.5, 3, 1, "1.234,50 \xE2\x82\xAC"},
+      {-1234.5, 2, 12, "\xE2\x82\xAC -1.234,50"},
+      {-7, 0, 0, "(\xE2\x82\xAC" "7,00)"},
+      {-7, 0, 15, "(7,00 \xE2\x82\xAC)"},
+      {-7, 0, 10, "7,00 \xE2\x82\xAC-"},
+      {1234567.891, 2, 0, "\xE2\x82\xAC 1.234.567,89"},
+      {-0.001, 0, 1, "\xE2\x82\xAC" "0,00"},  // rounds to zero: no sign
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatMoney(c.v, 2, "\xE2\x82\xAC", c.fmt, c.neg, be), c.want) << c.v;
+}
+
+TEST(NumberFormat, FixedShortestAndGeneralUseTheFormatsSeparator) {
+  TLocaleEntry be = Belgian(), us = PlainFormat();
+  EXPECT_EQ(FormatFixed(3.14159, 2, be), "3,14");
+  EXPECT_EQ(FormatFixed(3.14159, 0, us), "3");
+  EXPECT_EQ(FormatFixed(2.5, 3, us), "2.500");
+  EXPECT_EQ(FormatFixed(-1234567.5, 1, be), "-1234567,5");  // no grouping in tables
+  EXPECT_EQ(FormatShortest(0.1, be), "0,1");
+  EXPECT_EQ(FormatShortest(35, us), "35");
+  EXPECT_EQ(FormatShortest(-0.0, us), "0");
+  EXPECT_EQ(FormatG(12.5, be), "12,5");
+  EXPECT_EQ(FormatG(1.0 / 3, us), "0.333333");
+  EXPECT_EQ(FormatG(1e20, us), "1e+20");
+}
+
+TEST(NumberFormat, ParseAcceptsOnlyTheProgramsFormat) {
+  TLocaleEntry be = Belgian(), us = PlainFormat();
+  struct Case {
+    const char* text;
+    bool belgian;
+    bool ok;
+    double want;
+  } cases[] = {
+      {"1,5", true, true, 1.5},     {" -2,25 ", true, true, -2.25},
+      {"+3", true, true, 3},        {"1e3", false, true, 1000},
+      {"1.5", false, true, 1.5},    {",5", true, true, 0.5},
+      {"1.5", true, false, 0},      // the other decimal point
+      {"1,5", false, false, 0},     // a thousand separator is not a number
+      {"1,000.5", false, false, 0}, {"", false, false, 0},
+      {"?", false, false, 0},       {"abc", false, false, 0},
+      {"-", false, false, 0},       {"1,2,3", true, false, 0},
+      {"inf", false, false, 0},     {"nan", false, false, 0},
+      {"+-1", false, false, 0},     {"12a", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = -99;
+    EXPECT_EQ(ParseNumber(c.text, c.belgian ? be : us, v), c.ok) << c.text;
+    if (c.ok) EXPECT_DOUBLE_EQ(v, c.want) << c.text;
+    else EXPECT_EQ(v, -99) << c.text;
+  }
+}
+
+TEST(NumberFormat, IgnoresTheCLocale) {
+  // The GUI toolkit may switch LC_NUMERIC to a comma locale.
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  double v = 0;
+  EXPECT_TRUE(ParseNumber("2.75", PlainFormat(), v));
+  EXPECT_DOUBLE_EQ(v, 2.75);
+  EXPECT_EQ(FormatFixed(2.75, 2, PlainFormat()), "2.75");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(NumberFormat, SeparatorRules) {
+  struct Case {
+    const char* th;
+    const char* de;
+    bool ok;
+  } cases[] = {
+      {",", ".", true},  {".", ",", true},   {"\xC2\xA0", ",", true}, {" ", ",", true},
+      {",", ",", false}, {"", ".", false},   {",", "..", false},      {"1", ".", false},
+      {",", "-", false}, {"+", ".", false},  {",", "e", false},       {"\xC2", ".", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SeparatorsValid(c.th, c.de), c.ok) << c.th << c.de;
+}
+
+}  // namespace
+}  // namespace orv
