@@ -24,6 +24,10 @@ void ComputeStats(Store& st, int c, int s);
 
 // IsProfile, ProfileActs, NProfiles from the classes and the active actions.
 void RebuildProfiles(Store& st);
+// RebuildActive then RebuildProfiles: what the unicriterion flows read. Run it
+// before ComputeUniFlows whenever activity, categories or classes may have
+// changed (Compute and ComputeAfterUniFlows run it themselves).
+void PrepareForUniFlows(Store& st);
 void ComputeDims(Store& st);
 void ComputeMultiFlows(Store& st, int s);
 void ComputeRanking(Store& st, int s);
