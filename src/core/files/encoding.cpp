@@ -1,0 +1,141 @@
+#include "files/encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
+
+namespace orv {
+
+namespace {
+
+// One conversion descriptor for the length of a call.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error(std::string("iconv no conoce ") + from + " -> " + to);
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts as much of [in, in + n) as it can into out; returns the number of
+  // input bytes consumed. Stops at the first byte iconv refuses.
+  std::size_t Run(const char* in, std::size_t n, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t start = out.size();
+    out.resize(start + 4 * n);
+    char* src = const_cast<char*>(in);
+    std::size_t srcLeft = n;
+    char* dst = out.data() + start;
+    std::size_t dstLeft = 4 * n;
+    iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+    out.resize(out.size() - dstLeft);
+    return n - srcLeft;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool IsUndefinedCp1252(unsigned b) {
+  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+bool IsAscii(unsigned char c) { return c < 0x80; }
+
+}  // namespace
+
+std::string Cp1252ToUtf8(std::string_view in) {
+  std::string out;
+  out.reserve(in.size() + in.size() / 8);
+  std::size_t i = 0;
+  std::optional<Converter> conv;
+  while (i < in.size()) {
+    std::size_t j = i;
+    while (j < in.size() && IsAscii(static_cast<unsigned char>(in[j]))) ++j;
+    out.append(in.data() + i, j - i);
+    i = j;
+    while (j < in.size() && !IsAscii(static_cast<unsigned char>(in[j]))) ++j;
+    // Non-ASCII run [i, j): only these go through iconv.
+    while (i < j) {
+      if (!conv) conv.emplace("UTF-8", "WINDOWS-1252");
+      i += conv->Run(in.data() + i, j - i, out);
+      if (i < j) {
+        // An undefined byte: keep it as the C1 control of the same number.
+        const unsigned b = static_cast<unsigned char>(in[i]);
+        out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+        out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        ++i;
+      }
+    }
+  }
+  return out;
+}
+
+std::size_t FindInvalidUtf8(std::string_view in) {
+  const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+  const std::size_t n = in.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;        // overlong
+      if (c == 0xED) hi = 0x9F;        // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;        // overlong
+      if (c == 0xF4) hi = 0x8F;        // beyond U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + len > n) return i;
+    if (s[i + 1] < lo || s[i + 1] > hi) return i;
+    for (std::size_t k = 2; k < len; ++k)
+      if (s[i + k] < 0x80 || s[i + k] > 0xBF) return i;
+    i += len;
+  }
+  return std::string_view::npos;
+}
+
+bool Utf8ToCp1252(std::string_view in, std::string& out) {
+  out.clear();
+  if (FindInvalidUtf8(in) != std::string_view::npos) return false;
+  out.reserve(in.size());
+  std::size_t i = 0;
+  std::optional<Converter> conv;
+  while (i < in.size()) {
+    std::size_t j = i;
+    while (j < in.size() && IsAscii(static_cast<unsigned char>(in[j]))) ++j;
+    out.append(in.data() + i, j - i);
+    i = j;
+    while (j < in.size() && !IsAscii(static_cast<unsigned char>(in[j]))) ++j;
+    while (i < j) {
+      if (!conv) conv.emplace("WINDOWS-1252", "UTF-8");
+      i += conv->Run(in.data() + i, j - i, out);
+      if (i < j) {
+        // Only the five C1 controls that stand for undefined bytes pass.
+        const unsigned b0 = static_cast<unsigned char>(in[i]);
+        const unsigned b1 = i + 1 < j ? static_cast<unsigned char>(in[i + 1]) : 0;
+        const unsigned cp = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+        if (b0 != 0xC2 || !IsUndefinedCp1252(cp)) return false;
+        out.push_back(static_cast<char>(cp));
+        i += 2;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,892 @@
+#include "files/problem_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/compute.h"
+#include "files/encoding.h"
+#include "files/number_format.h"
+#include "files/problem_items.h"
+#include "model/defaults.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view kSignature = "PROMETHEE";
+constexpr std::string_view kDescOpen = "<itemdesc>";
+constexpr std::string_view kDescClose = "</itemdesc>";
+
+// What the reader or writer is working on, for messages: "criterio 3".
+struct Where {
+  const char* kind = nullptr;
+  int id = 0;
+};
+
+std::string Describe(const Where& w, const char* item) {
+  std::string s;
+  if (w.kind) {
+    s += w.kind;
+    if (w.id >= 0) s += " " + std::to_string(w.id);
+    s += ", ";
+  }
+  s += item;
+  return s;
+}
+
+// A short, printable excerpt of a line for messages.
+std::string Excerpt(std::string_view line) {
+  constexpr std::size_t kMax = 40;
+  std::size_t n = std::min(line.size(), kMax);
+  while (n < line.size() && n > 0 && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80) --n;
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    s.push_back(c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
+  }
+  if (n < line.size()) s += "...";
+  return s;
+}
+
+bool AllAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+class Reader {
+ public:
+  Reader(std::string_view text, const std::string& name) : text_(text), name_(name) {}
+
+  int LineNo() const { return lineNo_; }
+  void At(const char* kind, int id = -1) { where_ = {kind, id}; }
+
+  // Next line, or nothing at the end of the file (where a keyword may stand).
+  std::optional<std::string_view> TryLine() {
+    const std::size_t size = text_.size();
+    if (pos_ >= size) return std::nullopt;
+    const char* base = text_.data();
+    std::size_t p = pos_;
+    while (p < size && base[p] != '\n' && base[p] != '\r') ++p;
+    std::string_view line(base + pos_, p - pos_);
+    if (p < size) p += (base[p] == '\r' && p + 1 < size && base[p + 1] == '\n') ? 2 : 1;
+    pos_ = p;
+    ++lineNo_;
+    return line;
+  }
+
+  std::string_view Line(const char* item, const char* expected) {
+    if (auto l = TryLine()) return *l;
+    throw FileError(Quote() + ": el archivo termina después de la línea " +
+                    std::to_string(lineNo_) + "; se esperaba " + expected + " (" +
+                    Describe(where_, item) + ").");
+  }
+
+  std::string Text(const char* item) { return std::string(Line(item, "un texto")); }
+  bool Bool(const char* item) { return Line(item, "un valor lógico") == "T"; }
+  TShapeType Shape(const char* item) { return ShapeFromWord(Line(item, "una forma")); }
+  TScaleType Scale(const char* item) { return ScaleFromWord(Line(item, "un tipo de escala")); }
+
+  long long Int(const char* item, long long lo = INT_MIN, long long hi = INT_MAX) {
+    std::string_view l = Line(item, "un número entero");
+    long long v;
+    if (!ParseIntToken(l, v)) Bad(item, "un número entero", l);
+    if (v < lo || v > hi) OutOfRange(item, v, lo, hi);
+    return v;
+  }
+
+  // Colours are 32-bit values; older files may hold them as signed numbers.
+  TColor Color(const char* item) {
+    return static_cast<TColor>(Int(item, INT32_MIN, UINT32_MAX));
+  }
+
+  // Two integers on one line; the rest of the line is skipped.
+  std::pair<long long, long long> Pair(const char* item) {
+    std::string_view l = Line(item, "dos números enteros");
+    long long a, b;
+    std::string_view rest;
+    if (!ParseIntToken(l, a, &rest) || !ParseIntToken(rest, b))
+      Bad(item, "dos números enteros separados por un espacio", l);
+    for (long long v : {a, b})
+      if (v < INT_MIN || v > INT_MAX) OutOfRange(item, v, INT_MIN, INT_MAX);
+    return {a, b};
+  }
+
+  double Real(const char* item) {
+    std::string_view l = Line(item, "un número real");
+    double v;
+    if (!ParseReal(l, v)) Bad(item, "un número real", l);
+    return v;
+  }
+
+  // A block "<itemdesc>", lines, "</itemdesc>", or, in older files, one line.
+  std::string Desc(const char* item) {
+    std::string_view first = Line(item, "una descripción");
+    if (first != kDescOpen) return std::string(first);
+    const int open = lineNo_;
+    std::string out;
+    bool any = false;
+    for (;;) {
+      auto l = TryLine();
+      if (!l)
+        throw FileError(Quote() + ", línea " + std::to_string(open) +
+                        ": el bloque de descripción (" + Describe(where_, item) +
+                        ") no termina con una línea \"</itemdesc>\".");
+      if (*l == kDescClose) break;
+      if (any) out += "\r\n";
+      out.append(*l);
+      any = true;
+    }
+    return out;
+  }
+
+  [[noreturn]] void Error(int line, const std::string& what) const {
+    throw FileError(Quote() + ", línea " + std::to_string(line) + ": " + what);
+  }
+
+  [[noreturn]] void OutOfRange(const char* item, long long v, long long lo, long long hi) const {
+    Error(lineNo_, Describe(where_, item) + " = " + std::to_string(v) +
+                       " fuera del intervalo " + std::to_string(lo) + ".." +
+                       std::to_string(hi) + ".");
+  }
+
+ private:
+  std::string Quote() const { return "\"" + name_ + "\""; }
+
+  [[noreturn]] void Bad(const char* item, const char* expected, std::string_view found) const {
+    Error(lineNo_, "se esperaba " + std::string(expected) + " (" + Describe(where_, item) +
+                       "); se encontró \"" + Excerpt(found) + "\".");
+  }
+
+  std::string_view text_;
+  const std::string& name_;
+  std::size_t pos_ = 0;
+  int lineNo_ = 0;
+  Where where_;
+};
+
+// Display orders: a permutation of lo..lo+n-1 over positions lo..lo+n-1, or
+// the identity.
+template <typename Table>
+void CheckPermutation(Table& order, int lo, int n) {
+  std::vector<char> seen(static_cast<std::size_t>(n), 0);
+  bool ok = true;
+  for (int p = lo; p < lo + n && ok; ++p) {
+    const int v = order[p] - lo;
+    if (v < 0 || v >= n || seen[v]) ok = false;
+    else seen[v] = 1;
+  }
+  if (!ok)
+    for (int p = lo; p < lo + n; ++p) order[p] = p;
+}
+
+int IdOrZero(int id, int last) { return id >= 0 && id <= last ? id : 0; }
+
+void ReadMainBody(Reader& r, Store& st, bool legacy) {
+  r.At(nullptr);
+  {
+    auto [na, naActive] = r.Pair("Na NaActive");
+    if (na < 1 || na > kMaxActions) r.OutOfRange("Na", na, 1, kMaxActions);
+    auto [nc, ncActive] = r.Pair("Nc NcActive");
+    if (nc < 1 || nc > kMaxCriteria) r.OutOfRange("Nc", nc, 1, kMaxCriteria);
+    auto [ns, nsActive] = r.Pair("Ns NsActive");
+    if (ns < 1 || ns > kMaxScenarios) r.OutOfRange("Ns", ns, 1, kMaxScenarios);
+    if (!ProblemSizeOk(na, nc, ns))
+      r.Error(r.LineNo(), "el problema tendría " + std::to_string(na) + " x " +
+                              std::to_string(nc) + " x " + std::to_string(ns) +
+                              " evaluaciones; el máximo es " +
+                              std::to_string(kMaxProblemCells) + ".");
+    st.Na = static_cast<int>(na);
+    st.Nc = static_cast<int>(nc);
+    st.Ns = static_cast<int>(ns);
+    // The active counts in the file are not trusted: they are rebuilt from
+    // the activity rules once everything is read.
+    (void)naActive, (void)ncActive, (void)nsActive;
+  }
+  SizeTables(st);
+
+  st.LastActCat = static_cast<int>(r.Int("LastActCat", 0, kMaxActCatId));
+  for (int k = 0; k <= st.LastActCat; ++k) {
+    r.At("categoría de alternativas", k);
+    TActCat& c = st.ActCats[k];
+    st.ActCatOrder[k] = static_cast<int>(r.Int("ActCatOrder"));
+    c.Name = r.Text("Name");
+    c.Active = r.Bool("Active");
+    c.Shape = r.Shape("Shape");
+    c.Color = r.Color("Color");
+    c.Fill = r.Color("Fill");
+    c.Show = r.Bool("Show");
+    if (legacy) {
+      c.ToSort = false;
+      c.Prof = false;
+      c.ProfID = 0;
+    } else {
+      c.ToSort = r.Bool("ToSort");
+      c.Prof = r.Bool("Prof");
+      c.ProfID = static_cast<int>(r.Int("ProfID"));
+    }
+    c.ProfB = r.Bool("ProfB");
+    c.ProfC = r.Bool("ProfC");
+  }
+
+  r.At(nullptr);
+  st.LastCluster = static_cast<int>(r.Int("LastCluster", 0, kMaxClusterId));
+  for (int k = 0; k <= st.LastCluster; ++k) {
+    r.At("cluster", k);
+    TCluster& c = st.Clusters[k];
+    st.ClusterOrder[k] = static_cast<int>(r.Int("ClusterOrder"));
+    c.Name = r.Text("Name");
+    c.Short = r.Text("Short");
+    c.Shape = r.Shape("Shape");
+    c.Fill = r.Color("Fill");
+    c.Grouped = r.Bool("Grouped");
+    c.Active = r.Bool("Active");
+    c.Show = r.Bool("Show");
+  }
+
+  r.At(nullptr);
+  st.LastCritCat = static_cast<int>(r.Int("LastCritCat", 0, kMaxCritCatId));
+  for (int k = 0; k <= st.LastCritCat; ++k) {
+    r.At("grupo de criterios", k);
+    TCritCat& c = st.CritCats[k];
+    st.CritCatOrder[k] = static_cast<int>(r.Int("CritCatOrder"));
+    c.Name = r.Text("Name");
+    c.Short = r.Text("Short");
+    c.ClusterID = static_cast<int>(r.Int("ClusterID"));
+    c.Color = r.Color("Color");
+    c.Grouped = r.Bool("Grouped");
+    c.Active = r.Bool("Active");
+    c.Show = r.Bool("Show");
+  }
+
+  r.At(nullptr);
+  st.NScales = static_cast<int>(r.Int("NScales", 0, kMaxScales));
+  for (int k = 1; k <= st.NScales; ++k) {
+    r.At("escala", k);
+    TScale& sc = st.Scales[k];
+    sc.Name = r.Text("Name");
+    sc.UnitScal = r.Text("UnitScal");
+    sc.Min = r.Bool("Min");
+    sc.Nlevels = static_cast<int>(r.Int("Nlevels", 2, kMaxLevels));
+    for (int l = 1; l <= sc.Nlevels; ++l) {
+      sc.LevelStr[l] = r.Text("LevelStr");
+      sc.LevelVal[l] = r.Real("LevelVal");
+    }
+  }
+
+  for (int k = 0; k <= st.Ns; ++k) {
+    r.At("escenario", k);
+    TScenario& sc = st.Scenarios[k];
+    st.ScenOrder[k] = static_cast<int>(r.Int("ScenOrder"));
+    sc.Name = r.Text("Name");
+    sc.Desc = r.Desc("Desc");
+    sc.Short = r.Text("Short");
+    sc.Weight = r.Real("Weight");
+    sc.Active = r.Bool("Active");
+    sc.CoaID = static_cast<int>(r.Int("CoaID"));
+  }
+
+  for (int k = 1; k <= st.Na; ++k) {
+    r.At("alternativa", k);
+    TAction& a = st.Actions[k];
+    st.ActOrder[k] = static_cast<int>(r.Int("ActOrder"));
+    a.Name = r.Text("Name");
+    a.Short = r.Text("Short");
+    a.Pic = r.Text("Pic");
+    a.Desc = r.Desc("Desc");
+    a.CatID = static_cast<int>(r.Int("CatID"));
+    a.Active = r.Bool("Active");
+    a.Latitude = r.Real("Latitude");
+    a.Longitude = r.Real("Longitude");
+    a.Address = r.Text("Address");
+  }
+
+  for (int k = 1; k <= st.Nc; ++k) {
+    r.At("criterio", k);
+    TCriterion& c = st.Criteria[k];
+    st.CritOrder[k] = static_cast<int>(r.Int("CritOrder"));
+    c.Name = r.Text("Name");
+    c.Short = r.Text("Short");
+    c.CatID = static_cast<int>(r.Int("CatID"));
+    c.UnitCrit = r.Text("UnitCrit");
+    c.Decs = static_cast<int>(r.Int("Decs"));
+    c.ScaleType = r.Scale("ScaleType");
+    c.ScaleID = static_cast<int>(r.Int("ScaleID"));
+    for (int s = 1; s <= st.Ns; ++s) {
+      TPrefParams& p = c.Pref[s];
+      p.Min = r.Bool("Min");
+      p.PrefFn = static_cast<int>(r.Int("PrefFn"));
+      p.Abs = r.Bool("Abs");
+      p.Q = r.Real("Q");
+      p.P = r.Real("P");
+      p.S = r.Real("S");
+      p.Weight = r.Real("Weight");
+      for (int a = 1; a <= st.Na; ++a) {
+        TEvalCell& cell = st.Cells[FlatIndex(st, k, a, s)];
+        cell = TEvalCell{};
+        cell.Value = r.Real("Value");
+        cell.Missing = r.Bool("Missing");
+      }
+    }
+    c.Desc = r.Desc("Desc");
+    c.Active = r.Bool("Active");
+    c.Filtered = r.Bool("Filtered");
+    c.FilterMinType = static_cast<int>(r.Int("FilterMinType"));
+    c.FilterMaxType = static_cast<int>(r.Int("FilterMaxType"));
+    c.FilterMin = r.Real("FilterMin");
+    c.FilterMax = r.Real("FilterMax");
+  }
+
+  r.At(nullptr);
+  {
+    auto [in, out] = r.Pair("PerfInput PerfOutput");
+    st.PerfInput = static_cast<int>(in);
+    st.PerfOutput = static_cast<int>(out);
+    auto [left, right] = r.Pair("CompLeft CompRight");
+    st.CompLeft = static_cast<int>(left);
+    st.CompRight = static_cast<int>(right);
+  }
+}
+
+// References inside the main body that point nowhere are sent to the
+// built-in entries; orders that are not permutations become the identity.
+void CheckMainBody(Store& st) {
+  CheckPermutation(st.ActOrder, 1, st.Na);
+  CheckPermutation(st.CritOrder, 1, st.Nc);
+  CheckPermutation(st.ScenOrder, 1, st.Ns);
+  st.ScenOrder[0] = 0;
+  CheckPermutation(st.ActCatOrder, 0, st.LastActCat + 1);
+  CheckPermutation(st.ClusterOrder, 0, st.LastCluster + 1);
+  CheckPermutation(st.CritCatOrder, 0, st.LastCritCat + 1);
+
+  for (int k = 0; k <= st.LastCritCat; ++k)
+    st.CritCats[k].ClusterID = IdOrZero(st.CritCats[k].ClusterID, st.LastCluster);
+  for (int a = 1; a <= st.Na; ++a)
+    st.Actions[a].CatID = IdOrZero(st.Actions[a].CatID, st.LastActCat);
+  for (int c = 1; c <= st.Nc; ++c) {
+    TCriterion& cr = st.Criteria[c];
+    cr.CatID = IdOrZero(cr.CatID, st.LastCritCat);
+    cr.Decs = std::clamp(cr.Decs, 0, kMaxDecs);
+    // Only a qualitative criterion needs a scale; the others keep 0.
+    if (cr.ScaleType == stQual) {
+      if (cr.ScaleID < 1 || cr.ScaleID > st.NScales) cr.ScaleID = st.NScales >= 1 ? 1 : 0;
+    } else {
+      cr.ScaleID = IdOrZero(cr.ScaleID, st.NScales);
+    }
+    for (int s = 1; s <= st.Ns; ++s)
+      if (cr.Pref[s].PrefFn < 1 || cr.Pref[s].PrefFn > 6) cr.Pref[s].PrefFn = 1;
+  }
+  st.CompLeft = std::clamp(st.CompLeft, 1, st.Ns);
+  st.CompRight = std::clamp(st.CompRight, 1, st.Ns);
+  st.PerfInput = IdOrZero(st.PerfInput, st.LastCluster);
+  st.PerfOutput = IdOrZero(st.PerfOutput, st.LastCluster);
+}
+
+// What the sections may override.
+void SetSectionDefaults(Store& st) {
+  st.InfPro = TInfPro{};
+  st.InfPro.ActionSt = "Action";
+  st.InfPro.ActionsSt = "Actions";
+  st.InfPro.CriterionSt = "Criterion";
+  st.InfPro.CriteriaSt = "Criteria";
+  st.InfPro.DateCreated = NowDateTime();
+  st.InfPro.DateSaved = st.InfPro.DateCreated;
+  SetCardinalityConstraints(st);
+  SetEqualPresets(st, "<equal weights>");
+  SetDefaultClass(st, "predefinido", "pred.");
+}
+
+void ReadCoalitions(Reader& r, Store& st, bool withOrder) {
+  r.At(nullptr);
+  st.LastCoalition = static_cast<int>(r.Int("LastCoalition", 0, kMaxCoalitionId));
+  for (int k = 0; k <= st.LastCoalition; ++k) {
+    r.At("coalición", k);
+    TCoalition& c = st.Coalitions[k];
+    st.CoalOrder[k] = withOrder ? static_cast<int>(r.Int("CoalOrder")) : k;
+    c.Name = r.Text("Name");
+    c.Short = r.Text("Short");
+    c.Color = r.Color("Color");
+    c.Fill = r.Color("Fill");
+    c.Shape = r.Shape("Shape");
+    c.Active = r.Bool("Active");
+    c.Show = r.Bool("Show");
+    c.Grouped = r.Bool("Grouped");
+  }
+}
+
+void ReadSections(Reader& r, Store& st, bool legacy) {
+  while (auto line = r.TryLine()) {
+    const std::string_view kw = *line;
+    if (kw == "END") break;
+    if (kw == "INFO") {
+      r.At("sección INFO");
+      TInfPro& p = st.InfPro;
+      p.Desc = r.Text("Desc");
+      p.Author = r.Text("Author");
+      p.ActionSt = r.Text("ActionSt");
+      p.ActionsSt = r.Text("ActionsSt");
+      p.CriterionSt = r.Text("CriterionSt");
+      p.CriteriaSt = r.Text("CriteriaSt");
+      p.DateCreated = r.Real("DateCreated");
+      p.DateSaved = r.Real("DateSaved");
+    } else if (kw == "LOCALS") {
+      r.At("sección LOCALS");
+      st.CurrentLocale = static_cast<int>(r.Int("CurrentLocale"));
+    } else if (kw == "CONSTRAINTS") {
+      r.At("sección CONSTRAINTS");
+      auto [n, n2] = r.Pair("NConstraints NConstraints2");
+      (void)n2;  // kept equal to NConstraints
+      // Constraints 1 and 2 are the cardinality constraints: always there.
+      if (n < 2 || n > kMaxConstraints) r.OutOfRange("NConstraints", n, 2, kMaxConstraints);
+      st.NConstraints = st.NConstraints2 = static_cast<int>(n);
+      st.Constraints.assign(static_cast<std::size_t>(n) + 1, TConstraint{});
+      for (int k = 1; k <= st.NConstraints; ++k) {
+        r.At("restricción", k);
+        TConstraint& c = st.Constraints[k];
+        c.Name = r.Text("Name");
+        c.Short = r.Text("Short");
+        c.Desc = r.Desc("Desc");
+        c.Active = r.Bool("Active");
+        c.LGE = static_cast<int>(r.Int("LGE"));
+        for (int a = 1; a <= st.Na; ++a) c.A[a] = r.Real("A");
+        c.B = r.Real("B");
+      }
+    } else if (kw == "PRESETS") {
+      for (int k = 1; k <= kNumPresets; ++k) {
+        r.At("preset", k);
+        TPreset& p = st.Presets[k];
+        p.Name = r.Text("Name");
+        for (int c = 1; c <= st.Nc; ++c) p.W[c] = r.Real("W");
+      }
+    } else if (kw == "SORT") {
+      r.At("sección SORT");
+      if (legacy) {
+        st.SortOrdered = st.SortLimitProfiles = true;
+        st.SortDistance = 0;
+      } else {
+        st.SortOrdered = r.Bool("SortOrdered");
+        st.SortLimitProfiles = r.Bool("SortLimitProfiles");
+        const long long code = r.Int("SortDistance");
+        if (code >= 1 && code <= 3) st.SortDistance = static_cast<int>(code - 1);
+      }
+      st.LastClass = static_cast<int>(r.Int("LastClass", 0, kMaxClassId));
+      for (int k = 0; k <= st.LastClass; ++k) {
+        r.At("clase", k);
+        TClass& c = st.Classes[k];
+        c.Name = r.Text("Name");
+        c.Short = r.Text("Short");
+        c.Desc = r.Desc("Desc");
+        c.Color = r.Color("Color");
+        c.CatID = static_cast<int>(r.Int("CatID"));
+      }
+    } else if (kw == "COALITIONS2") {
+      ReadCoalitions(r, st, true);
+    } else if (kw == "COALITIONS") {
+      ReadCoalitions(r, st, false);
+    } else if (kw == "CURRENCIES2" || kw == "CURRENCIES") {
+      const bool withNeg = kw == "CURRENCIES2";
+      for (int c = 1; c <= st.Nc; ++c) {
+        r.At("moneda del criterio", c);
+        TCriterion& cr = st.Criteria[c];
+        cr.CurrSt = r.Text("CurrSt");
+        cr.CurrFmt = static_cast<int>(r.Int("CurrFmt"));
+        if (withNeg) cr.NegCurrFmt = static_cast<int>(r.Int("NegCurrFmt"));
+      }
+    }
+    // Any other line where a keyword may stand is skipped.
+  }
+}
+
+// References that the sections bring in, checked once everything is read.
+void CheckSections(Store& st) {
+  CheckPermutation(st.CoalOrder, 0, st.LastCoalition + 1);
+  for (int s = 0; s <= st.Ns; ++s)
+    st.Scenarios[s].CoaID = IdOrZero(st.Scenarios[s].CoaID, st.LastCoalition);
+  for (int k = 0; k <= st.LastClass; ++k)
+    st.Classes[k].CatID = IdOrZero(st.Classes[k].CatID, st.LastActCat);
+  for (int k = 0; k <= st.LastActCat; ++k)
+    st.ActCats[k].ProfID = std::clamp(st.ActCats[k].ProfID, 0, st.LastClass);
+  for (int c = 1; c <= st.Nc; ++c) {
+    TCriterion& cr = st.Criteria[c];
+    if (cr.CurrFmt < 0 || cr.CurrFmt > 3) cr.CurrFmt = 2;
+    if (cr.NegCurrFmt < 0 || cr.NegCurrFmt > 15) cr.NegCurrFmt = 12;
+  }
+  st.CurrentLocale = std::clamp(st.CurrentLocale, 0, kNumLocales - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+class Writer {
+ public:
+  explicit Writer(std::size_t reserve) { out_.reserve(reserve); }
+
+  void At(const char* kind, int id = -1) { where_ = {kind, id}; }
+  std::string Take() { return std::move(out_); }
+
+  void Line(std::string_view s) {
+    out_.append(s);
+    out_.append("\r\n");
+  }
+  // One-line text: a line break inside would shift every later item.
+  void Text(std::string_view s) {
+    if (s.find_first_of("\r\n") == std::string_view::npos) {
+      Line(s);
+      return;
+    }
+    for (char c : s) out_.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    out_.append("\r\n");
+  }
+  void Int(long long v) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, res.ptr);
+    out_.append("\r\n");
+  }
+  void Color(TColor c) { Int(static_cast<std::int32_t>(c)); }
+  void Pair(long long a, long long b) {
+    char buf[48];
+    auto res = std::to_chars(buf, buf + sizeof buf, a);
+    *res.ptr++ = ' ';
+    res = std::to_chars(res.ptr, buf + sizeof buf, b);
+    out_.append(buf, res.ptr);
+    out_.append("\r\n");
+  }
+  void Bool(bool b) { out_.append(b ? "T\r\n" : "F\r\n"); }
+  void Real(double v, const char* item) {
+    if (!std::isfinite(v))
+      throw FileError("el valor de " + Describe(where_, item) + " no es un número finito.");
+    AppendReal(out_, v);
+    out_.append("\r\n");
+  }
+  void Shape(TShapeType s) { Line(ShapeWord(s)); }
+  void Scale(TScaleType t) { Line(ScaleWord(t)); }
+  // Every line break of the text (CR LF, LF or CR) starts a new line of the
+  // block; a line equal to the closing marker gets a trailing blank.
+  void Desc(std::string_view s) {
+    Line(kDescOpen);
+    std::size_t b = 0;
+    for (;;) {
+      std::size_t e = s.find_first_of("\r\n", b);
+      std::string_view part = s.substr(b, e == std::string_view::npos ? s.npos : e - b);
+      out_.append(part);
+      if (part == kDescClose) out_.push_back(' ');
+      out_.append("\r\n");
+      if (e == std::string_view::npos) break;
+      b = e + ((s[e] == '\r' && e + 1 < s.size() && s[e + 1] == '\n') ? 2 : 1);
+    }
+    Line(kDescClose);
+  }
+
+ private:
+  std::string out_;
+  Where where_;
+};
+
+std::string FormatText(const Store& st) {
+  const std::size_t cells = static_cast<std::size_t>(st.Na) * st.Nc * st.Ns;
+  const std::size_t constraints = static_cast<std::size_t>(std::max(st.NConstraints, 0)) * st.Na;
+  Writer w(cells * 28 + constraints * 25 + static_cast<std::size_t>(st.Nc) * 250 +
+           static_cast<std::size_t>(st.Na) * 200 + 65536);
+
+  w.Line(kSignature);
+  w.Pair(st.Na, st.NaActive);
+  w.Pair(st.Nc, st.NcActive);
+  w.Pair(st.Ns, st.NsActive);
+
+  w.Int(st.LastActCat);
+  for (int k = 0; k <= st.LastActCat; ++k) {
+    const TActCat& c = st.ActCats[k];
+    w.Int(st.ActCatOrder[k]);
+    w.Text(c.Name);
+    w.Bool(c.Active);
+    w.Shape(c.Shape);
+    w.Color(c.Color);
+    w.Color(c.Fill);
+    w.Bool(c.Show);
+    w.Bool(c.ToSort);
+    w.Bool(c.Prof);
+    w.Int(c.ProfID);
+    w.Bool(c.ProfB);
+    w.Bool(c.ProfC);
+  }
+
+  w.Int(st.LastCluster);
+  for (int k = 0; k <= st.LastCluster; ++k) {
+    const TCluster& c = st.Clusters[k];
+    w.Int(st.ClusterOrder[k]);
+    w.Text(c.Name);
+    w.Text(c.Short);
+    w.Shape(c.Shape);
+    w.Color(c.Fill);
+    w.Bool(c.Grouped);
+    w.Bool(c.Active);
+    w.Bool(c.Show);
+  }
+
+  w.Int(st.LastCritCat);
+  for (int k = 0; k <= st.LastCritCat; ++k) {
+    const TCritCat& c = st.CritCats[k];
+    w.Int(st.CritCatOrder[k]);
+    w.Text(c.Name);
+    w.Text(c.Short);
+    w.Int(c.ClusterID);
+    w.Color(c.Color);
+    w.Bool(c.Grouped);
+    w.Bool(c.Active);
+    w.Bool(c.Show);
+  }
+
+  w.Int(st.NScales);
+  for (int k = 1; k <= st.NScales; ++k) {
+    w.At("escala", k);
+    const TScale& sc = st.Scales[k];
+    w.Text(sc.Name);
+    w.Text(sc.UnitScal);
+    w.Bool(sc.Min);
+    w.Int(sc.Nlevels);
+    for (int l = 1; l <= sc.Nlevels; ++l) {
+      w.Text(sc.LevelStr[l]);
+      w.Real(sc.LevelVal[l], "LevelVal");
+    }
+  }
+
+  for (int k = 0; k <= st.Ns; ++k) {
+    w.At("escenario", k);
+    const TScenario& sc = st.Scenarios[k];
+    w.Int(st.ScenOrder[k]);
+    w.Text(sc.Name);
+    w.Desc(sc.Desc);
+    w.Text(sc.Short);
+    w.Real(sc.Weight, "Weight");
+    w.Bool(sc.Active);
+    w.Int(sc.CoaID);
+  }
+
+  for (int k = 1; k <= st.Na; ++k) {
+    w.At("alternativa", k);
+    const TAction& a = st.Actions[k];
+    w.Int(st.ActOrder[k]);
+    w.Text(a.Name);
+    w.Text(a.Short);
+    w.Text(a.Pic);
+    w.Desc(a.Desc);
+    w.Int(a.CatID);
+    w.Bool(a.Active);
+    w.Real(a.Latitude, "Latitude");
+    w.Real(a.Longitude, "Longitude");
+    w.Text(a.Address);
+  }
+
+  for (int k = 1; k <= st.Nc; ++k) {
+    w.At("criterio", k);
+    const TCriterion& c = st.Criteria[k];
+    w.Int(st.CritOrder[k]);
+    w.Text(c.Name);
+    w.Text(c.Short);
+    w.Int(c.CatID);
+    w.Text(c.UnitCrit);
+    w.Int(c.Decs);
+    w.Scale(c.ScaleType);
+    w.Int(c.ScaleID);
+    for (int s = 1; s <= st.Ns; ++s) {
+      const TPrefParams& p = c.Pref[s];
+      w.Bool(p.Min);
+      w.Int(p.PrefFn);
+      w.Bool(p.Abs);
+      w.Real(p.Q, "Q");
+      w.Real(p.P, "P");
+      w.Real(p.S, "S");
+      w.Real(p.Weight, "Weight");
+      for (int a = 1; a <= st.Na; ++a) {
+        const TEvalCell& cell = st.Cells[FlatIndex(st, k, a, s)];
+        w.Real(cell.Value, "Value");
+        w.Bool(cell.Missing);
+      }
+    }
+    w.Desc(c.Desc);
+    w.Bool(c.Active);
+    w.Bool(c.Filtered);
+    w.Int(c.FilterMinType);
+    w.Int(c.FilterMaxType);
+    w.Real(c.FilterMin, "FilterMin");
+    w.Real(c.FilterMax, "FilterMax");
+  }
+
+  w.Pair(st.PerfInput, st.PerfOutput);
+  w.Pair(st.CompLeft, st.CompRight);
+
+  w.At("sección INFO");
+  w.Line("INFO");
+  w.Text(st.InfPro.Desc);
+  w.Text(st.InfPro.Author);
+  w.Text(st.InfPro.ActionSt);
+  w.Text(st.InfPro.ActionsSt);
+  w.Text(st.InfPro.CriterionSt);
+  w.Text(st.InfPro.CriteriaSt);
+  w.Real(st.InfPro.DateCreated, "DateCreated");
+  w.Real(st.InfPro.DateSaved, "DateSaved");
+
+  w.Line("LOCALS");
+  w.Int(st.CurrentLocale);
+
+  w.Line("CONSTRAINTS");
+  w.Pair(st.NConstraints, st.NConstraints2);
+  for (int k = 1; k <= st.NConstraints; ++k) {
+    w.At("restricción", k);
+    const TConstraint& c = st.Constraints[k];
+    w.Text(c.Name);
+    w.Text(c.Short);
+    w.Desc(c.Desc);
+    w.Bool(c.Active);
+    w.Int(c.LGE);
+    for (int a = 1; a <= st.Na; ++a) w.Real(c.A[a], "A");
+    w.Real(c.B, "B");
+  }
+
+  w.Line("PRESETS");
+  for (int k = 1; k <= kNumPresets; ++k) {
+    w.At("preset", k);
+    const TPreset& p = st.Presets[k];
+    w.Text(p.Name);
+    for (int c = 1; c <= st.Nc; ++c) w.Real(p.W[c], "W");
+  }
+
+  w.Line("SORT");
+  w.Bool(st.SortOrdered);
+  w.Bool(st.SortLimitProfiles);
+  w.Int(st.SortDistance + 1);
+  w.Int(st.LastClass);
+  for (int k = 0; k <= st.LastClass; ++k) {
+    const TClass& c = st.Classes[k];
+    w.Text(c.Name);
+    w.Text(c.Short);
+    w.Desc(c.Desc);
+    w.Color(c.Color);
+    w.Int(c.CatID);
+  }
+
+  w.Line("COALITIONS2");
+  w.Int(st.LastCoalition);
+  for (int k = 0; k <= st.LastCoalition; ++k) {
+    const TCoalition& c = st.Coalitions[k];
+    w.Int(st.CoalOrder[k]);
+    w.Text(c.Name);
+    w.Text(c.Short);
+    w.Color(c.Color);
+    w.Color(c.Fill);
+    w.Shape(c.Shape);
+    w.Bool(c.Active);
+    w.Bool(c.Show);
+    w.Bool(c.Grouped);
+  }
+
+  w.Line("CURRENCIES2");
+  for (int c = 1; c <= st.Nc; ++c) {
+    const TCriterion& cr = st.Criteria[c];
+    w.Text(cr.CurrSt);
+    w.Int(cr.CurrFmt);
+    w.Int(cr.NegCurrFmt);
+  }
+
+  w.Line("END");
+  return w.Take();
+}
+
+}  // namespace
+
+Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
+                   const Store* session) {
+  // Decode once: every text item is then UTF-8, and lines keep their places.
+  std::string decoded;
+  std::string_view text;
+  if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    text = bytes.substr(kUtf8Bom.size());
+    const std::size_t bad = FindInvalidUtf8(text);
+    if (bad != std::string_view::npos) {
+      const std::string_view before = text.substr(0, bad);
+      int line = 1;
+      for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] == '\n' || (before[i] == '\r' && (i + 1 == before.size() || before[i + 1] != '\n')))
+          ++line;
+      throw FileError("\"" + name + "\", línea " + std::to_string(line) +
+                      ": el archivo se declara UTF-8 pero contiene texto que no lo es.");
+    }
+  } else if (AllAscii(bytes)) {
+    text = bytes;
+  } else {
+    decoded = Cp1252ToUtf8(bytes);
+    text = decoded;
+  }
+
+  Reader r(text, name);
+  auto first = r.TryLine();
+  if (!first || *first != kSignature) throw NotAProblemFileError();
+
+  Store st;
+  SetBuiltInGroupings(st);  // coalition 0 when the file has no coalitions
+  if (session) st.CurrentLocale = session->CurrentLocale;
+
+  ReadMainBody(r, st, legacy);
+  CheckMainBody(st);
+  RebuildActive(st);
+  st.AdvAction = 1;
+  st.AdvCategory = 0;
+
+  SetSectionDefaults(st);
+  ReadSections(r, st, legacy);
+  CheckSections(st);
+  RebuildActive(st);
+  return st;
+}
+
+void ReadProblemBytes(Store& st, std::string_view bytes, const std::string& name, bool legacy) {
+  Store fresh = ParseProblem(bytes, name, legacy, &st);
+  // The sorting profiles are rebuilt before the unicriterion flows, which
+  // depend on them.
+  RebuildProfiles(fresh);
+  Compute(fresh, -1, -1);
+  fresh.CurrentFile = name;
+  fresh.IsSaved = true;
+  st = std::move(fresh);
+}
+
+void ReadProblemFile(Store& st, const std::string& path, bool legacy) {
+  const std::string bytes = ReadWholeFile(path);
+  ReadProblemBytes(st, bytes, path, legacy);
+}
+
+std::string FormatProblemFile(const Store& st) {
+  std::string text = FormatText(st);
+  if (AllAscii(text)) return text;
+  std::string cp1252;
+  if (Utf8ToCp1252(text, cp1252)) return cp1252;
+  if (FindInvalidUtf8(text) != std::string::npos)
+    throw FileError("el problema contiene texto que no es UTF-8 válido.");
+  // Some text has no Windows-1252 form: keep every character, in UTF-8.
+  std::string out;
+  out.reserve(kUtf8Bom.size() + text.size());
+  out.append(kUtf8Bom);
+  out.append(text);
+  return out;
+}
+
+void WriteProblemFile(Store& st, const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = FormatProblemFile(st);
+  } catch (const FileError& e) {
+    throw FileError("No se puede guardar el archivo \"" + path + "\": " + e.what());
+  }
+  WriteFileAtomically(path, bytes);
+  st.IsSaved = true;
+}
+
+}  // namespace orv
