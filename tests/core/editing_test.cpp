@@ -686,6 +686,18 @@ TEST(SampleProblem, RankingIsSane) {
   for (int p = 1; p <= 6; ++p) EXPECT_EQ(st.RefOrder[p][1], st.Order[p][1]);
 }
 
+TEST(SampleProblem, NetFlowsMatchAHandComputation) {
+  // PROMETHEE II net flows of the car purchase, worked out independently in
+  // exact fractions; the ranking follows the ids.
+  const double want[] = {193.0 / 750, 41.0 / 750, 1.0 / 75, -1.0 / 750, -59.0 / 375, -1.0 / 6};
+  Store st;
+  LoadSampleProblem(st);
+  for (int a = 1; a <= 6; ++a) {
+    EXPECT_NEAR(st.Phi[a][1], want[a - 1], 1e-12) << a;
+    EXPECT_EQ(st.Order[a][0], a);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Random edits
 
