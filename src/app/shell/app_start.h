@@ -1,0 +1,22 @@
+// Start-up of the program: fonts, folders, the system number format, the
+// splash window and the main window.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include "files/number_format.h"
+#include "shell/main_form.h"
+
+namespace orv {
+
+// The system's number format as a locale-table entry (entry 0, "Default").
+TLocaleEntry SystemLocaleEntry(const QLocale& locale = QLocale::system());
+// Tahoma when it can be found, else the default sans serif; 8 points.
+void InstallProgramFont();
+// "Kestrova" in the local application data and documents folders.
+ShellFolders DefaultFolders();
+// The whole program; returns the exit code.
+int RunOrvanta(int argc, char** argv);
+
+}  // namespace orv

@@ -1,0 +1,193 @@
+#include "shell/eval_delegate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+
+#include "shell/eval_model.h"
+
+namespace orv {
+
+namespace {
+const QColor kFocusFill(0xB6, 0xCA, 0xEA);
+const QColor kBorder(0x40, 0x40, 0x40);
+
+CellKind KindOf(const QModelIndex& index) {
+  return static_cast<CellKind>(index.data(KindRole).toInt());
+}
+}  // namespace
+
+void DrawShape(QPainter& p, QPoint c, int r, int shape, const QColor& line, const QColor& fill) {
+  p.setPen(line);
+  p.setBrush(fill);
+  QRect box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+  if (shape == 1) {
+    p.drawRect(box);
+  } else if (shape == 5) {
+    p.drawEllipse(box);
+  } else if (shape == 2) {
+    QPolygon d;
+    d << QPoint(c.x(), c.y() - r) << QPoint(c.x() + r, c.y()) << QPoint(c.x(), c.y() + r)
+      << QPoint(c.x() - r, c.y());
+    p.drawPolygon(d);
+  }
+}
+
+EvalDelegate::EvalDelegate(SheetHandler& handler, QObject* parent)
+    : QStyledItemDelegate(parent), handler_(handler) {}
+
+void EvalDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+  const QWidget* w = option.widget;
+  QStyle* style = w ? w->style() : QApplication::style();
+  QRect r = option.rect;
+  p->save();
+  QVariant bg = index.data(Qt::BackgroundRole);
+  bool focus = option.state & QStyle::State_HasFocus;
+  if (focus) p->fillRect(r, kFocusFill);
+  else if (option.state & QStyle::State_Selected)
+    p->fillRect(r, option.palette.highlight().color().lighter(170));
+  else if (bg.isValid()) p->fillRect(r, bg.value<QBrush>());
+
+  switch (KindOf(index)) {
+    case CellKind::Text: {
+      QVariant f = index.data(Qt::FontRole);
+      QFont font = f.isValid() ? f.value<QFont>() : option.font;
+      if (focus) font.setBold(true);
+      p->setFont(font);
+      QVariant fg = index.data(Qt::ForegroundRole);
+      p->setPen(fg.isValid() ? fg.value<QColor>() : option.palette.color(QPalette::Text));
+      QRect tr = r.adjusted(3, 0, -3, 0);
+      QString text = QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight,
+                                                   tr.width());
+      p->drawText(tr, index.data(Qt::TextAlignmentRole).toInt(), text);
+      break;
+    }
+    case CellKind::Check: {
+      QStyleOptionButton o;
+      int side = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w);
+      o.rect = QRect(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+      o.state = QStyle::State_Enabled |
+                (index.data(CheckedRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+      style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, p, w);
+      break;
+    }
+    case CellKind::Button: {
+      QStyleOptionButton o;
+      o.rect = r.adjusted(2, 2, -3, -3);
+      o.state = QStyle::State_Enabled | QStyle::State_Raised;
+      o.palette = option.palette;
+      style->drawControl(QStyle::CE_PushButtonBevel, &o, p, w);
+      QVariant f = index.data(Qt::FontRole);
+      p->setFont(f.isValid() ? f.value<QFont>() : option.font);
+      p->setPen(option.palette.color(QPalette::ButtonText));
+      bool actionName = index.row() >= sheet::kFirstActionRow;
+      int align = actionName ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter;
+      QRect tr = o.rect.adjusted(4, actionName ? 2 : 0, -4, 0);
+      p->drawText(tr, align, p->fontMetrics().elidedText(index.data().toString(),
+                                                           Qt::ElideRight, tr.width()));
+      break;
+    }
+    case CellKind::Shape: {
+      QVariant shape = index.data(ShapeRole);
+      if (shape.isValid()) {
+        p->setRenderHint(QPainter::Antialiasing);
+        DrawShape(*p, r.center(), 5, shape.toInt(), index.data(ShapeLineRole).value<QColor>(),
+                  index.data(ShapeFillRole).value<QColor>());
+      }
+      break;
+    }
+    case CellKind::Fold: {
+      QRect b(r.center().x() - 5, r.center().y() - 5, 10, 10);
+      p->setPen(option.palette.color(QPalette::Dark));
+      p->setBrush(option.palette.base());
+      p->drawRect(b);
+      p->setPen(option.palette.color(QPalette::Text));
+      p->drawLine(b.left() + 2, b.center().y(), b.right() - 2, b.center().y());
+      if (index.data(FoldedRole).toBool())
+        p->drawLine(b.center().x(), b.top() + 2, b.center().x(), b.bottom() - 2);
+      break;
+    }
+  }
+
+  int borders = index.data(BorderRole).toInt();
+  if (borders) {
+    p->setPen(kBorder);
+    if (borders & BorderLeft) p->drawLine(r.topLeft(), r.bottomLeft());
+    if (borders & BorderRight) p->drawLine(r.topRight(), r.bottomRight());
+    if (borders & BorderTop) p->drawLine(r.topLeft(), r.topRight());
+    if (borders & BorderBottom) p->drawLine(r.bottomLeft(), r.bottomRight());
+  }
+  p->restore();
+}
+
+bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+  CellKind kind = KindOf(index);
+  if (kind != CellKind::Check && kind != CellKind::Button && kind != CellKind::Fold) return false;
+  if (event->type() == QEvent::MouseButtonDblClick) return true;
+  if (event->type() != QEvent::MouseButtonRelease) return false;
+  auto* me = static_cast<QMouseEvent*>(event);
+  if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
+    return false;
+  if (kind == CellKind::Check) handler_.CheckBoxClick(index.column(), index.row());
+  else if (kind == CellKind::Button) handler_.ButtonClick(index.column(), index.row());
+  else handler_.FoldClick(index.row());
+  return true;
+}
+
+QWidget* EvalDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+  auto* model = qobject_cast<const EvalTableModel*>(index.model());
+  if (model && model->IsListCell(index.column(), index.row())) {
+    auto* combo = new QComboBox(parent);
+    combo->setFrame(false);
+    // A choice is committed as soon as it is made, as in the grid's lists.
+    connect(combo, &QComboBox::activated, this, [this, combo] {
+      auto* self = const_cast<EvalDelegate*>(this);
+      emit self->commitData(combo);
+      emit self->closeEditor(combo);
+    });
+    return combo;
+  }
+  auto* edit = new QLineEdit(parent);
+  edit->setFrame(false);
+  edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
+void EvalDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(index.data(ListRole).toStringList());
+    combo->setCurrentIndex(index.data(ListIndexRole).toInt());
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    edit->setText(index.data(Qt::EditRole).toString());
+    edit->selectAll();
+  }
+}
+
+void EvalDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    if (combo->currentIndex() == index.data(ListIndexRole).toInt()) return;  // nothing chosen
+    handler_.ComboChange(index.column(), index.row(), combo->currentIndex());
+    // Evaluations get the follow-up of a typed value (recompute, redraw).
+    if (index.row() >= sheet::kFirstActionRow)
+      model->setData(index, combo->currentText(), Qt::EditRole);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    if (edit->text() == index.data(Qt::EditRole).toString()) return;  // unchanged
+    model->setData(index, edit->text(), Qt::EditRole);
+  }
+}
+
+void EvalDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex&) const {
+  editor->setGeometry(option.rect);
+}
+
+}  // namespace orv

@@ -1,0 +1,39 @@
+// Paints the evaluation table's cells (check boxes, buttons, shapes, fold
+// buttons, coloured text) and makes their editors. No widget lives in a cell.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace orv {
+
+class SheetHandler;
+
+class EvalDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  EvalDelegate(SheetHandler& handler, QObject* parent = nullptr);
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
+
+ protected:
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+ private:
+  SheetHandler& handler_;
+};
+
+// Draws a category, cluster or coalition symbol: 1 square, 2 diamond,
+// 5 circle, anything else nothing.
+void DrawShape(QPainter& p, QPoint centre, int r, int shape, const QColor& line,
+               const QColor& fill);
+
+}  // namespace orv

@@ -1,0 +1,326 @@
+#include "shell/eval_model.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "shell/texts.h"
+
+namespace orv {
+
+using namespace sheet;
+
+namespace {
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool UsesQ(int fn) { return fn == 2 || fn == 4 || fn == 5; }
+bool UsesP(int fn) { return fn == 3 || fn == 4 || fn == 5; }
+bool UsesS(int fn) { return fn == 6; }
+
+}  // namespace
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+EvalTableModel::EvalTableModel(Store& st, const TLocaleEntry& fmt, QObject* parent)
+    : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
+
+const QStringList& EvalTableModel::DirectionList() {
+  static const QStringList l{"min", "max"};
+  return l;
+}
+// The assistant entry ("Ayuda...") joins this list when the assistant exists.
+const QStringList& EvalTableModel::PrefFnList() {
+  static const QStringList l{"Usual", "U-shape", "V-shape", "Nivel", "Lineal", "Gausiano"};
+  return l;
+}
+const QStringList& EvalTableModel::ThresholdList() {
+  static const QStringList l{"absoluto", "Porcentaje"};
+  return l;
+}
+
+int EvalTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : st_.Na + kFirstActionRow;
+}
+int EvalTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : st_.Nc + kFirstCritCol;
+}
+
+int EvalTableModel::CritAt(int col) const {
+  int j = col - kFirstCritCol + 1;
+  return j >= 1 && j <= st_.Nc ? st_.CritOrder[j] : 0;
+}
+int EvalTableModel::ActionAt(int row) const {
+  int i = row - kFirstActionRow + 1;
+  return i >= 1 && i <= st_.Na ? st_.ActOrder[i] : 0;
+}
+int EvalTableModel::Scen() const {
+  int t = st_.CurrentTab;
+  return t >= 0 && t <= st_.Ns ? st_.ScenOrder[t] : 0;
+}
+
+void EvalTableModel::SetFolded(int headRow, bool folded) {
+  if (headRow == kRowPrefHead) foldedPref_ = folded;
+  else if (headRow == kRowStatHead) foldedStat_ = folded;
+  else if (headRow == kRowEvalHead) foldedEval_ = folded;
+  auto ix = index(headRow, kColFold);
+  emit dataChanged(ix, ix);
+}
+bool EvalTableModel::Folded(int headRow) const {
+  if (headRow == kRowPrefHead) return foldedPref_;
+  if (headRow == kRowStatHead) return foldedStat_;
+  return headRow == kRowEvalHead && foldedEval_;
+}
+
+QString EvalTableModel::Label(int row) const {
+  switch (row) {
+    case kRowName: return st_.CurrentTab == 0 ? txt::kAll : Q(st_.Scenarios[Scen()].Name);
+    case kRowUnit: return QStringLiteral("Unidad");
+    case kRowCluster: return QStringLiteral("Cluster/Grupo");
+    case kRowPrefHead: return QStringLiteral("Preferencias");
+    case kRowMinMax: return QStringLiteral("Min/Max");
+    case kRowWeight: return QStringLiteral("Peso");
+    case kRowPrefFn: return QStringLiteral("F. de Preferencia");
+    case kRowAbs: return QStringLiteral("Umbrales");
+    case kRowQ: return QStringLiteral("- Q: Indiferencia");
+    case kRowP: return QStringLiteral("- P: Preferencia");
+    case kRowS: return QStringLiteral("- S: Gausiano");
+    case kRowStatHead: return QStringLiteral("Estadísticas");
+    case kRowMin: return QStringLiteral("Mínimo");
+    case kRowMax: return QStringLiteral("Máximo");
+    case kRowMean: return QStringLiteral("Media");
+    case kRowStd: return QStringLiteral("Desv. est.");
+    case kRowEvalHead: return QStringLiteral("Evaluaciones");
+    default: return {};
+  }
+}
+
+QString EvalTableModel::Number(int k, int row, double v) const {
+  const TCriterion& c = st_.Criteria[k];
+  int s = Scen();
+  bool money = c.ScaleType == stCurr;
+  auto withDecs = [&] {
+    return money ? Q(FormatMoney(v, c.Decs, c.CurrSt, c.CurrFmt, c.NegCurrFmt, fmt_))
+                 : Q(FormatFixed(v, c.Decs, fmt_));
+  };
+  if (row == kRowWeight) return Q(FormatFixed(v, 2, fmt_));
+  if (row >= kRowQ && row <= kRowS) return c.Pref[s].Abs ? withDecs() : Q(FormatG(v, fmt_));
+  return withDecs();
+}
+
+QString EvalTableModel::Text(int col, int row, bool forEdit) const {
+  if (col < kFirstCritCol) {
+    if (col == kColName && row < kFirstActionRow) return Label(row);
+    if (col == kColName) return Q(st_.Actions[ActionAt(row)].Name);
+    return {};
+  }
+  int k = CritAt(col);
+  if (!k) return {};
+  const TCriterion& c = st_.Criteria[k];
+  int s = Scen();
+  bool all = st_.CurrentTab == 0;
+  auto num = [&](double v) { return forEdit ? Q(FormatShortest(v, fmt_)) : Number(k, row, v); };
+  if (row == kRowName) return Q(c.Name);
+  if (row == kRowUnit) return Q(c.UnitCrit);
+  if (row >= kRowMinMax && row <= kRowS) {
+    if (all) return txt::kNA;
+    const TPrefParams& p = c.Pref[s];
+    switch (row) {
+      case kRowMinMax: return p.Min ? "min" : "max";
+      case kRowWeight: return num(p.Weight);
+      case kRowPrefFn: return p.PrefFn >= 1 && p.PrefFn <= 6 ? PrefFnList()[p.PrefFn - 1] : QString();
+      case kRowAbs: return p.Abs ? "absoluto" : "Porcentaje";
+      case kRowQ: return UsesQ(p.PrefFn) ? num(p.Q) : txt::kNA;
+      case kRowP: return UsesP(p.PrefFn) ? num(p.P) : txt::kNA;
+      case kRowS: return UsesS(p.PrefFn) ? num(p.S) : txt::kNA;
+    }
+  }
+  if (row >= kRowMin && row <= kRowStd) {
+    const TCritStat& t = c.Stat[s];
+    if (t.NoData) return txt::kNA;
+    double v = row == kRowMin ? t.Min : row == kRowMax ? t.Max : row == kRowMean ? t.Mean : t.StdDev;
+    return num(v);
+  }
+  if (row >= kFirstActionRow) {
+    if (all) return txt::kAllCell;
+    int a = ActionAt(row);
+    const TEvalCell& e = st_.Cells[FlatIndex(st_, k, a, s)];
+    if (e.Missing) return txt::kNA;
+    if (c.ScaleType == stQual) {
+      int l = ScaleLevelOf(st_, k, a, s);
+      return l ? Q(st_.Scales[c.ScaleID].LevelStr[l]) : txt::kNA;
+    }
+    return num(e.Value);
+  }
+  return {};
+}
+
+QVariant EvalTableModel::Foreground(int col, int row) const {
+  int k = CritAt(col);
+  if (!k || row < kRowUnit) return {};
+  const TCriterion& c = st_.Criteria[k];
+  if (!c.Active) return kSilver;
+  if (row < kFirstActionRow) return {};
+  int a = ActionAt(row);
+  const TAction& act = st_.Actions[a];
+  if (!act.Active || !st_.ActCats[act.CatID].Active) return kSilver;
+  int s = Scen();
+  if (s == 0) return {};
+  const TEvalCell& e = st_.Cells[FlatIndex(st_, k, a, s)];
+  if (e.Missing) return {};
+  const TCritStat& t = c.Stat[s];
+  double best = c.Pref[s].Min ? t.Min : t.Max;
+  double worst = c.Pref[s].Min ? t.Max : t.Min;
+  if (e.Value == worst) return kRed;  // red wins when all values are equal
+  if (e.Value == best) return kGreen;
+  return {};
+}
+
+bool EvalTableModel::IsListCell(int col, int row) const {
+  int k = CritAt(col);
+  if (!k) return false;
+  if (row == kRowMinMax || row == kRowPrefFn || row == kRowAbs) return true;
+  return row >= kFirstActionRow && st_.Criteria[k].ScaleType == stQual;
+}
+
+bool EvalTableModel::CanEditCell(int col, int row) const {
+  if (st_.CurrentTab == 0 || !CritAt(col)) return false;
+  return (row >= kRowUnit && row <= kRowS && row != kRowCluster && row != kRowPrefHead) ||
+         row >= kFirstActionRow;
+}
+
+QVariant EvalTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  int col = index.column(), row = index.row();
+  bool critCol = col >= kFirstCritCol;
+  bool actRow = row >= kFirstActionRow;
+  bool head = row == kRowPrefHead || row == kRowStatHead || row == kRowEvalHead;
+  switch (role) {
+    case Qt::DisplayRole:
+      return Text(col, row, false);
+    case Qt::EditRole:
+      return Text(col, row, true);
+    case KindRole: {
+      CellKind kind = CellKind::Text;
+      if (col == kColFold && head) kind = CellKind::Fold;
+      else if ((row == kRowCheck && critCol) || (col == kColCheck && actRow)) kind = CellKind::Check;
+      else if ((row == kRowName && (critCol || col == kColName)) || (col == kColName && actRow))
+        kind = CellKind::Button;
+      else if ((row == kRowCluster && critCol) || (col == kColShape && actRow) ||
+               (row == kRowName && col == kColCheck))
+        kind = CellKind::Shape;
+      return static_cast<int>(kind);
+    }
+    case CheckedRole:
+      if (row == kRowCheck && critCol) return st_.Criteria[CritAt(col)].Active;
+      if (col == kColCheck && actRow) return st_.Actions[ActionAt(row)].Active;
+      return {};
+    case ShapeRole:
+    case ShapeLineRole:
+    case ShapeFillRole: {
+      TShapeType shape = 0;
+      TColor line = 0, fill = 0;
+      if (row == kRowCluster && critCol) {
+        const TCritCat& g = st_.CritCats[st_.Criteria[CritAt(col)].CatID];
+        const TCluster& cl = st_.Clusters[g.ClusterID];
+        shape = cl.Shape, line = g.Color, fill = cl.Fill;
+      } else if (col == kColShape && actRow) {
+        const TActCat& cat = st_.ActCats[st_.Actions[ActionAt(row)].CatID];
+        shape = cat.Shape, line = cat.Color, fill = cat.Fill;
+      } else if (row == kRowName && col == kColCheck && st_.CurrentTab != 0) {
+        const TCoalition& co = st_.Coalitions[st_.Scenarios[Scen()].CoaID];
+        shape = co.Shape, line = co.Color, fill = co.Fill;
+      } else {
+        return {};
+      }
+      if (role == ShapeRole) return shape;
+      return ToQColor(role == ShapeLineRole ? line : fill);
+    }
+    case FoldedRole:
+      return head ? QVariant(Folded(row)) : QVariant();
+    case ListRole:
+    case ListIndexRole: {
+      if (!IsListCell(col, row)) return {};
+      int k = CritAt(col), s = Scen();
+      const TCriterion& c = st_.Criteria[k];
+      if (row == kRowMinMax)
+        return role == ListRole ? QVariant(DirectionList()) : QVariant(c.Pref[s].Min ? 0 : 1);
+      if (row == kRowPrefFn)
+        return role == ListRole ? QVariant(PrefFnList()) : QVariant(c.Pref[s].PrefFn - 1);
+      if (row == kRowAbs)
+        return role == ListRole ? QVariant(ThresholdList()) : QVariant(c.Pref[s].Abs ? 0 : 1);
+      if (role == ListIndexRole) {
+        int a = ActionAt(row);
+        return st_.Cells[FlatIndex(st_, k, a, s)].Missing ? 0 : ScaleLevelOf(st_, k, a, s);
+      }
+      QStringList l{txt::kNA};
+      const TScale& sc = st_.Scales[c.ScaleID];
+      for (int i = 1; i <= sc.Nlevels; ++i) l << Q(sc.LevelStr[i]);
+      return l;
+    }
+    case Qt::FontRole:
+      if (col == kColName && (row == kRowName || head)) {
+        QFont f;
+        f.setBold(true);
+        return f;
+      }
+      return {};
+    case Qt::ForegroundRole:
+      return Foreground(col, row);
+    case Qt::BackgroundRole:
+      if (head && col >= 1) return QGuiApplication::palette().button();
+      return {};
+    case Qt::TextAlignmentRole:
+      if (row == kRowCheck || col <= kColCheck) return int(Qt::AlignCenter);
+      if (critCol) return int(Qt::AlignRight | Qt::AlignVCenter);
+      return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case BorderRole: {
+      int b = 0;
+      if (col == kColShape) b |= BorderLeft | BorderRight;
+      if (row == kRowCheck && col >= kColName) b |= BorderBottom;
+      if (row == kRowCluster && col >= kColName) b |= BorderTop | BorderBottom;
+      return b;
+    }
+    default:
+      return {};
+  }
+}
+
+bool EvalTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole || !handler_) return false;
+  return handler_->CellValidate(index.column(), index.row(), value.toString());
+}
+
+Qt::ItemFlags EvalTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (index.isValid() && CanEditCell(index.column(), index.row())) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+void EvalTableModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+void EvalTableModel::RedrawCol(int j) {
+  int col = j + kFirstCritCol - 1;
+  if (col >= columnCount()) return;
+  emit dataChanged(index(0, col), index(rowCount() - 1, col));
+}
+
+void EvalTableModel::RedrawRow(int i) {
+  int row = i + kFirstActionRow - 1;
+  if (row >= rowCount()) return;
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void EvalTableModel::RedrawRange(int row0, int col0, int row1, int col1) {
+  if (row1 < row0 || col1 < col0) return;
+  emit dataChanged(index(row0, col0), index(row1, col1));
+}
+
+}  // namespace orv

@@ -1,0 +1,98 @@
+// The evaluation table as a Qt model: every cell is read from the store when
+// the view asks, so "redrawing" a column is only a dataChanged signal.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+
+#include "files/number_format.h"
+#include "model/store.h"
+
+namespace orv {
+
+// Fixed rows and columns of the table.
+namespace sheet {
+inline constexpr int kRowCheck = 0, kRowName = 1, kRowUnit = 2, kRowCluster = 3;
+inline constexpr int kRowPrefHead = 4, kRowMinMax = 5, kRowWeight = 6, kRowPrefFn = 7;
+inline constexpr int kRowAbs = 8, kRowQ = 9, kRowP = 10, kRowS = 11;
+inline constexpr int kRowStatHead = 12, kRowMin = 13, kRowMax = 14, kRowMean = 15, kRowStd = 16;
+inline constexpr int kRowEvalHead = 17, kFirstActionRow = 18;
+inline constexpr int kColFold = 0, kColCheck = 1, kColName = 2, kColShape = 3, kFirstCritCol = 4;
+}  // namespace sheet
+
+// What a cell holds besides text; the delegate paints and handles it.
+enum class CellKind { Text, Check, Button, Shape, Fold };
+
+enum SheetRole {
+  KindRole = Qt::UserRole + 1,
+  CheckedRole,      // bool
+  ShapeRole,        // int shape
+  ShapeLineRole,    // QColor outline
+  ShapeFillRole,    // QColor fill
+  FoldedRole,       // bool
+  ListRole,         // QStringList of a drop-down editor
+  ListIndexRole,    // int, current entry of that list
+  BorderRole,       // int bit set of the extra borders below
+};
+enum Border { BorderLeft = 1, BorderRight = 2, BorderTop = 4, BorderBottom = 8 };
+
+// Who acts on the table's edits: the main window.
+class SheetHandler {
+ public:
+  virtual ~SheetHandler() = default;
+  virtual bool CellValidate(int col, int row, const QString& text) = 0;
+  virtual void ComboChange(int col, int row, int index) = 0;
+  virtual void CheckBoxClick(int col, int row) = 0;
+  virtual void ButtonClick(int col, int row) = 0;
+  virtual void FoldClick(int row) = 0;
+};
+
+QColor ToQColor(TColor c);
+
+class EvalTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  EvalTableModel(Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
+
+  void SetHandler(SheetHandler* h) { handler_ = h; }
+  void SetFolded(int headRow, bool folded);
+  bool Folded(int headRow) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Editing rule of the table: never on "Todos", only the editable rows of
+  // criterion columns and the evaluation cells.
+  bool CanEditCell(int col, int row) const;
+  bool IsListCell(int col, int row) const;
+
+  int CritAt(int col) const;    // criterion id of a column, 0 if none
+  int ActionAt(int row) const;  // action id of a row, 0 if none
+  int Scen() const;             // scenario of the current tab (0 = all)
+
+  void Reset();
+  void RedrawCol(int j);  // j = criterion position
+  void RedrawRow(int i);  // i = action position
+  void RedrawRange(int row0, int col0, int row1, int col1);
+
+  static const QStringList& DirectionList();
+  static const QStringList& PrefFnList();
+  static const QStringList& ThresholdList();
+
+ private:
+  QString Text(int col, int row, bool forEdit) const;
+  QString Label(int row) const;
+  QString Number(int k, int row, double v) const;
+  QVariant Foreground(int col, int row) const;
+
+  Store& st_;
+  const TLocaleEntry& fmt_;
+  SheetHandler* handler_ = nullptr;
+  bool foldedPref_ = false, foldedStat_ = false, foldedEval_ = false;
+};
+
+}  // namespace orv

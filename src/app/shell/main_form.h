@@ -1,0 +1,145 @@
+// The main window: the evaluation table, the scenario tabs, the file
+// commands, the title and status bar, and the one path every change takes
+// (store, Compute, UpdateStatus, RedrawWins).
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QWidget>
+
+#include "files/number_format.h"
+#include "files/settings_file.h"
+#include "model/store.h"
+#include "shell/eval_model.h"
+
+class QTableView;
+class QTabBar;
+class QAction;
+class QMenu;
+
+namespace orv {
+
+class EvalDelegate;
+
+struct ShellFolders {
+  QString Settings;   // "Kestrova" in the local application data folder
+  QString Documents;  // "Kestrova" in the documents folder
+};
+
+// Status bar panels, sized from their text; a click reports the panel.
+class StatusPanels : public QWidget {
+  Q_OBJECT
+ public:
+  explicit StatusPanels(QWidget* parent = nullptr);
+  void SetTexts(const QStringList& texts);
+  const QStringList& Texts() const { return texts_; }
+  int PanelAt(int x) const;  // -1 right of the last panel
+  int PanelWidth(int i) const;
+  QSize sizeHint() const override;
+
+ signals:
+  void PanelClicked(int panel);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  QStringList texts_;
+};
+
+class TMyMainForm : public QMainWindow, public SheetHandler {
+  Q_OBJECT
+ public:
+  TMyMainForm(const ShellFolders& folders, const TLocaleEntry& systemFormat,
+              QWidget* parent = nullptr);
+  ~TMyMainForm() override;
+
+  Store& St() { return st_; }
+  TSettings& Settings() { return settings_; }
+  const TLocaleEntry& NumberFormat() const { return fmt_; }
+  const ShellFolders& Folders() const { return folders_; }
+  QString SettingsFile() const;
+
+  // Recompute, refresh, title and status.
+  void Compute(int whichCrit, int whichSc);
+  void RedrawWins();
+  void UpdateStatus(bool isSaved);
+  void ApplyLocale();
+
+  // Table operations.
+  void PrepSheet();
+  void FillSheet();
+  void GetReady();
+  void DrawActions();
+  void DrawCriteria();
+  void DrawCol(int j);
+  void DrawRow(int i);
+  void TabScenClick(int index);
+
+  // File commands.
+  void NewClick();
+  void OpenClick();
+  void OpenLegacyClick();
+  void LoadRecentFile(int i);  // 1..5
+  void SaveClick();
+  void SaveAsClick();
+  void SaveTemplateClick();
+  void LoadTemplateClick();
+  void ExitClick();
+  void CopyClick();
+  bool SaveIniFile();
+  // The file named on the command line, opened once the window is up.
+  void SetStartFile(const QString& path) { startFile_ = path; }
+  void OpenStartFile();
+
+  // SheetHandler: the table's edits.
+  bool CellValidate(int col, int row, const QString& text) override;
+  void ComboChange(int col, int row, int index) override;
+  void CheckBoxClick(int col, int row) override;
+  void ButtonClick(int col, int row) override;
+  void FoldClick(int row) override;
+
+  // Widgets, for the tests and the benchmarks.
+  QTableView* MainGrid = nullptr;
+  EvalTableModel* Model = nullptr;
+  QTabBar* TabScen = nullptr;
+  StatusPanels* Status = nullptr;
+  QAction* ActSave = nullptr;
+  QMenu* MenuRecent = nullptr;
+  QList<QAction*> RecentItems;
+  int SelectedActionPos = 0;
+  int SelectedCritPos = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void BuildMenus();
+  void RefreshRecentMenu();
+  void RebuildTabs();
+  void SetFold(int headRow, bool folded);
+  void RebuildTable();
+  bool ConfirmLoss();
+  // Reads path into the store; false (with the message shown) when it fails,
+  // and then nothing has changed.
+  bool ReadFile(const QString& path, bool legacy, bool quiet = false, QString* error = nullptr);
+  bool WriteFile(const QString& path);
+  void AfterOpen(const QString& path, bool addRecent);
+  QString AskSaveName(const QString& filter, const QString& suffix);
+  void CellClicked(const QModelIndex& index);
+  void StatusClick(int panel);
+  void ValidateLayouts();
+
+  Store st_;
+  ShellFolders folders_;
+  TSettings settings_;
+  TLocaleEntry fmt_;
+  EvalDelegate* delegate_ = nullptr;
+  QString startFile_;
+  QString lastLegacyDir_;
+  bool exiting_ = false;
+};
+
+}  // namespace orv

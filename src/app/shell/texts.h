@@ -1,0 +1,28 @@
+// The texts the shell shows, in one place.
+#pragma once
+
+#include <QString>
+
+namespace orv::txt {
+
+inline const QString kProduct = QStringLiteral("Orvanta");
+inline const QString kUnnamed = QStringLiteral("sin nombre");
+inline const QString kSaved = QStringLiteral("(guardado)");
+inline const QString kNotSaved = QStringLiteral("(no guardado)");
+inline const QString kConfirmLoss = QStringLiteral("Datos actuales no se guarda. ¿Estás seguro?");
+inline const QString kConfirmOverwrite =
+    QStringLiteral("El archivo ya existe y será reemplazado. Está seguro?");
+inline const QString kIniNotSaved = QStringLiteral("No se puede guardar el archivo INI");
+inline const QString kRecentEmpty = QStringLiteral("<vacío>");
+inline const QString kAll = QStringLiteral("Todos");
+inline const QString kAllCell = QStringLiteral("(todos)");
+inline const QString kNA = QStringLiteral("n/a");
+inline const QString kProblemFilter =
+    QStringLiteral("Orvanta archivos (*.qzg);;text archivos (*.txt)");
+inline const QString kTemplateFilter = QStringLiteral("Orvanta template (*.qzt)");
+
+inline QString NotANumber(const QString& text) {
+  return QStringLiteral("'%1' no es un valor numérico válido.").arg(text);
+}
+
+}  // namespace orv::txt

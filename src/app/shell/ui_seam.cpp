@@ -1,0 +1,49 @@
+#include "shell/ui_seam.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace orv {
+
+namespace {
+UiSeam g_default;
+UiSeam* g_current = &g_default;
+}  // namespace
+
+bool UiSeam::AskYesNo(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QStringLiteral("Orvanta"), text,
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void UiSeam::ShowError(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, QStringLiteral("Error"), text);
+}
+
+void UiSeam::ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, QStringLiteral("Orvanta"), text);
+}
+
+QString UiSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString UiSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter, const QString& defaultSuffix) {
+  QFileDialog dlg(parent, caption, dir, filter);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  dlg.setDefaultSuffix(defaultSuffix);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  return dlg.selectedFiles().first();
+}
+
+int UiSeam::Exec(QDialog& dialog) { return dialog.exec(); }
+
+UiSeam& UiSeam::Current() { return *g_current; }
+
+void UiSeam::Install(UiSeam* seam) { g_current = seam ? seam : &g_default; }
+
+}  // namespace orv

@@ -1,0 +1,35 @@
+// Every message box, question, file dialog and modal dialog of the shell goes
+// through this seam, so that a test can answer them.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace orv {
+
+class UiSeam {
+ public:
+  virtual ~UiSeam() = default;
+  // Yes/No question; true for Yes.
+  virtual bool AskYesNo(QWidget* parent, const QString& text);
+  virtual void ShowError(QWidget* parent, const QString& text);
+  virtual void ShowMessage(QWidget* parent, const QString& text);
+  // Empty when cancelled. filter uses Qt's form ("Orvanta archivos (*.qzg)").
+  virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter);
+  // Never asks about overwriting: the program asks its own question.
+  virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter, const QString& defaultSuffix);
+  // Shows a modal dialog; returns its result (QDialog::Accepted or Rejected).
+  virtual int Exec(QDialog& dialog);
+
+  // The seam in use; a test installs its own and restores the default.
+  static UiSeam& Current();
+  static void Install(UiSeam* seam);  // nullptr: the default
+};
+
+inline UiSeam& Ui() { return UiSeam::Current(); }
+
+}  // namespace orv

@@ -1,0 +1,515 @@
+// The main window driven as a person would: through the table's editors, the
+// check boxes, the tabs and the file commands. Message boxes and file
+// dialogs are answered by a seam.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <functional>
+
+#include "files/problem_file.h"
+#include "shell/app_start.h"
+#include "shell/main_form.h"
+#include "shell/new_dialog.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+using namespace orv::sheet;
+
+namespace {
+
+class FakeUi : public UiSeam {
+ public:
+  std::deque<bool> answers;     // Yes/No, in order; empty = fail the test
+  std::deque<QString> files;    // file dialog results
+  QStringList questions, errors, messages;
+  std::function<int(QDialog&)> onExec;
+
+  bool AskYesNo(QWidget*, const QString& text) override {
+    questions << text;
+    if (answers.empty()) {
+      qWarning("unexpected question: %s", qPrintable(text));
+      return false;
+    }
+    bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void ShowError(QWidget*, const QString& text) override { errors << text; }
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return Next();
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return Next();
+  }
+  int Exec(QDialog& d) override { return onExec ? onExec(d) : QDialog::Rejected; }
+
+ private:
+  QString Next() {
+    if (files.empty()) return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+  }
+};
+
+const QString kConfirmLoss = QStringLiteral("Datos actuales no se guarda. ¿Estás seguro?");
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  FakeUi ui_;
+  std::unique_ptr<TMyMainForm> form_;
+
+  ShellFolders Folders() { return {dir_.filePath("settings"), dir_.filePath("docs")}; }
+  QString Path(const QString& name) { return dir_.filePath(name); }
+  Store& St() { return form_->St(); }
+  void Start() {
+    form_ = std::make_unique<TMyMainForm>(Folders(), PlainFormat());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  QModelIndex Cell(int row, int col) { return form_->Model->index(row, col); }
+  QString Shown(int row, int col) { return Cell(row, col).data().toString(); }
+
+  // Clicks a cell, types into its editor and presses Enter.
+  void Type(int row, int col, const QString& text) {
+    QTableView* v = form_->MainGrid;
+    QModelIndex ix = Cell(row, col);
+    v->scrollTo(ix);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
+    auto* edit = Editor<QLineEdit>();
+    QVERIFY2(edit, "no editor opened");
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  // The open editor; closed ones linger until deleted later.
+  template <typename T>
+  T* Editor() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (T* e : form_->MainGrid->viewport()->findChildren<T*>())
+      if (e->isVisible()) return e;
+    return nullptr;
+  }
+  void ClickCell(int row, int col) {
+    QTableView* v = form_->MainGrid;
+    QModelIndex ix = Cell(row, col);
+    v->scrollTo(ix);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
+  }
+  void WriteIni(const QByteArray& text) {
+    QDir().mkpath(Folders().Settings);
+    QFile f(QDir(Folders().Settings).filePath("PROMETHEE.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    ui_ = FakeUi();
+    UiSeam::Install(&ui_);
+  }
+  void cleanup() {
+    if (form_) {
+      St().IsSaved = true;  // no question while closing
+      form_.reset();
+    }
+    UiSeam::Install(nullptr);
+    QVERIFY2(ui_.answers.empty(), "a prepared answer was not asked for");
+  }
+
+  void startsOnTheSampleProblem() {
+    Start();
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - sin nombre (guardado)"));
+    QCOMPARE(St().Na, 6);
+    QCOMPARE(form_->Model->rowCount(), St().Na + 18);
+    QCOMPARE(form_->Model->columnCount(), St().Nc + 4);
+    QCOMPARE(form_->TabScen->count(), St().Ns + 1);
+    QCOMPARE(form_->TabScen->tabText(0), QStringLiteral("Todos"));
+    QCOMPARE(St().CurrentTab, 1);
+    for (QAction* a : form_->RecentItems) QCOMPARE(a->text(), QStringLiteral("<vacío>"));
+    QCOMPARE(form_->Status->Texts().value(0), QStringLiteral("Alternativas: 6 (6 activo)"));
+    QCOMPARE(form_->Status->Texts().value(4), QStringLiteral("Guardado"));
+    QCOMPARE(Shown(kRowWeight, 2), QStringLiteral("Peso"));
+    QVERIFY(QFileInfo(Folders().Documents + "/Images").isDir());
+  }
+
+  void typedWeightChangesTheFlows() {
+    Start();
+    int k = form_->Model->CritAt(4);
+    int best = St().Order[1][1];
+    std::vector<double> before;
+    for (int a = 1; a <= St().Na; ++a) before.push_back(St().Phi[a][1]);
+    Type(kRowWeight, 4, "25");
+    QCOMPARE(St().Criteria[k].Pref[1].Weight, 25.0);
+    QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("25.00"));
+    bool changed = false;
+    for (int a = 1; a <= St().Na; ++a) changed = changed || St().Phi[a][1] != before[a - 1];
+    QVERIFY(changed);
+    QVERIFY(form_->windowTitle().endsWith("(no guardado)"));
+    QCOMPARE(form_->Status->Texts().value(4), QStringLiteral("NO guardado"));
+    Q_UNUSED(best);
+    // A word in the weight row is refused without a message.
+    Type(kRowWeight, 4, "mucho");
+    QCOMPARE(St().Criteria[k].Pref[1].Weight, 25.0);
+    QVERIFY(ui_.errors.isEmpty());
+  }
+
+  void questionMarkMakesAnEvaluationMissing() {
+    Start();
+    int k = form_->Model->CritAt(4), a = form_->Model->ActionAt(18);
+    Type(18, 4, "?");
+    QVERIFY(St().Cells[FlatIndex(St(), k, a, 1)].Missing);
+    QCOMPARE(Shown(18, 4), QStringLiteral("n/a"));
+    // A word in an evaluation is a conversion error; nothing is stored.
+    Type(19, 4, "doce");
+    QCOMPARE(ui_.errors.size(), 1);
+    QVERIFY(ui_.errors[0].contains("doce"));
+    QVERIFY(!St().Cells[FlatIndex(St(), k, form_->Model->ActionAt(19), 1)].Missing);
+    // A number clears the missing mark and recolours the column.
+    Type(18, 4, "1000000");
+    QVERIFY(!St().Cells[FlatIndex(St(), k, a, 1)].Missing);
+    QCOMPARE(St().Criteria[k].Stat[1].Max, 1000000.0);
+    QColor want = St().Criteria[k].Pref[1].Min ? QColor(Qt::red) : QColor(0, 0x80, 0);
+    QCOMPARE(Cell(18, 4).data(Qt::ForegroundRole).value<QColor>(), want);
+  }
+
+  void thresholdRowsFollowThePreferenceFunction() {
+    Start();
+    int k = form_->Model->CritAt(4);
+    TPrefParams& p = St().Criteria[k].Pref[1];
+    form_->ComboChange(4, kRowPrefFn, 2);  // V-shape: P only
+    QCOMPARE(p.PrefFn, 3);
+    QCOMPARE(Shown(kRowQ, 4), QStringLiteral("n/a"));
+    QVERIFY(Shown(kRowP, 4) != QStringLiteral("n/a"));
+    double q = p.Q;
+    Type(kRowQ, 4, "7");  // does not apply: refused
+    QCOMPARE(p.Q, q);
+    QCOMPARE(Shown(kRowQ, 4), QStringLiteral("n/a"));
+    Type(kRowP, 4, "x1");  // applies, not a number: conversion error
+    QCOMPARE(ui_.errors.size(), 1);
+    Type(kRowP, 4, "12");
+    QCOMPARE(p.P, 12.0);
+    // The direction list through its editor.
+    ClickCell(kRowMinMax, 4);
+    auto* combo = Editor<QComboBox>();
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    bool wasMin = p.Min;
+    combo->setCurrentIndex(wasMin ? 1 : 0);
+    emit combo->activated(combo->currentIndex());
+    QApplication::processEvents();
+    QCOMPARE(p.Min, !wasMin);
+    QCOMPARE(Shown(kRowMinMax, 4), QString(wasMin ? "max" : "min"));
+  }
+
+  void nothingIsEditableOnTodos() {
+    Start();
+    form_->TabScen->setCurrentIndex(0);
+    QCOMPARE(St().CurrentTab, 0);
+    QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("n/a"));
+    QCOMPARE(Shown(18, 4), QStringLiteral("(todos)"));
+    QCOMPARE(Shown(kRowName, 2), QStringLiteral("Todos"));
+    QVERIFY(Shown(kRowMean, 4) != QStringLiteral("n/a"));  // statistics over all scenarios
+    ClickCell(18, 4);
+    QVERIFY(!Editor<QLineEdit>());
+    QVERIFY(!form_->Model->setData(Cell(kRowWeight, 4), "3", Qt::EditRole));
+    QVERIFY(St().IsSaved);
+    form_->TabScen->setCurrentIndex(1);
+    QCOMPARE(St().CurrentTab, 1);
+  }
+
+  void lastActiveItemsCannotBeUnticked() {
+    Start();
+    for (int c = 4; c < form_->Model->columnCount(); ++c) ClickCell(kRowCheck, c);
+    QCOMPARE(St().NcActive, 1);
+    QVERIFY(St().Criteria[form_->Model->CritAt(form_->Model->columnCount() - 1)].Active);
+    QVERIFY(Cell(kRowCheck, form_->Model->columnCount() - 1).data(CheckedRole).toBool());
+    QCOMPARE(Cell(kRowUnit, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(0xC0, 0xC0, 0xC0));
+    for (int r = 18; r < form_->Model->rowCount(); ++r) ClickCell(r, kColCheck);
+    QCOMPARE(St().NaActive, 2);
+    ClickCell(18, kColCheck);  // ticking again is always allowed
+    QCOMPARE(St().NaActive, 3);
+  }
+
+  void answeringNoChangesNothing() {
+    Start();
+    Type(kRowWeight, 4, "9");
+    QVERIFY(!St().IsSaved);
+    int na = St().Na;
+    QString title = form_->windowTitle();
+    ui_.answers = {false, false, false};
+    ui_.files = {Path("never.qzg")};
+    form_->NewClick();
+    form_->OpenClick();
+    form_->LoadTemplateClick();
+    QCOMPARE(ui_.questions, QStringList({kConfirmLoss, kConfirmLoss, kConfirmLoss}));
+    QCOMPARE(St().Na, na);
+    QVERIFY(!St().IsSaved);
+    QVERIFY(St().CurrentFile.empty());
+    QCOMPARE(form_->windowTitle(), title);
+    QCOMPARE(ui_.files.size(), size_t(1));  // no dialog was shown
+    ui_.files.clear();
+  }
+
+  void saveReopenAndCompare() {
+    Start();
+    Type(18, 5, "42");
+    ui_.files = {Path("uno")};  // the suffix is added
+    form_->SaveAsClick();
+    QString file = Path("uno.qzg");
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - uno.qzg (guardado)"));
+    QCOMPARE(QString::fromStdString(form_->Settings().RecentFiles[0]), file);
+    QCOMPARE(form_->RecentItems[0]->text(), file);
+    QVERIFY(!form_->ActSave->isEnabled());
+    std::string saved = FormatProblemFile(St());
+    Type(18, 5, "43");
+    ui_.answers = {true};
+    ui_.files = {file};
+    form_->OpenClick();
+    QCOMPARE(FormatProblemFile(St()), saved);
+    QCOMPARE(Shown(18, 5).left(2), QStringLiteral("42"));
+    QVERIFY(St().IsSaved);
+    // Save as onto an existing file asks first; No keeps the file.
+    Type(18, 5, "44");
+    ui_.files = {file};
+    ui_.answers = {false};
+    form_->SaveAsClick();
+    QCOMPARE(ui_.questions.last(),
+             QStringLiteral("El archivo ya existe y será reemplazado. Está seguro?"));
+    QVERIFY(!St().IsSaved);
+    // Save writes to the current file without asking.
+    form_->SaveClick();
+    QVERIFY(St().IsSaved);
+    QVERIFY(FormatProblemFile(St()) != saved);
+  }
+
+  void recentFilesOrder() {
+    Start();
+    QStringList names{"a.qzg", "b.qzg", "c.qzg"};
+    for (const QString& n : names) {
+      ui_.files = {Path(n)};
+      form_->SaveAsClick();
+    }
+    auto recent = [this] {
+      QStringList l;
+      for (QAction* a : form_->RecentItems) l << QFileInfo(a->text()).fileName();
+      return l;
+    };
+    QCOMPARE(recent(), QStringList({"c.qzg", "b.qzg", "a.qzg", "<vacío>", "<vacío>"}));
+    form_->LoadRecentFile(3);
+    QCOMPARE(recent(), QStringList({"a.qzg", "c.qzg", "b.qzg", "<vacío>", "<vacío>"}));
+    QCOMPARE(QFileInfo(QString::fromStdString(St().CurrentFile)).fileName(), QStringLiteral("a.qzg"));
+    // A recent file that is gone: nothing happens, no message.
+    QFile::remove(Path("b.qzg"));
+    form_->LoadRecentFile(3);
+    QVERIFY(ui_.errors.isEmpty());
+    form_->LoadRecentFile(4);  // "<vacío>"
+    QCOMPARE(recent()[0], QStringLiteral("a.qzg"));
+  }
+
+  void unreadableFileChangesNothing() {
+    Start();
+    ui_.files = {Path("keep.qzg")};
+    form_->SaveAsClick();
+    std::string before = FormatProblemFile(St());
+    QFile junk(Path("junk.qzg"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("hola\r\nmundo\r\n");
+    junk.close();
+    ui_.files = {junk.fileName()};
+    form_->OpenClick();
+    QCOMPARE(ui_.errors, QStringList({"El archivo no es un problema de Orvanta."}));
+    QCOMPARE(FormatProblemFile(St()), before);
+    QCOMPARE(QString::fromStdString(St().CurrentFile), Path("keep.qzg"));
+    QCOMPARE(QFileInfo(form_->RecentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
+    QCOMPARE(form_->RecentItems[1]->text(), QStringLiteral("<vacío>"));
+  }
+
+  void legacyFileInTheRecentListIsReadAsLegacy() {
+    QString legacy = QStringLiteral(ORV_FIXTURES "/legacy.qzg");
+    if (!QFileInfo::exists(legacy)) QSKIP("no legacy fixture");
+    Store probe;
+    bool ordinaryReads = true;
+    try {
+      ReadProblemFile(probe, legacy.toStdString(), false);
+    } catch (const std::exception&) {
+      ordinaryReads = false;
+    }
+    if (ordinaryReads) QSKIP("the fixture also reads in the ordinary mode");
+    WriteIni(("RECENT\r\n" + legacy + "\r\n\r\n\r\n\r\n\r\n").toUtf8());
+    Start();
+    form_->LoadRecentFile(1);
+    QVERIFY(ui_.errors.isEmpty());
+    QCOMPARE(QString::fromStdString(St().CurrentFile), legacy);
+  }
+
+  void templatesLeaveTheProblemUnnamed() {
+    Start();
+    Type(kRowWeight, 4, "3");
+    ui_.files = {Path("plantilla.qzt")};
+    form_->SaveTemplateClick();
+    QVERIFY(QFileInfo::exists(Path("plantilla.qzt")));
+    QVERIFY(!St().IsSaved);  // the problem itself was not saved
+    QVERIFY(St().CurrentFile.empty());
+    QCOMPARE(form_->RecentItems[0]->text(), QStringLiteral("<vacío>"));
+    ui_.answers = {true};
+    ui_.files = {Path("plantilla.qzt")};
+    form_->LoadTemplateClick();
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - sin nombre (no guardado)"));
+    QCOMPARE(St().Criteria[form_->Model->CritAt(4)].Pref[1].Weight, 3.0);
+    ui_.files = {Path("nuevo.qzg")};
+    form_->SaveClick();  // asks for a name
+    QVERIFY(QFileInfo::exists(Path("nuevo.qzg")));
+  }
+
+  void newProblemThroughTheDialog() {
+    Start();
+    ui_.onExec = [](QDialog& d) {
+      auto& dlg = dynamic_cast<TFNew&>(d);
+      if (dlg.windowTitle() != QStringLiteral("Crear un nuevo problema")) return 0;
+      dlg.SetSizes(3, 2, 2);
+      dlg.accept();
+      return dlg.result();
+    };
+    form_->NewClick();
+    QCOMPARE(St().Na, 3);
+    QCOMPARE(St().Nc, 2);
+    QCOMPARE(St().Ns, 2);
+    QCOMPARE(form_->TabScen->count(), 3);
+    QCOMPARE(form_->Model->rowCount(), 21);
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - sin nombre (no guardado)"));
+    // Too large: the dialog says why and stays; the problem stays.
+    ui_.answers = {true};
+    ui_.onExec = [](QDialog& d) {
+      auto& dlg = dynamic_cast<TFNew&>(d);
+      dlg.SetSizes(1000, 100, 2);
+      dlg.accept();
+      int r = dlg.result();
+      dlg.reject();
+      return r == QDialog::Accepted ? r : dlg.result();
+    };
+    form_->NewClick();
+    QCOMPARE(ui_.messages.size(), 1);
+    QCOMPARE(St().Na, 3);
+    // The boxes hold the limits.
+    TFNew dlg;
+    dlg.EdScenarios->setValue(11);
+    dlg.EdActions->setValue(1);
+    QCOMPARE(dlg.Scenarios(), 10);
+    QCOMPARE(dlg.Actions(), 2);
+  }
+
+  void settingsFileInAnotherOrderWithABadValue() {
+    QString recent = Path("ultimo.qzg");
+    WriteIni("STICK\r\n3\r\nnoise\r\nSTARTUP\r\nuno\r\nRECENT\r\n" + recent.toUtf8() +
+             "\r\n<vacío>\r\n<vacío>\r\n<vacío>\r\n<vacío>\r\nLOCALS\r\n2\r\n");
+    Start();
+    QCOMPARE(form_->Settings().StickCorner, 3);
+    QCOMPARE(form_->Settings().StartUpMode, -1);
+    QCOMPARE(form_->RecentItems[0]->text(), recent);
+    QCOMPARE(form_->Settings().CurrentLocale, 2);
+    QCOMPARE(QString::fromStdString(form_->NumberFormat().DecimalSep), QStringLiteral(","));
+    QVERIFY(form_->Status->Texts().value(3).startsWith("Locale: Belgium [€/,]"));
+    // The Belgian format in the table.
+    Type(kRowWeight, 4, "2,5");
+    QCOMPARE(St().Criteria[form_->Model->CritAt(4)].Pref[1].Weight, 2.5);
+    QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("2,50"));
+    Type(kRowWeight, 4, "3.5");  // the other decimal point is not a number here
+    QCOMPARE(St().Criteria[form_->Model->CritAt(4)].Pref[1].Weight, 2.5);
+  }
+
+  void lastFileThatFailsFallsBackToTheSample() {
+    QFile bad(Path("roto.qzg"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("PROMETHEE\r\nbasura\r\n");
+    bad.close();
+    WriteIni("STARTUP\r\n1\r\nRECENT\r\n" + bad.fileName().toUtf8() + "\r\n\r\n\r\n\r\n\r\n");
+    Start();
+    QCOMPARE(St().Na, 6);
+    QVERIFY(St().CurrentFile.empty());
+    QCOMPARE(ui_.errors.size(), 1);
+  }
+
+  void closingAsksAndWritesTheSettings() {
+    Start();
+    Type(kRowWeight, 4, "4");
+    ui_.answers = {false};
+    QVERIFY(!form_->close());
+    QVERIFY(form_->isVisible());
+    QVERIFY(QFileInfo::exists(form_->SettingsFile()));
+    ui_.answers = {true};
+    form_->ExitClick();
+    QVERIFY(!form_->isVisible());
+  }
+
+  void fileNamedOnTheCommandLineOpensOnce() {
+    Start();
+    ui_.files = {Path("cmd.qzg")};
+    form_->SaveAsClick();
+    form_.reset();
+    Start();
+    form_->SetStartFile(Path("cmd.qzg"));
+    form_->OpenStartFile();
+    QCOMPARE(QString::fromStdString(St().CurrentFile), Path("cmd.qzg"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - cmd.qzg (guardado)"));
+  }
+
+  void copyPutsTheSelectionAsTabSeparatedText() {
+    Start();
+    QTableView* v = form_->MainGrid;
+    v->selectionModel()->select(QItemSelection(Cell(18, 2), Cell(19, 5)),
+                                QItemSelectionModel::ClearAndSelect);
+    form_->CopyClick();
+    QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QStringList first = lines[0].split('\t');
+    QCOMPARE(first.size(), 4);
+    QCOMPARE(first[0], QString::fromStdString(St().Actions[St().ActOrder[1]].Name));
+    QCOMPARE(first[2], Shown(18, 4));
+  }
+
+  void foldButtonsHideTheirRows() {
+    Start();
+    ClickCell(kRowPrefHead, kColFold);
+    for (int r = kRowMinMax; r <= kRowS; ++r) QVERIFY(form_->MainGrid->isRowHidden(r));
+    QVERIFY(!form_->MainGrid->isRowHidden(kRowStatHead));
+    ClickCell(kRowPrefHead, kColFold);
+    QVERIFY(!form_->MainGrid->isRowHidden(kRowWeight));
+  }
+
+  void systemNumberFormat() {
+    TLocaleEntry de = SystemLocaleEntry(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(QString::fromStdString(de.DecimalSep), QStringLiteral(","));
+    QCOMPARE(QString::fromStdString(de.ThousandSep), QStringLiteral("."));
+    QCOMPARE(QString::fromStdString(de.CurrSt), QStringLiteral("€"));
+    QCOMPARE(de.CurrFmt, 3);  // "1,50 €"
+    TLocaleEntry us = SystemLocaleEntry(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(QString::fromStdString(us.DecimalSep), QStringLiteral("."));
+    QCOMPARE(us.CurrFmt, 0);
+    QCOMPARE(us.CurrDecs, 2);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
