@@ -552,12 +552,11 @@ class Writer {
   }
   void Color(TColor c) { Int(static_cast<std::int32_t>(c)); }
   void Pair(long long a, long long b) {
-    char buf[48];
+    char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, a);
-    *res.ptr++ = ' ';
-    res = std::to_chars(res.ptr, buf + sizeof buf, b);
     out_.append(buf, res.ptr);
-    out_.append("\r\n");
+    out_.push_back(' ');
+    Int(b);
   }
   void Bool(bool b) { out_.append(b ? "T\r\n" : "F\r\n"); }
   void Real(double v, const char* item) {
@@ -849,9 +848,8 @@ Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
 
 void ReadProblemBytes(Store& st, std::string_view bytes, const std::string& name, bool legacy) {
   Store fresh = ParseProblem(bytes, name, legacy, &st);
-  // The sorting profiles are rebuilt before the unicriterion flows, which
-  // depend on them.
-  RebuildProfiles(fresh);
+  // Compute rebuilds the active lists and the sorting profiles before the
+  // unicriterion flows, which depend on them.
   Compute(fresh, -1, -1);
   fresh.CurrentFile = name;
   fresh.IsSaved = true;
