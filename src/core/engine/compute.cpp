@@ -67,6 +67,7 @@ double PairPreference(const TPrefParams& t, double vi, double vj, double* dOut) 
 void ComputeUniFlowsPairwise(Store& st, int c, int s) {
   if (c < 1 || c > st.Nc || s < 1 || s > st.Ns) return;
   const UniSetup u = MakeUniSetup(st);
+  st.AdvCount = u.advCount;
   const int n = static_cast<int>(u.acts.size());
   if (n < 2) {
     ZeroUniFlows(st, c, s, u.acts);
@@ -115,7 +116,6 @@ void ComputeUniFlowsPairwise(Store& st, int c, int s) {
     }
     ci.UniAdviserPhi = u.advCount > 1 ? adviser / (u.advCount - 1) : 0.0;
   }
-  st.AdvCount = u.advCount;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,21 @@
+// Unicriterion flows in O(n log n) per criterion and scenario.
+//
+// With absolute thresholds the preference of a pair depends only on the
+// difference of the two (oriented) evaluations, and every preference function
+// is non-decreasing in it. Once the evaluations are sorted, the actions an
+// action beats with preference 0, a constant (0.5 or 1) or a linear share form
+// contiguous ranges whose ends move monotonically, so each action's sums come
+// from counts and prefix sums. Range ends are found with the preference
+// functions themselves, so every pair is classified exactly as the pairwise
+// loop classifies it.
+//
+// Relative thresholds make the preference depend on the evaluations
+// themselves and stay pairwise (each pair is evaluated once, not twice).
+
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/compute.h"
 #include "engine/engine_util.h"
@@ -31,6 +48,417 @@ void ZeroUniFlows(Store& st, int c, int s, const std::vector<int>& acts) {
   }
 }
 
-void ComputeUniFlows(Store& st, int c, int s) { ComputeUniFlowsPairwise(st, c, s); }
+namespace {
+
+// Double-double arithmetic for prefix sums: the window sums of the linear
+// functions are differences of large prefixes, which plain doubles would
+// round away when the thresholds are small against the evaluations.
+struct DD {
+  double hi = 0, lo = 0;
+};
+
+inline DD TwoSum(double a, double b) {
+  const double s = a + b;
+  const double bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+inline DD Add(DD x, DD y) {
+  DD s = TwoSum(x.hi, y.hi);
+  s.lo += x.lo + y.lo;
+  return TwoSum(s.hi, s.lo);
+}
+
+inline DD Neg(DD x) { return {-x.hi, -x.lo}; }
+
+inline DD Prod(double a, double b) {
+  const double p = a * b;
+  return {p, std::fma(a, b, -p)};
+}
+
+// Distinct values of one set of members, ascending, with their counts.
+struct Groups {
+  std::vector<double> W;   // distinct oriented evaluations, ascending
+  std::vector<double> C;   // how many members share each value
+  std::vector<double> CC;  // CC[g] = members below group g; CC[G] = all
+  int size() const { return static_cast<int>(W.size()); }
+};
+
+// u must be sorted ascending; groupOf[k] receives the group of u[k].
+void MakeGroups(const std::vector<double>& u, Groups& g, std::vector<int>& groupOf) {
+  g.W.clear();
+  g.C.clear();
+  groupOf.resize(u.size());
+  for (std::size_t k = 0; k < u.size(); ++k) {
+    if (g.W.empty() || u[k] != g.W.back()) {
+      g.W.push_back(u[k]);
+      g.C.push_back(0.0);
+    }
+    g.C.back() += 1.0;
+    groupOf[k] = static_cast<int>(g.W.size()) - 1;
+  }
+  g.CC.assign(g.W.size() + 1, 0.0);
+  for (std::size_t k = 0; k < g.W.size(); ++k) g.CC[k + 1] = g.CC[k] + g.C[k];
+}
+
+// Usual, U-shape and Level: the preference takes the values 0, 0.5 and 1.
+void LevelSums(const Groups& G, double q, double p, std::vector<double>& plus,
+               std::vector<double>& minus) {
+  const int n = G.size();
+  const std::vector<double>& W = G.W;
+  auto pref = [&](double x) { return PrefLevel(x, q, p); };
+  // Below group g: groups [0, a) give at least 0.5, [0, b) give 1 (b <= a).
+  int a = 0, b = 0;
+  // Above group g: groups [ma, n) give at least 0.5, [mb, n) give 1.
+  int ma = 0, mb = 0;
+  for (int g = 0; g < n; ++g) {
+    while (a < g && pref(W[g] - W[a]) >= 0.5) ++a;
+    while (b < g && pref(W[g] - W[b]) >= 1.0) ++b;
+    plus[g] = 0.5 * G.CC[a] + 0.5 * G.CC[b];
+    ma = std::max(ma, g + 1);
+    mb = std::max(mb, g + 1);
+    while (ma < n && pref(W[ma] - W[g]) < 0.5) ++ma;
+    while (mb < n && pref(W[mb] - W[g]) < 1.0) ++mb;
+    minus[g] = 0.5 * (G.CC[n] - G.CC[ma]) + 0.5 * (G.CC[n] - G.CC[mb]);
+  }
+}
+
+// V-shape and Linear: 0, then (x - q) / (p - q), then 1.
+void LinearSums(const Groups& G, double q, double p, std::vector<double>& plus,
+                std::vector<double>& minus) {
+  const int n = G.size();
+  std::fill(plus.begin(), plus.begin() + n, 0.0);
+  std::fill(minus.begin(), minus.begin() + n, 0.0);
+  if (!(p > q)) return;  // the function is 0 everywhere
+  const std::vector<double>& W = G.W;
+  const std::vector<double>& C = G.C;
+  auto pref = [&](double x) { return PrefLinear(x, q, p); };
+
+  // Window ends. Below g: [0, ps) saturate, [ps, pz) are linear, the rest 0.
+  // Above g: [ms, n) saturate, [mz, ms) are linear.
+  std::vector<int> ps(n), pz(n), mz(n), ms(n);
+  double near = 0, maxAbs = 0;
+  for (int g = 0, a = 0, b = 0, za = 0, sa = 0; g < n; ++g) {
+    while (a < g && pref(W[g] - W[a]) >= 1.0) ++a;
+    b = std::max(b, a);
+    while (b < g && pref(W[g] - W[b]) > 0.0) ++b;
+    ps[g] = a;
+    pz[g] = b;
+    za = std::max(za, g + 1);
+    while (za < n && !(pref(W[za] - W[g]) > 0.0)) ++za;
+    sa = std::max(sa, za);
+    while (sa < n && pref(W[sa] - W[g]) < 1.0) ++sa;
+    mz[g] = za;
+    ms[g] = sa;
+    near += (b - a) + (sa - za);
+    maxAbs = std::max(maxAbs, std::fabs(W[g]));
+  }
+  const double width = p - q;
+  // Short windows, or evaluations so far apart that even double-double prefix
+  // sums would lose the window sums: add the window terms one by one.
+  const bool direct = near <= 8.0 * n || maxAbs * G.CC[n] > 1e290 ||
+                      maxAbs * G.CC[n] * 1e-28 > width;
+  if (direct) {
+    for (int g = 0; g < n; ++g) {
+      double sp = G.CC[ps[g]], sm = G.CC[n] - G.CC[ms[g]];
+      for (int h = ps[g]; h < pz[g]; ++h) sp += C[h] * pref(W[g] - W[h]);
+      for (int h = mz[g]; h < ms[g]; ++h) sm += C[h] * pref(W[h] - W[g]);
+      plus[g] = sp;
+      minus[g] = sm;
+    }
+    return;
+  }
+  std::vector<DD> S(n + 1);  // S[g] = sum of C * W over groups below g
+  for (int g = 0; g < n; ++g) S[g + 1] = Add(S[g], Prod(C[g], W[g]));
+  for (int g = 0; g < n; ++g) {
+    // Below: sum over the window of (W[g] - W[h] - q) / width.
+    double k = G.CC[pz[g]] - G.CC[ps[g]];
+    double lin = 0;
+    if (k > 0) {
+      const DD win = Add(S[pz[g]], Neg(S[ps[g]]));
+      const DD num = Add(Add(Prod(k, W[g]), Neg(win)), Neg(Prod(k, q)));
+      lin = std::clamp((num.hi + num.lo) / width, 0.0, k);
+    }
+    plus[g] = G.CC[ps[g]] + lin;
+    // Above: sum over the window of (W[h] - W[g] - q) / width.
+    k = G.CC[ms[g]] - G.CC[mz[g]];
+    lin = 0;
+    if (k > 0) {
+      const DD win = Add(S[ms[g]], Neg(S[mz[g]]));
+      const DD num = Add(Add(win, Neg(Prod(k, W[g]))), Neg(Prod(k, q)));
+      lin = std::clamp((num.hi + num.lo) / width, 0.0, k);
+    }
+    minus[g] = (G.CC[n] - G.CC[ms[g]]) + lin;
+  }
+}
+
+// Gaussian. Pairs further apart than the distance at which the preference
+// rounds to 1 count 1 each; nearer pairs need exp(). When there are many near
+// pairs, their exponentials are summed by a Taylor expansion about the
+// centres of short boxes of values (a one-dimensional fast Gauss transform),
+// accurate to a few units of rounding.
+constexpr int kGaussTerms = 26;
+constexpr double kGaussReach = 6.5;  // in units of s*sqrt(2): exp(-42) is negligible
+
+double GaussEval(const double* m, double t) {
+  const double tt = 2.0 * t;
+  double acc = m[kGaussTerms - 1];
+  for (int k = kGaussTerms - 2; k >= 0; --k) acc = acc * tt + m[k];
+  return std::exp(-t * t) * acc;
+}
+
+void GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
+                       std::vector<double>& minus) {
+  const int n = G.size();
+  const std::vector<double>& W = G.W;
+  const double h = s * std::sqrt(2.0);
+  const double invh = 1.0 / h;
+  const double bw = 0.25 * h;
+  // Boxes of values no wider than bw; moments of each box about its centre,
+  // as prefixes within the box so that a box can be split at any group.
+  std::vector<int> boxStart, boxOf(n);
+  std::vector<double> centre;
+  for (int g = 0; g < n;) {
+    const int start = g;
+    const double lo = W[g];
+    while (g < n && W[g] - lo <= bw) boxOf[g++] = static_cast<int>(boxStart.size());
+    boxStart.push_back(start);
+    centre.push_back(lo + 0.5 * (W[g - 1] - lo));
+  }
+  const int nb = static_cast<int>(boxStart.size());
+  boxStart.push_back(n);
+  std::vector<double> pin(static_cast<std::size_t>(n) * kGaussTerms);
+  for (int g = 0; g < n; ++g) {
+    const int b = boxOf[g];
+    const double e = (W[g] - centre[b]) * invh;
+    double term = G.C[g] * std::exp(-e * e);
+    double* row = &pin[static_cast<std::size_t>(g) * kGaussTerms];
+    const double* prev = g > boxStart[b] ? row - kGaussTerms : nullptr;
+    for (int k = 0; k < kGaussTerms; ++k) {
+      row[k] = (prev ? prev[k] : 0.0) + term;
+      term *= e / (k + 1);
+    }
+  }
+  auto total = [&](int b) {
+    return &pin[static_cast<std::size_t>(boxStart[b + 1] - 1) * kGaussTerms];
+  };
+  double above[kGaussTerms];
+  for (int g = 0; g < n; ++g) {
+    const int b = boxOf[g];
+    const double x = W[g];
+    double below = 0;
+    if (g > boxStart[b]) below += GaussEval(&pin[(g - 1) * std::size_t{kGaussTerms}],
+                                            (x - centre[b]) * invh);
+    for (int bb = b - 1; bb >= 0; --bb) {
+      if ((x - W[boxStart[bb + 1] - 1]) * invh > kGaussReach) break;
+      below += GaussEval(total(bb), (x - centre[bb]) * invh);
+    }
+    double up = 0;
+    if (g + 1 < boxStart[b + 1]) {
+      const double* tot = total(b);
+      const double* mine = &pin[static_cast<std::size_t>(g) * kGaussTerms];
+      for (int k = 0; k < kGaussTerms; ++k) above[k] = tot[k] - mine[k];
+      up += GaussEval(above, (x - centre[b]) * invh);
+    }
+    for (int bb = b + 1; bb < nb; ++bb) {
+      if ((W[boxStart[bb]] - x) * invh > kGaussReach) break;
+      up += GaussEval(total(bb), (x - centre[bb]) * invh);
+    }
+    const double nBelow = G.CC[g], nAbove = G.CC[n] - G.CC[g + 1];
+    plus[g] = std::clamp(nBelow - below, 0.0, nBelow);
+    minus[g] = std::clamp(nAbove - up, 0.0, nAbove);
+  }
+}
+
+void GaussSums(const Groups& G, double s, std::vector<double>& plus,
+               std::vector<double>& minus) {
+  const int n = G.size();
+  std::fill(plus.begin(), plus.begin() + n, 0.0);
+  std::fill(minus.begin(), minus.begin() + n, 0.0);
+  if (!(s > 0.0) || !std::isfinite(s)) return;  // PrefGauss is 0 everywhere
+  const std::vector<double>& W = G.W;
+  auto one = [&](double x) { return PrefGauss(x, s) >= 1.0; };
+  // Below g: [0, ps) count 1; [ps, g) are near. Above g: [ms, n) count 1.
+  std::vector<int> ps(n), ms(n);
+  double near = 0;
+  for (int g = 0, a = 0, m = 0; g < n; ++g) {
+    while (a < g && one(W[g] - W[a])) ++a;
+    m = std::max(m, g + 1);
+    while (m < n && !one(W[m] - W[g])) ++m;
+    ps[g] = a;
+    ms[g] = m;
+    near += g - a;
+  }
+  if (near > 64.0 * n && n >= 64 && std::isfinite(W[n - 1] - W[0])) {
+    GaussSumsExpanded(G, s, plus, minus);
+    return;
+  }
+  for (int g = 0; g < n; ++g) {
+    plus[g] += G.CC[ps[g]];
+    minus[g] += G.CC[n] - G.CC[ms[g]];
+    for (int h = ps[g]; h < g; ++h) {
+      const double v = PrefGauss(W[g] - W[h], s);
+      plus[g] += G.C[h] * v;
+      minus[h] += G.C[g] * v;
+    }
+  }
+}
+
+// Positive and negative sums of every member of one set, from the members'
+// oriented evaluations sorted ascending. Members with equal values share
+// their sums.
+void SortedSums(const TPrefParams& t, const std::vector<double>& u, std::vector<double>& plus,
+                std::vector<double>& minus) {
+  Groups G;
+  std::vector<int> groupOf;
+  MakeGroups(u, G, groupOf);
+  const int n = G.size();
+  std::vector<double> gp(n), gm(n);
+  switch (t.PrefFn) {
+    case 1: LevelSums(G, 0.0, 0.0, gp, gm); break;
+    case 2: LevelSums(G, t.Q, t.Q, gp, gm); break;
+    case 3: LinearSums(G, 0.0, t.P, gp, gm); break;
+    case 4: LevelSums(G, t.Q, t.P, gp, gm); break;
+    case 5: LinearSums(G, t.Q, t.P, gp, gm); break;
+    case 6: GaussSums(G, t.S, gp, gm); break;
+    default: break;
+  }
+  plus.resize(u.size());
+  minus.resize(u.size());
+  for (std::size_t k = 0; k < u.size(); ++k) {
+    plus[k] = gp[groupOf[k]];
+    minus[k] = gm[groupOf[k]];
+  }
+}
+
+struct Member {
+  double u;  // evaluation oriented so that larger is better
+  int id;
+};
+
+void SubsetSums(const TPrefParams& t, const std::vector<Member>& m, std::vector<double>& plus,
+                std::vector<double>& minus) {
+  std::vector<double> u(m.size());
+  for (std::size_t k = 0; k < m.size(); ++k) u[k] = m[k].u;
+  SortedSums(t, u, plus, minus);
+}
+
+// Relative thresholds: each pair once, its preference added to the sums of
+// every set both actions belong to.
+void RelativeFlows(Store& st, int c, int s, const UniSetup& u, const std::vector<int>& known) {
+  const TPrefParams& t = st.Criteria[c].Pref[s];
+  const int base = FlatIndex(st, c, 0, s);
+  const std::size_t m = known.size();
+  std::vector<double> v(m), plus(m, 0.0), net(m, 0.0), adv(m, 0.0), splus(m, 0.0),
+      snet(m, 0.0);
+  std::vector<char> inAdv(m), inProf(m);
+  for (std::size_t k = 0; k < m; ++k) {
+    v[k] = st.Cells[base + known[k]].Value;
+    inAdv[k] = u.IsAdviser(known[k]);
+    inProf[k] = u.IsProfile(known[k]);
+  }
+  for (std::size_t i = 0; i < m; ++i) {
+    for (std::size_t j = i + 1; j < m; ++j) {
+      double d;
+      const double pi = PairPreference(t, v[i], v[j], &d);
+      if (pi == 0.0) continue;
+      const std::size_t w = d > 0 ? i : j, l = d > 0 ? j : i;  // winner, loser
+      plus[w] += pi;
+      net[w] += pi;
+      net[l] -= pi;
+      if (inAdv[i] && inAdv[j]) {
+        adv[w] += pi;
+        adv[l] -= pi;
+      }
+      if (inProf[i] && inProf[j]) {
+        splus[w] += pi;
+        snet[w] += pi;
+        snet[l] -= pi;
+      }
+    }
+  }
+  const double div = static_cast<double>(u.acts.size()) - 1;
+  for (std::size_t k = 0; k < m; ++k) {
+    TEvalCell& cell = st.Cells[base + known[k]];
+    cell.UniPhiPlus = plus[k] / div;
+    cell.UniPhi = net[k] / div;
+    cell.UniAdviserPhi = u.advCount > 1 ? adv[k] / (u.advCount - 1) : 0.0;
+    if (st.NProfiles > 1) {
+      cell.UniSortPhiPlus = splus[k] / (st.NProfiles - 1);
+      cell.UniSortPhi = snet[k] / (st.NProfiles - 1);
+    } else {
+      cell.UniSortPhiPlus = cell.UniSortPhi = 0.0;
+    }
+  }
+}
+
+}  // namespace
+
+void ComputeUniFlows(Store& st, int c, int s) {
+  if (c < 1 || c > st.Nc || s < 1 || s > st.Ns) return;
+  const UniSetup u = MakeUniSetup(st);
+  st.AdvCount = u.advCount;
+  // Every effectively active action starts at 0: missing evaluations keep it,
+  // and so does everyone while fewer than two actions are active.
+  ZeroUniFlows(st, c, s, u.acts);
+  const int n = static_cast<int>(u.acts.size());
+  if (n < 2) return;
+
+  const TPrefParams& t = st.Criteria[c].Pref[s];
+  const int base = FlatIndex(st, c, 0, s);
+  std::vector<int> known;
+  known.reserve(u.acts.size());
+  for (int a : u.acts)
+    if (KnownCell(st.Cells[base + a])) known.push_back(a);
+
+  if (!t.Abs) {
+    RelativeFlows(st, c, s, u, known);
+    return;
+  }
+
+  std::vector<Member> all(known.size());
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    const double v = st.Cells[base + known[k]].Value;
+    all[k] = {t.Min ? -v : v, known[k]};
+  }
+  std::sort(all.begin(), all.end(),
+            [](const Member& x, const Member& y) { return x.u < y.u; });
+
+  std::vector<double> plus, minus;
+  SubsetSums(t, all, plus, minus);
+  const double div = n - 1;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    TEvalCell& cell = st.Cells[base + all[k].id];
+    cell.UniPhiPlus = plus[k] / div;
+    cell.UniPhi = (plus[k] - minus[k]) / div;
+  }
+
+  // The adviser and profile subsets: the same sums over their own members.
+  // By default both hold every action, and then the sums above serve again.
+  auto subset = [&](auto inSet, int divisorCount, auto store) {
+    std::vector<Member> sub;
+    for (const Member& m : all)
+      if (inSet(m.id)) sub.push_back(m);
+    if (divisorCount <= 1 || sub.empty()) return;
+    std::vector<double> sp, sm;
+    const std::vector<double>* pp = &plus;
+    const std::vector<double>* pm = &minus;
+    if (sub.size() != all.size()) {
+      SubsetSums(t, sub, sp, sm);
+      pp = &sp;
+      pm = &sm;
+    }
+    const double d = divisorCount - 1;
+    for (std::size_t k = 0; k < sub.size(); ++k)
+      store(st.Cells[base + sub[k].id], (*pp)[k] / d, ((*pp)[k] - (*pm)[k]) / d);
+  };
+  subset([&](int a) { return u.IsAdviser(a); }, u.advCount,
+         [](TEvalCell& cell, double, double net) { cell.UniAdviserPhi = net; });
+  subset([&](int a) { return u.IsProfile(a); }, st.NProfiles,
+         [](TEvalCell& cell, double pl, double net) {
+           cell.UniSortPhiPlus = pl;
+           cell.UniSortPhi = net;
+         });
+}
 
 }  // namespace orv
