@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Orvanta build entry point.
+#   ./build.sh run             build and start Orvanta on the sample problem
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh bench           Release build, run the benchmarks
 #   ./build.sh fuzz [SECONDS]  build and run the problem-file fuzzer (clang)
@@ -43,6 +44,24 @@ case "$cmd" in
     cmake --build build -j"$JOBS"
     cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS"
     ;;
+  run)
+    install_packages "${PACKAGES[@]}"
+    configure build RelWithDebInfo
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the window cannot be shown."
+      echo "Showing the sample problem's ranking with orvanta-cli instead."
+      echo "(For the window without a screen: xvfb-run -a build/src/app/orvanta)"
+      if cmake --build build -j"$JOBS" --target orvanta-cli 2>/dev/null && [ -x build/src/cli/orvanta-cli ]; then
+        sample=build/sample.qzg
+        build/src/cli/orvanta-cli sample "$sample"
+        exec build/src/cli/orvanta-cli compute "$sample"
+      fi
+      echo "orvanta-cli is not part of this build yet; nothing to show." >&2
+      exit 1
+    fi
+    cmake --build build -j"$JOBS" --target orvanta
+    exec build/src/app/orvanta "$@"
+    ;;
   bench)
     install_packages "${PACKAGES[@]}"
     configure build-release Release -DORV_BUILD_BENCH=ON -DORV_BUILD_TESTS=OFF
@@ -65,7 +84,7 @@ case "$cmd" in
       build-fuzz/corpus
     ;;
   *)
-    echo "usage: $0 {test|bench|fuzz [SECONDS]}" >&2
+    echo "usage: $0 {run|test|bench|fuzz [SECONDS]}" >&2
     exit 2
     ;;
 esac

@@ -64,6 +64,8 @@ class EvalTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The table has no header texts; the thin header only resizes columns.
+  QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
 
   // Editing rule of the table: never on "Todos", only the editable rows of
   // criterion columns and the evaluation cells.

@@ -1,0 +1,143 @@
+// Speed of the main window: start-up on the sample problem, opening a
+// problem of 1,000 actions x 100 criteria, one typed evaluation until the
+// table has repainted, and the paint of a full viewport.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/compute.h"
+#include "files/problem_file.h"
+#include "model/editing.h"
+#include "shell/main_form.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+
+namespace {
+
+QTemporaryDir& Dir() {
+  static QTemporaryDir dir;
+  return dir;
+}
+ShellFolders Folders() { return {Dir().filePath("settings"), Dir().filePath("docs")}; }
+
+class QuietUi : public UiSeam {
+ public:
+  bool AskYesNo(QWidget*, const QString&) override { return true; }
+  void ShowError(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return file;
+  }
+  QString file;
+};
+QuietUi g_ui;
+
+// A 1,000 x 100 x 1 problem with varied evaluations, written once.
+const QString& BigFile() {
+  static QString path = [] {
+    Store st;
+    NewProblem(st, 1000, 100, 1);
+    for (int c = 1; c <= st.Nc; ++c)
+      for (int a = 1; a <= st.Na; ++a) {
+        TEvalCell& e = st.Cells[FlatIndex(st, c, a, 1)];
+        e.Value = (a * 37 + c * 11) % 101;
+        e.Missing = false;
+      }
+    Compute(st, -1, -1);
+    QString p = Dir().filePath("big.qzg");
+    WriteProblemFile(st, p.toStdString());
+    return p;
+  }();
+  return path;
+}
+
+void BM_StartUpToShownWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    TMyMainForm form(Folders(), PlainFormat());
+    form.show();
+    QApplication::processEvents();
+    form.MainGrid->viewport()->repaint();
+    form.St().IsSaved = true;
+  }
+}
+BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
+
+void BM_OpenBigProblemAndShowTable(benchmark::State& state) {
+  const QString& file = BigFile();
+  TMyMainForm form(Folders(), PlainFormat());
+  form.show();
+  QApplication::processEvents();
+  g_ui.file = file;
+  for (auto _ : state) {
+    form.St().IsSaved = true;
+    form.OpenClick();
+    form.MainGrid->viewport()->repaint();
+  }
+  form.St().IsSaved = true;
+}
+BENCHMARK(BM_OpenBigProblemAndShowTable)->Unit(benchmark::kMillisecond);
+
+void BM_TypedEvaluationBigProblem(benchmark::State& state) {
+  TMyMainForm form(Folders(), PlainFormat());
+  form.resize(1200, 800);
+  form.show();
+  QApplication::processEvents();
+  g_ui.file = BigFile();
+  form.OpenClick();
+  form.activateWindow();
+  QApplication::setActiveWindow(&form);
+  QApplication::processEvents();
+  QTableView* v = form.MainGrid;
+  QModelIndex ix = form.Model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
+  int n = 0;
+  for (auto _ : state) {
+    // The commit of a typed value (what the editor's Enter runs), then the
+    // repaint that shows the new colours and statistics.
+    form.CellValidate(ix.column(), ix.row(), QString::number(200 + (n++ % 50)));
+    v->viewport()->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  if (form.St().Cells[FlatIndex(form.St(), form.Model->CritAt(ix.column()),
+                                form.Model->ActionAt(ix.row()), 1)].Value < 200)
+    state.SkipWithError("the typed value was not stored");
+  form.St().IsSaved = true;
+}
+BENCHMARK(BM_TypedEvaluationBigProblem)->Unit(benchmark::kMillisecond);
+
+void BM_PaintFullViewportBigProblem(benchmark::State& state) {
+  TMyMainForm form(Folders(), PlainFormat());
+  form.resize(1200, 800);
+  form.show();
+  QApplication::processEvents();
+  g_ui.file = BigFile();
+  form.OpenClick();
+  QTableView* v = form.MainGrid;
+  int step = 0;
+  for (auto _ : state) {
+    // Scrolling: each paint shows another page of rows and columns.
+    v->verticalScrollBar()->setValue((step * 37) % v->verticalScrollBar()->maximum());
+    v->horizontalScrollBar()->setValue((step * 7) % v->horizontalScrollBar()->maximum());
+    ++step;
+    v->viewport()->repaint();
+  }
+  form.St().IsSaved = true;
+}
+BENCHMARK(BM_PaintFullViewportBigProblem)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  UiSeam::Install(&g_ui);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  UiSeam::Install(nullptr);
+  return 0;
+}
