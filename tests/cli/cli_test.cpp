@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "files/problem_file.h"
+#include "model/editing.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) { return std::string(ORV_FIXTURES) + "/" + name; }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "orvanta-cli-XXXXXX").string();
+    dir_ = ::mkdtemp(tmpl.data());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Tmp(const std::string& name) const { return (dir_ / name).string(); }
+
+  struct Result {
+    int code;
+    std::string out, err;
+  };
+
+  Result Run(const std::vector<std::string>& args) {
+    std::string cmd = "'" ORV_CLI "'";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    const std::string errPath = Tmp("stderr.txt");
+    cmd += " 2>'" + errPath + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    EXPECT_NE(p, nullptr);
+    Result r{-1, "", ""};
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status)) << "the tool did not exit normally: " << cmd;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = Slurp(errPath);
+    fs::remove(errPath);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+double ParseDouble(const std::string& s) {
+  double v = 0;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  EXPECT_TRUE(res.ec == std::errc() && res.ptr == s.data() + s.size()) << s;
+  return v;
+}
+
+TEST_F(CliTest, ComputeJsonGivesEveryRankingWithFullPrecision) {
+  const std::string file = Fixture("small.qzg");
+  const Result r = Run({"compute", file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto j = nlohmann::json::parse(r.out);
+
+  Store st;
+  ReadProblemFile(st, file, false);
+  EXPECT_EQ(j.at("file"), file);
+  EXPECT_EQ(j.at("actions"), 3);
+  EXPECT_EQ(j.at("criteria"), 2);
+  EXPECT_EQ(j.at("scenarios"), 2);
+  const auto& results = j.at("results");
+  ASSERT_EQ(results.size(), 3u);
+  for (int s = 0; s <= 2; ++s) {
+    const auto& res = results[s];
+    EXPECT_EQ(res.at("scenario"), s);
+    EXPECT_EQ(res.at("name"), st.Scenarios[s].Name);
+    const auto& ranking = res.at("ranking");
+    ASSERT_EQ(ranking.size(), 2u);  // the inactive action is not ranked
+    for (int p = 1; p <= 2; ++p) {
+      const auto& e = ranking[p - 1];
+      const int a = st.Order[p][s];
+      EXPECT_EQ(e.at("position"), p);
+      EXPECT_EQ(e.at("id"), a);
+      EXPECT_EQ(e.at("name"), st.Actions[a].Name);
+      EXPECT_EQ(e.at("phi_plus").get<double>(), st.PhiPlus[a][s]);
+      EXPECT_EQ(e.at("phi_minus").get<double>(), st.PhiMinus[a][s]);
+      EXPECT_EQ(e.at("phi").get<double>(), st.Phi[a][s]);
+    }
+  }
+  EXPECT_EQ(results[0].at("name"), "Todos");
+
+  // Keys in the documented order.
+  const auto o = nlohmann::ordered_json::parse(r.out);
+  auto keys = [](const nlohmann::ordered_json& obj) {
+    std::vector<std::string> k;
+    for (const auto& [key, value] : obj.items()) k.push_back(key);
+    return k;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(keys(o), (V{"file", "actions", "criteria", "scenarios", "results"}));
+  EXPECT_EQ(keys(o["results"][1]), (V{"scenario", "name", "ranking"}));
+  EXPECT_EQ(keys(o["results"][1]["ranking"][0]),
+            (V{"position", "id", "name", "phi_plus", "phi_minus", "phi"}));
+}
+
+TEST_F(CliTest, ComputeCsv) {
+  Store st;
+  LoadSampleProblem(st);
+  st.Actions[1].Name = "Tourism \"B\", 2024";
+  st.Scenarios[1].Name = "Ana, Luis";
+  const std::string file = Tmp("quoted.qzg");
+  WriteProblemFile(st, file);
+  ReadProblemFile(st, file, false);
+
+  const Result r = Run({"compute", file, "--format", "csv"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::istringstream in(r.out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "scenario,scenario_name,position,id,name,phi_plus,phi_minus,phi");
+  int rows = 0;
+  while (std::getline(in, line)) {
+    ++rows;
+    const int s = rows <= 6 ? 0 : 1;
+    const int p = (rows - 1) % 6 + 1;
+    const int a = st.Order[p][s];
+    const std::string name = a == 1 ? "\"Tourism \"\"B\"\", 2024\"" : st.Actions[a].Name;
+    const std::string scen = s == 0 ? "Todos" : "\"Ana, Luis\"";
+    const std::string head = std::to_string(s) + "," + scen + "," + std::to_string(p) + "," +
+                             std::to_string(a) + "," + name + ",";
+    ASSERT_EQ(line.substr(0, head.size()), head);
+    std::istringstream nums(line.substr(head.size()));
+    std::string x;
+    std::getline(nums, x, ',');
+    EXPECT_EQ(ParseDouble(x), st.PhiPlus[a][s]);
+    std::getline(nums, x, ',');
+    EXPECT_EQ(ParseDouble(x), st.PhiMinus[a][s]);
+    std::getline(nums, x, ',');
+    EXPECT_EQ(ParseDouble(x), st.Phi[a][s]);
+  }
+  EXPECT_EQ(rows, 12);
+}
+
+TEST_F(CliTest, SampleAndNewWriteProblemsThatRead) {
+  const std::string sample = Tmp("sample.qzg");
+  Result r = Run({"sample", sample});
+  ASSERT_EQ(r.code, 0) << r.err;
+  Store st;
+  ReadProblemFile(st, sample, false);
+  EXPECT_EQ(st.Na, 6);
+  EXPECT_EQ(st.Actions[4].Name, "Luxury 2");
+  EXPECT_EQ(st.Scenarios[1].Name, "Ambrel");
+
+  const std::string fresh = Tmp("new.qzg");
+  r = Run({"new", "--actions", "40", "--criteria=25", "--scenarios", "3", fresh});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ReadProblemFile(st, fresh, false);
+  EXPECT_EQ(st.Na, 40);
+  EXPECT_EQ(st.Nc, 25);
+  EXPECT_EQ(st.Ns, 3);
+  r = Run({"compute", fresh});
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(CliTest, ConvertKeepsTheBytesAndReadsOlderFiles) {
+  const std::string out = Tmp("copy.qzg");
+  Result r = Run({"convert", Fixture("small.qzg"), out});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Slurp(out), Slurp(Fixture("small.qzg")));
+
+  const std::string modern = Tmp("modern.qzg");
+  r = Run({"convert", Fixture("legacy.qzg"), modern, "--legacy"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  Store st;
+  ReadProblemFile(st, modern, false);
+  EXPECT_EQ(st.Actions[2].Name, "Sur");
+  EXPECT_EQ(st.Coalitions[1].Name, "Grupo");
+}
+
+TEST_F(CliTest, ErrorsGoToStderrWithCodeTwoAndNoOutputFile) {
+  struct Case { std::vector<std::string> args; const char* message; };
+  const std::string out = Tmp("out.qzg");
+  const Case cases[] = {
+      {{"compute", Fixture("word_for_number.qzg")}, "línea 162: se esperaba un número real"},
+      {{"compute", Fixture("not_problem.qzg")}, "orvanta-cli: El archivo no es un problema de Orvanta.\n"},
+      {{"compute", Fixture("huge_count.qzg")}, "Na = 2000000000"},
+      {{"compute", Tmp("missing.qzg")}, "No se puede abrir el archivo"},
+      {{"compute", Fixture("small.qzg"), "--format", "xml"}, "formato desconocido: xml"},
+      {{"compute"}, "faltan argumentos"},
+      {{"convert", Fixture("truncated.qzg"), out}, "el archivo termina"},
+      {{"convert", Fixture("desc_unclosed.qzg"), out}, "</itemdesc>"},
+      {{"convert", Fixture("small.qzg"), out, "--fast"}, "opción desconocida: --fast"},
+      {{"new", "--actions", "1001", "--criteria", "100", "--scenarios", "1", out}, "no es posible"},
+      {{"new", "--actions", "0", "--criteria", "1", "--scenarios", "1", out}, "no es posible"},
+      {{"new", "--actions", "5", "--criteria", "5", "--scenarios", "11", out}, "no es posible"},
+      {{"new", "--actions", "five", "--criteria", "5", "--scenarios", "1", out}, "--actions espera un número"},
+      {{"new", "--actions", "5", "--criteria", "5", out}, "falta --scenarios"},
+      {{"sample", dir_.string() + "/no/such/dir/s.qzg"}, "No se puede crear el archivo"},
+      {{"frobnicate"}, "orden desconocida: frobnicate"},
+      {{}, "Uso: orvanta-cli"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out)) << c.message;
+  }
+
+  // A failed conversion leaves an existing output file as it was.
+  std::ofstream(out, std::ios::binary) << "keep me";
+  EXPECT_EQ(Run({"convert", Fixture("truncated.qzg"), out}).code, 2);
+  EXPECT_EQ(Slurp(out), "keep me");
+}
+
+TEST_F(CliTest, HelpOnEveryCommand) {
+  for (const char* cmd : {"compute", "sample", "new", "convert"}) {
+    const Result r = Run({cmd, "--help"});
+    EXPECT_EQ(r.code, 0) << cmd;
+    EXPECT_EQ(r.out.rfind(std::string("Uso: orvanta-cli ") + cmd, 0), 0u) << r.out;
+  }
+  const Result r = Run({"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("convert IN OUT [--legacy]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orv
