@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmd_stability.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "model/store.h"
@@ -27,6 +28,8 @@ constexpr const char* kUsage =
     "  new --actions N --criteria M --scenarios K OUT.qzg\n"
     "                                     escribe un problema nuevo\n"
     "  convert IN OUT [--legacy]          lee un problema y lo escribe de nuevo\n"
+    "  stability FILE [--scenario S] [--level L]\n"
+    "                                     intervalos de estabilidad de los pesos\n"
     "\n"
     "\"orvanta-cli ORDEN --help\" explica cada orden.\n";
 
@@ -275,6 +278,7 @@ int main(int argc, char** argv) {
     if (cmd == "sample") return RunSample(argc, argv);
     if (cmd == "new") return RunNew(argc, argv);
     if (cmd == "convert") return RunConvert(argc, argv);
+    if (cmd == "stability") return orv::cli::RunStability(argc, argv);
     std::fprintf(stderr, "orvanta-cli: orden desconocida: %s\n\n%s", argv[1], kUsage);
     return kExitError;
   } catch (const UsageError& e) {
