@@ -215,7 +215,7 @@ TEST(GaiaPlane, HandComputedCases) {
     Store st = PlaneStore(c.rows, c.weights);
     const GaiaResult g = ComputeGAIA(st, {});
     ASSERT_TRUE(g.Available);
-    EXPECT_FALSE(g.ActionsPath);
+    EXPECT_EQ(g.Route, GaiaRoute::Literal);
     EXPECT_EQ(g.m, static_cast<int>(c.weights.size()));
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(g.Delta[i], c.delta[i], 1e-14) << "delta " << i;
     for (int j = 1; j <= g.m; ++j) {
@@ -282,11 +282,16 @@ TEST(GaiaPlane, FaultsDoNotReachTheDrawing) {
 
 // ---- The two decomposition paths ------------------------------------------
 
-TEST(GaiaPaths, ActionsMatrixGivesTheSamePlane) {
+TEST(GaiaPaths, FastRoutesGiveTheSamePlane) {
   struct Size {
     int n, m;
+    GaiaRoute route;
   };
-  for (Size z : {Size{3, 5}, Size{6, 40}, Size{20, 150}, Size{2, 30}, Size{1, 4}}) {
+  const Size sizes[] = {{3, 5, GaiaRoute::ActionsMatrix},  {6, 40, GaiaRoute::ActionsMatrix},
+                        {20, 150, GaiaRoute::ActionsMatrix}, {2, 30, GaiaRoute::ActionsMatrix},
+                        {1, 4, GaiaRoute::ActionsMatrix},    {130, 140, GaiaRoute::ActionsMatrix},
+                        {40, 40, GaiaRoute::Solver},         {90, 12, GaiaRoute::Solver}};
+  for (Size z : sizes) {
     SCOPED_TRACE("n=" + std::to_string(z.n) + " m=" + std::to_string(z.m));
     Rows rows = RandomRows(z.n, z.m, 31u * z.n + z.m);
     std::vector<double> w(z.m);
@@ -294,11 +299,11 @@ TEST(GaiaPaths, ActionsMatrixGivesTheSamePlane) {
     Store st = PlaneStore(rows, w);
     GaiaRequest lit, act;
     lit.Path = GaiaPath::Literal;
-    act.Path = GaiaPath::Actions;
+    act.Path = GaiaPath::Fast;
     const GaiaResult a = ComputeGAIA(st, lit), b = ComputeGAIA(st, act);
     ASSERT_TRUE(a.Available && b.Available);
-    EXPECT_FALSE(a.ActionsPath);
-    EXPECT_TRUE(b.ActionsPath);
+    EXPECT_EQ(a.Route, GaiaRoute::Literal);
+    EXPECT_EQ(b.Route, z.route);
     const double top = a.Eigenvalues[1];
     for (int i = 1; i <= z.m; ++i) {
       EXPECT_NEAR(a.Eigenvalues[i], b.Eigenvalues[i], 1e-9 * top) << "eigenvalue " << i;
@@ -324,15 +329,16 @@ TEST(GaiaPaths, ActionsMatrixGivesTheSamePlane) {
 }
 
 TEST(GaiaPaths, AutoKeepsTheLiteralMethodForOrdinaryProblems) {
-  Store small = PlaneStore(RandomRows(5, kGaiaActionsPathAbove, 3), std::vector<double>(kGaiaActionsPathAbove, 1));
-  EXPECT_FALSE(ComputeGAIA(small, {}).ActionsPath);
-  Store wide = PlaneStore(RandomRows(5, kGaiaActionsPathAbove + 1, 3),
-                          std::vector<double>(kGaiaActionsPathAbove + 1, 1));
-  EXPECT_TRUE(ComputeGAIA(wide, {}).ActionsPath);
-  // More actions than variables: the actions' matrix would be the larger one.
-  Store tall = PlaneStore(RandomRows(kGaiaActionsPathAbove + 5, kGaiaActionsPathAbove + 1, 3),
-                          std::vector<double>(kGaiaActionsPathAbove + 1, 1));
-  EXPECT_FALSE(ComputeGAIA(tall, {}).ActionsPath);
+  const int k = kGaiaLiteralUpTo;
+  struct Case {
+    int n, m;
+    GaiaRoute route;
+  };
+  for (Case c : {Case{5, k, GaiaRoute::Literal}, Case{k + 5, k, GaiaRoute::Literal},
+                 Case{5, k + 1, GaiaRoute::ActionsMatrix}, Case{k + 5, k + 1, GaiaRoute::Solver}}) {
+    Store st = PlaneStore(RandomRows(c.n, c.m, 3), std::vector<double>(c.m, 1));
+    EXPECT_EQ(ComputeGAIA(st, {}).Route, c.route) << c.n << " x " << c.m;
+  }
 }
 
 // ---- Modes and invariants on computed problems ------------------------------

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include <Eigen/Eigenvalues>
+
 #include "engine/engine_util.h"
 
 namespace orv {
@@ -92,6 +94,38 @@ std::vector<double> CompleteBasis(const std::vector<std::vector<double>>& axes, 
   return v;
 }
 
+// Eigenvalues in decreasing order and the eigenvectors (row i for value i)
+// of a symmetric m x m row-major matrix.
+struct SymEigen {
+  std::vector<double> Values;
+  std::vector<double> Vecs;
+  bool Converged = true;
+};
+
+SymEigen SolveSymmetric(std::vector<double> a, int m, bool literal) {
+  const std::size_t M = static_cast<std::size_t>(m);
+  SymEigen e;
+  e.Values.resize(M);
+  if (literal) {
+    JacobiOutput jo = EigenJacobi(a, m);
+    for (std::size_t i = 0; i < M; ++i) e.Values[i] = a[i * M + i];
+    e.Vecs = std::move(jo.Vecs);
+    e.Converged = jo.Converged;
+    return e;
+  }
+  const Eigen::Map<const Eigen::MatrixXd> am(a.data(), m, m);
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(am);
+  e.Converged = es.info() == Eigen::Success;
+  e.Vecs.resize(M * M);
+  // The solver sorts upwards.
+  for (std::size_t i = 0; i < M; ++i) {
+    const Eigen::Index c = m - 1 - static_cast<Eigen::Index>(i);
+    e.Values[i] = es.eigenvalues()(c);
+    for (std::size_t j = 0; j < M; ++j) e.Vecs[i * M + j] = es.eigenvectors()(static_cast<Eigen::Index>(j), c);
+  }
+  return e;
+}
+
 // Eigenvalues (m, descending) and the first three unit axes (m components
 // each) of X^T X / n.
 struct Decomposition {
@@ -100,7 +134,7 @@ struct Decomposition {
   bool Converged = true;
 };
 
-Decomposition DecomposeLiteral(const GaiaData& x) {
+Decomposition DecomposeVariables(const GaiaData& x, bool literal) {
   const int m = x.m();
   const std::size_t M = static_cast<std::size_t>(m);
   Decomposition d;
@@ -114,11 +148,11 @@ Decomposition DecomposeLiteral(const GaiaData& x) {
     }
     return d;
   }
-  JacobiOutput jo = EigenJacobi(a, m);
-  d.Converged = jo.Converged;
-  for (std::size_t i = 0; i < M; ++i) d.Eigen[i] = a[i * M + i];
+  SymEigen e = SolveSymmetric(std::move(a), m, literal);
+  d.Converged = e.Converged;
+  d.Eigen = e.Values;
   for (std::size_t i = 0; i < std::min<std::size_t>(3, M); ++i)
-    d.Axes.emplace_back(jo.Vecs.begin() + i * M, jo.Vecs.begin() + (i + 1) * M);
+    d.Axes.emplace_back(e.Vecs.begin() + i * M, e.Vecs.begin() + (i + 1) * M);
   return d;
 }
 
@@ -145,13 +179,14 @@ Decomposition DecomposeActions(const GaiaData& x) {
 
   std::vector<double> vecs;
   if (n >= 2) {
-    JacobiOutput jo = EigenJacobi(g, n);
-    d.Converged = jo.Converged;
-    vecs = std::move(jo.Vecs);
-  } else {
-    vecs.assign(N, 1.0);
+    SymEigen e = SolveSymmetric(std::move(g), n, n <= kGaiaLiteralUpTo);
+    d.Converged = e.Converged;
+    std::copy(e.Values.begin(), e.Values.end(), d.Eigen.begin());
+    vecs = std::move(e.Vecs);
+  } else if (n == 1) {
+    d.Eigen[0] = g[0];
+    vecs.assign(1, 1.0);
   }
-  for (std::size_t i = 0; i < N; ++i) d.Eigen[i] = g[i * N + i];
 
   const double top = N > 0 ? d.Eigen[0] : 0.0;
   for (std::size_t i = 0; i < std::min<std::size_t>(3, M); ++i) {
@@ -385,11 +420,13 @@ GaiaResult ComputeGAIA(const Store& st, const GaiaRequest& req) {
     }
   }
 
-  const bool useActions =
-      g.n < m && (req.Path == GaiaPath::Actions ||
-                  (req.Path == GaiaPath::Auto && m > kGaiaActionsPathAbove));
-  g.ActionsPath = useActions;
-  Decomposition d = useActions ? DecomposeActions(x) : DecomposeLiteral(x);
+  const bool fast = m >= 2 && (req.Path == GaiaPath::Fast ||
+                                (req.Path == GaiaPath::Auto && m > kGaiaLiteralUpTo));
+  g.Route = !fast ? GaiaRoute::Literal
+                  : g.n < m ? GaiaRoute::ActionsMatrix : GaiaRoute::Solver;
+  Decomposition d = g.Route == GaiaRoute::ActionsMatrix
+                        ? DecomposeActions(x)
+                        : DecomposeVariables(x, g.Route == GaiaRoute::Literal);
   g.Converged = d.Converged;
 
   g.Eigenvalues.assign(M1, 0.0);

@@ -21,16 +21,26 @@ inline constexpr int kGaiaCriteria = 0;   // the dimensions of one scenario inde
 inline constexpr int kGaiaScenarios = 1;  // the net flow of each active scenario
 inline constexpr int kGaiaOneCrit = 3;    // one dimension across the active scenarios
 
-// Above this many variables, and when there are more variables than ranked
-// actions, the plane is taken from the n x n matrix of the actions instead of
-// the m x m matrix of the variables. Below it the m x m threshold Jacobi runs
-// as written. Measured with bench_gaia (BM_JacobiLiteral / BM_JacobiActions).
-inline constexpr int kGaiaActionsPathAbove = 100;
+// Up to this many variables the m x m matrix is decomposed by the threshold
+// Jacobi method as written, so that ordinary problems get exactly its axes
+// and signs. Above it (measured with bench_gaia: the literal method passes a
+// frame's worth of time there and grows with m^3) the plane comes from the
+// smaller of the two Gram matrices: the n x n matrix of the actions when
+// there are fewer ranked actions than variables, else the m x m one, each
+// through a tridiagonal solver once it is itself larger than this.
+inline constexpr int kGaiaLiteralUpTo = 100;
 
 enum class GaiaPath {
   Auto,     // the rule above
-  Literal,  // always the m x m matrix
-  Actions,  // the n x n matrix whenever n < m
+  Literal,  // always the m x m threshold Jacobi
+  Fast,     // the route used above kGaiaLiteralUpTo, at any size
+};
+
+// How a plane was decomposed.
+enum class GaiaRoute {
+  Literal,        // m x m threshold Jacobi
+  ActionsMatrix,  // n x n matrix X X^T / n, axes X^T u
+  Solver,         // m x m matrix through the tridiagonal solver
 };
 
 struct GaiaRequest {
@@ -72,7 +82,7 @@ struct GaiaResult {
   int Scenario = 0;
   int Dim = 0;
   int n = 0, m = 0;
-  bool ActionsPath = false;  // decomposed through the n x n matrix
+  GaiaRoute Route = GaiaRoute::Literal;
   bool Converged = true;     // false: a threshold level hit its sweep cap
 
   std::vector<int> Acts;  // ranked action ids, id order
