@@ -11,34 +11,18 @@ namespace orv {
 // ---------------------------------------------------------------------------
 // Preference functions
 
-double PrefLevel(double x, double q, double p) {
-  // Written as "not above q" so that a NaN deviation or threshold gives 0.
-  if (!(x > q)) return 0.0;
-  return x >= p ? 1.0 : 0.5;
-}
-
-double PrefLinear(double x, double q, double p) {
-  double r = 0.0;
-  if (p > q) r = (x - q) / (p - q);
-  if (!(r > 0.0)) return 0.0;  // also catches NaN from infinite thresholds
-  if (r > 1.0) return 1.0;
-  return r;
-}
-
-double PrefGauss(double x, double s) {
-  if (!(s > 0.0)) return 0.0;
-  const double g = 1.0 - std::exp(-(x * x) / (2.0 * s * s));
-  return g >= 0.0 ? g : 0.0;  // inf/inf when both are infinite
-}
+double PrefLevel(double x, double q, double p) { return LevelPref(x, q, p); }
+double PrefLinear(double x, double q, double p) { return LinearPref(x, q, p); }
+double PrefGauss(double x, double s) { return GaussPref(x, s); }
 
 double PrefDegree(const TPrefParams& t, double x) {
   switch (t.PrefFn) {
-    case 1: return PrefLevel(x, 0.0, 0.0);
-    case 2: return PrefLevel(x, t.Q, t.Q);
-    case 3: return PrefLinear(x, 0.0, t.P);
-    case 4: return PrefLevel(x, t.Q, t.P);
-    case 5: return PrefLinear(x, t.Q, t.P);
-    case 6: return PrefGauss(x, t.S);
+    case 1: return LevelPref(x, 0.0, 0.0);
+    case 2: return LevelPref(x, t.Q, t.Q);
+    case 3: return LinearPref(x, 0.0, t.P);
+    case 4: return LevelPref(x, t.Q, t.P);
+    case 5: return LinearPref(x, t.Q, t.P);
+    case 6: return GaussPref(x, t.S);
     default: return 0.0;
   }
 }
@@ -126,61 +110,46 @@ void ComputeStats(Store& st, int c, int s) {
   TCritStat& out = st.Criteria[c].Stat[s];
   const int s0 = s == 0 ? 1 : s;
   const int s1 = s == 0 ? st.Ns : s;
-  // Scaled two passes: exact enough for the worked cases and immune to
-  // overflow of the sum of squares.
-  long long k = 0;
-  double lo = 0, hi = 0, scale = 0;
-  for (int sc = s0; sc <= s1; ++sc) {
-    const int base = FlatIndex(st, c, 0, sc);
-    for (int a = 1; a <= st.Na; ++a) {
-      if (!st.Actions[a].Active) continue;
-      const TEvalCell& cell = st.Cells[base + a];
-      if (!KnownCell(cell)) continue;
-      const double v = cell.Value;
-      if (k == 0) lo = hi = v;
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-      scale = std::max(scale, std::fabs(v));
-      ++k;
+  // Every known evaluation of an action whose own switch is on.
+  auto each = [&](auto&& f) {
+    for (int sc = s0; sc <= s1; ++sc) {
+      const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, sc)];
+      for (int a = 1; a <= st.Na; ++a)
+        if (st.Actions[a].Active && KnownCell(cells[a])) f(cells[a].Value);
     }
-  }
+  };
+  long long k = 0;
+  double lo = 0, hi = 0, sum = 0;
+  each([&](double v) {
+    if (k++ == 0) lo = hi = v;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+    sum += v;
+  });
   if (k == 0) {
     out.NoData = true;
     return;
   }
-  double mean = 0, var = 0;
-  if (scale > 0) {
-    double sum = 0;
-    for (int sc = s0; sc <= s1; ++sc) {
-      const int base = FlatIndex(st, c, 0, sc);
-      for (int a = 1; a <= st.Na; ++a) {
-        if (!st.Actions[a].Active) continue;
-        const TEvalCell& cell = st.Cells[base + a];
-        if (KnownCell(cell)) sum += cell.Value / scale;
-      }
-    }
-    const double m = sum / static_cast<double>(k);
-    double sq = 0;
-    for (int sc = s0; sc <= s1; ++sc) {
-      const int base = FlatIndex(st, c, 0, sc);
-      for (int a = 1; a <= st.Na; ++a) {
-        if (!st.Actions[a].Active) continue;
-        const TEvalCell& cell = st.Cells[base + a];
-        if (!KnownCell(cell)) continue;
-        const double e = cell.Value / scale - m;
-        sq += e * e;
-      }
-    }
-    mean = std::clamp(m * scale, lo, hi);
-    var = sq / static_cast<double>(k);
-    out.StdDev = var > 0 ? std::sqrt(var) * scale : 0.0;
-  } else {
-    out.StdDev = 0;
+  const double n = static_cast<double>(k);
+  // Two passes (mean, then squared deviations); values so large that the
+  // sums overflow are scaled down first.
+  double mean = sum / n, sq = 0;
+  if (std::isfinite(mean)) each([&](double v) { sq += (v - mean) * (v - mean); });
+  double sd = std::sqrt(sq / n);
+  if (!std::isfinite(mean) || !std::isfinite(sd)) {
+    const double scale = std::max(std::fabs(lo), std::fabs(hi));
+    double m = 0;
+    each([&](double v) { m += v / scale; });
+    m /= n;
+    sq = 0;
+    each([&](double v) { sq += (v / scale - m) * (v / scale - m); });
+    mean = m * scale;
+    sd = std::sqrt(sq / n) * scale;
   }
   out.Min = lo;
   out.Max = hi;
-  out.Mean = mean;
-  if (!std::isfinite(out.StdDev)) out.StdDev = 0;
+  out.Mean = std::clamp(mean, lo, hi);
+  out.StdDev = std::isfinite(sd) ? sd : 0.0;
   out.NoData = false;
 }
 
@@ -213,10 +182,8 @@ void PrepareForUniFlows(Store& st) {
 
 void ComputeDims(Store& st) {
   const int Na = st.Na, Nc = st.Nc, Ns = st.Ns;
-  std::vector<int> acts;
-  acts.reserve(static_cast<std::size_t>(Na));
-  for (int a = 1; a <= Na; ++a)
-    if (ActionEffActive(st, a)) acts.push_back(a);
+  std::vector<char> active(static_cast<std::size_t>(Na) + 1, 0);
+  for (int a = 1; a <= Na; ++a) active[a] = ActionEffActive(st, a);
 
   std::vector<char> excluded(static_cast<std::size_t>(Nc) + 1, 0), taken(excluded);
   for (int c = 1; c <= Nc; ++c) {
@@ -226,48 +193,30 @@ void ComputeDims(Store& st) {
   st.NDims = 0;
   st.TotalWeight.fill(0.0);
 
-  PerScen<double> scenW{};  // scenario weight of each active scenario, 0 otherwise
+  PerScen<double> scenW{};  // weight of each active scenario, 0 for the others
   for (int s = 1; s <= Ns; ++s)
     scenW[s] = st.Scenarios[s].Active ? CleanWeight(st.Scenarios[s].Weight) : 0.0;
 
+  // 1. The dimensions, their members and their raw weights.
+  std::vector<std::vector<int>> members;
   auto add = [&](int c, int d) {
     st.Criteria[c].DimID = d;
+    members[d].push_back(c);
     for (int s = 1; s <= Ns; ++s) {
       if (!st.Scenarios[s].Active) continue;
       const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
-      const double ws = scenW[s] * w;
       st.DimWeightBase[d][s] += w;
-      st.DimWeightBase[d][0] += ws;
+      st.DimWeightBase[d][0] += scenW[s] * w;
       st.TotalWeight[s] += w;
-      st.TotalWeight[0] += ws;
-      if (w == 0.0) continue;
-      const int cb = FlatIndex(st, c, 0, s);
-      const int db = FlatIndex(st, d, 0, s);
-      const int d0 = FlatIndex(st, d, 0, 0);
-      for (int a : acts) {
-        const TEvalCell& cell = st.Cells[cb + a];
-        st.DimPhiPlus[db + a] += w * cell.UniPhiPlus;
-        st.DimPhi[db + a] += w * cell.UniPhi;
-        st.DimAdviserPhi[db + a] += w * cell.UniAdviserPhi;
-        st.DimPhiPlus[d0 + a] += ws * cell.UniPhiPlus;
-        st.DimPhi[d0 + a] += ws * cell.UniPhi;
-        st.DimAdviserPhi[d0 + a] += ws * cell.UniAdviserPhi;
-      }
+      st.TotalWeight[0] += scenW[s] * w;
     }
   };
-
+  members.emplace_back();  // no dimension 0
   for (int c = 1; c <= Nc; ++c) {
     if (excluded[c] || taken[c]) continue;
     const int d = ++st.NDims;
-    // Only the rows of the new dimension set are cleared; rows past NDims
-    // are never read.
+    members.emplace_back();
     st.DimWeightBase[d].fill(0.0);
-    for (int s = 0; s <= Ns; ++s) {
-      const int db = FlatIndex(st, d, 0, s);
-      std::fill(st.DimPhiPlus.begin() + db + 1, st.DimPhiPlus.begin() + db + Na + 1, 0.0);
-      std::fill(st.DimPhi.begin() + db + 1, st.DimPhi.begin() + db + Na + 1, 0.0);
-      std::fill(st.DimAdviserPhi.begin() + db + 1, st.DimAdviserPhi.begin() + db + Na + 1, 0.0);
-    }
     const TCriterion& cr = st.Criteria[c];
     st.DimGroup[d] = cr.CatID;
     taken[c] = 1;
@@ -296,24 +245,61 @@ void ComputeDims(Store& st) {
     }
   }
 
+  // 2. Dimension flows: weighted means of the members' unicriterion flows,
+  // each entry written once. Entries of inactive actions, of inactive
+  // scenarios and of scenario indices without weight are 0. Only the rows of
+  // the new dimension set are written; rows past NDims are never read.
+  const std::size_t n1 = static_cast<std::size_t>(Na) + 1;
+  std::vector<double> sp(n1), sn(n1), sa(n1), zp(n1), zn(n1), za(n1);
+  auto write = [&](int d, int s, const std::vector<double>& p, const std::vector<double>& n,
+                   const std::vector<double>& ad) {
+    const double base = st.DimWeightBase[d][s];
+    const double div = (st.TotalWeight[s] > 0 && base > 0) ? base : 1.0;
+    const int db = FlatIndex(st, d, 0, s);
+    for (int a = 1; a <= Na; ++a) {
+      const bool on = active[a];
+      st.DimPhiPlus[db + a] = on ? p[a] / div : 0.0;
+      st.DimPhi[db + a] = on ? n[a] / div : 0.0;
+      st.DimAdviserPhi[db + a] = on ? ad[a] / div : 0.0;
+    }
+  };
+  for (int d = 1; d <= st.NDims; ++d) {
+    std::fill(zp.begin(), zp.end(), 0.0);
+    std::fill(zn.begin(), zn.end(), 0.0);
+    std::fill(za.begin(), za.end(), 0.0);
+    for (int s = 1; s <= Ns; ++s) {
+      std::fill(sp.begin(), sp.end(), 0.0);
+      std::fill(sn.begin(), sn.end(), 0.0);
+      std::fill(sa.begin(), sa.end(), 0.0);
+      if (st.Scenarios[s].Active) {
+        for (int c : members[d]) {
+          const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
+          if (w == 0.0) continue;
+          const double ws = scenW[s] * w;
+          const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, s)];
+          for (int a = 1; a <= Na; ++a) {
+            const TEvalCell& cell = cells[a];
+            sp[a] += w * cell.UniPhiPlus;
+            sn[a] += w * cell.UniPhi;
+            sa[a] += w * cell.UniAdviserPhi;
+            zp[a] += ws * cell.UniPhiPlus;
+            zn[a] += ws * cell.UniPhi;
+            za[a] += ws * cell.UniAdviserPhi;
+          }
+        }
+      }
+      write(d, s, sp, sn, sa);
+    }
+    write(d, 0, zp, zn, za);
+  }
+
+  // 3. Normalised weights.
   for (int s = 0; s <= Ns; ++s) {
     const double tw = st.TotalWeight[s];
     for (int d = 1; d <= st.NDims; ++d) {
       double& base = st.DimWeightBase[d][s];
-      if (tw > 0) {
-        if (base > 0) {
-          const int db = FlatIndex(st, d, 0, s);
-          for (int a : acts) {
-            st.DimPhiPlus[db + a] /= base;
-            st.DimPhi[db + a] /= base;
-            st.DimAdviserPhi[db + a] /= base;
-          }
-        }
-        base /= tw;
-      } else {
-        // No weight at all in this scenario index: no stale weights survive.
-        base = 0.0;
-      }
+      // No weight at all in this scenario index: no stale weights survive.
+      base = tw > 0 ? base / tw : 0.0;
       st.DimWeight[d][s] = base;
       st.DimBrainLevel[d][s] = 0.2;
     }
@@ -404,19 +390,15 @@ void ComputeMultiFlows(Store& st, int s) {
 
 void ComputeRanking(Store& st, int s) {
   if (s < 0 || s > st.Ns) return;
-  std::vector<int> ids;
-  ids.reserve(static_cast<std::size_t>(st.Na));
+  std::vector<KeyedId> keys;
+  keys.reserve(static_cast<std::size_t>(st.Na));
   for (int a = 1; a <= st.Na; ++a)
-    if (ActionEffActive(st, a)) ids.push_back(a);
-  // Net flow descending, NaN last; a stable sort keeps ties in id order,
-  // which is the order the tie-by-tie selection gives.
-  std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
-    const double x = st.Phi[a][s], y = st.Phi[b][s];
-    if (std::isnan(x)) return false;
-    if (std::isnan(y)) return true;
-    return x > y;
-  });
-  for (std::size_t p = 0; p < ids.size(); ++p) st.Order[p + 1][s] = ids[p];
+    if (ActionEffActive(st, a)) keys.push_back({DescendingKey(st.Phi[a][s]), a});
+  // Net flow descending, NaN last; the stable sort keeps equal flows in
+  // ascending id, the order the tie-by-tie selection of the largest
+  // remaining flow gives.
+  RadixSortStable(keys);
+  for (std::size_t p = 0; p < keys.size(); ++p) st.Order[p + 1][s] = keys[p].id;
 }
 
 // ---------------------------------------------------------------------------
@@ -424,12 +406,9 @@ void ComputeRanking(Store& st, int s) {
 
 void ComputePerformance(Store& st) {
   const int Na = st.Na, Ns = st.Ns;
-  for (int a = 1; a <= Na; ++a) {
-    st.PerfIn[a].fill(0.0);
-    st.PerfOut[a].fill(0.0);
-    st.PerfRatio[a].fill(0.0);
-    st.PerfScore[a].fill(0.0);
-  }
+  for (int a = 1; a <= Na; ++a)
+    for (int s = 0; s <= Ns; ++s)
+      st.PerfIn[a][s] = st.PerfOut[a][s] = st.PerfRatio[a][s] = st.PerfScore[a][s] = 0.0;
   PerScen<double> wIn{}, wOut{};
   for (int c = 1; c <= st.Nc; ++c) {
     const TCriterion& cr = st.Criteria[c];

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/store.h"
@@ -14,6 +16,49 @@ inline bool KnownCell(const TEvalCell& c) { return !c.Missing && std::isfinite(c
 // Weights are >= 0 by contract; anything else (negative, NaN, infinite)
 // weighs nothing rather than poisoning the sums.
 inline double CleanWeight(double w) { return (w > 0.0 && std::isfinite(w)) ? w : 0.0; }
+
+// The preference functions, inline for the inner loops; PrefLevel,
+// PrefLinear and PrefGauss return exactly these.
+inline double LevelPref(double x, double q, double p) {
+  // Written as "not above q" so that a NaN deviation or threshold gives 0.
+  if (!(x > q)) return 0.0;
+  return x >= p ? 1.0 : 0.5;
+}
+
+inline double LinearPref(double x, double q, double p) {
+  double r = 0.0;
+  if (p > q) r = (x - q) / (p - q);
+  if (!(r > 0.0)) return 0.0;  // also catches NaN from infinite thresholds
+  if (r > 1.0) return 1.0;
+  return r;
+}
+
+inline double GaussPref(double x, double s) {
+  if (!(s > 0.0)) return 0.0;
+  const double g = 1.0 - std::exp(-(x * x) / (2.0 * s * s));
+  return g >= 0.0 ? g : 0.0;  // inf/inf when both are infinite
+}
+
+// Unsigned key that orders doubles ascending; -0 and +0 share a key, NaN
+// comes after +infinity.
+inline std::uint64_t AscendingKey(double x) {
+  if (std::isnan(x)) return ~std::uint64_t{0};
+  if (x == 0.0) x = 0.0;
+  std::uint64_t u;
+  std::memcpy(&u, &x, sizeof u);
+  return (u >> 63) ? ~u : (u | (std::uint64_t{1} << 63));
+}
+// Descending order, NaN still last.
+inline std::uint64_t DescendingKey(double x) {
+  return std::isnan(x) ? ~std::uint64_t{0} : ~AscendingKey(x);
+}
+
+struct KeyedId {
+  std::uint64_t key;
+  int id;
+};
+// Stable sort by key (least significant byte first); linear in the count.
+void RadixSortStable(std::vector<KeyedId>& v);
 
 // Preference of i over j (d > 0) or of j over i (d <= 0) for one pair of
 // known evaluations; *d receives the signed deviation.

@@ -39,6 +39,34 @@ UniSetup MakeUniSetup(const Store& st) {
   return u;
 }
 
+void RadixSortStable(std::vector<KeyedId>& v) {
+  const std::size_t n = v.size();
+  if (n < 2) return;
+  if (n < 128) {
+    std::stable_sort(v.begin(), v.end(),
+                     [](const KeyedId& x, const KeyedId& y) { return x.key < y.key; });
+    return;
+  }
+  // All eight byte histograms in one pass; a byte shared by every key orders
+  // nothing and is skipped.
+  std::vector<std::size_t> count(8 * 256, 0);
+  for (const KeyedId& k : v)
+    for (int b = 0; b < 8; ++b) ++count[b * 256 + ((k.key >> (8 * b)) & 0xFF)];
+  std::vector<KeyedId> buf(n);
+  for (int b = 0; b < 8; ++b) {
+    std::size_t* c = &count[b * 256];
+    if (c[(v[0].key >> (8 * b)) & 0xFF] == n) continue;
+    std::size_t sum = 0;
+    for (int d = 0; d < 256; ++d) {
+      const std::size_t x = c[d];
+      c[d] = sum;
+      sum += x;
+    }
+    for (const KeyedId& k : v) buf[c[(k.key >> (8 * b)) & 0xFF]++] = k;
+    v.swap(buf);
+  }
+}
+
 void ZeroUniFlows(Store& st, int c, int s, const std::vector<int>& acts) {
   const int base = FlatIndex(st, c, 0, s);
   for (int a : acts) {
@@ -106,7 +134,7 @@ void LevelSums(const Groups& G, double q, double p, std::vector<double>& plus,
                std::vector<double>& minus) {
   const int n = G.size();
   const std::vector<double>& W = G.W;
-  auto pref = [&](double x) { return PrefLevel(x, q, p); };
+  auto pref = [&](double x) { return LevelPref(x, q, p); };
   // Below group g: groups [0, a) give at least 0.5, [0, b) give 1 (b <= a).
   int a = 0, b = 0;
   // Above group g: groups [ma, n) give at least 0.5, [mb, n) give 1.
@@ -132,7 +160,7 @@ void LinearSums(const Groups& G, double q, double p, std::vector<double>& plus,
   if (!(p > q)) return;  // the function is 0 everywhere
   const std::vector<double>& W = G.W;
   const std::vector<double>& C = G.C;
-  auto pref = [&](double x) { return PrefLinear(x, q, p); };
+  auto pref = [&](double x) { return LinearPref(x, q, p); };
 
   // Window ends. Below g: [0, ps) saturate, [ps, pz) are linear, the rest 0.
   // Above g: [ms, n) saturate, [mz, ms) are linear.
@@ -194,80 +222,166 @@ void LinearSums(const Groups& G, double q, double p, std::vector<double>& plus,
 
 // Gaussian. Pairs further apart than the distance at which the preference
 // rounds to 1 count 1 each; nearer pairs need exp(). When there are many near
-// pairs, their exponentials are summed by a Taylor expansion about the
-// centres of short boxes of values (a one-dimensional fast Gauss transform),
-// accurate to a few units of rounding.
+// pairs, the exponentials are summed by a Taylor expansion about the centres
+// of the cells of a regular grid of values (a one-dimensional fast Gauss
+// transform), accurate to a few units of rounding:
+//   sum_j C_j exp(-((x - y_j)/h)^2) = exp(-t^2) sum_k M_k (2t)^k / k!,
+// with t = (x - centre)/h and M_k the moments of the cell's (y_j - centre)/h.
+// Cells are h/4 wide; cells further than kGaussReach * h from a target add
+// less than exp(-38) per member and are left out.
 constexpr int kGaussTerms = 26;
-constexpr double kGaussReach = 6.5;  // in units of s*sqrt(2): exp(-42) is negligible
+constexpr double kGaussCell = 0.25;  // cell width in units of h = s * sqrt(2)
+constexpr int kGaussReachCells = 26;  // 6.5 h
 
-double GaussEval(const double* m, double t) {
+double GaussSeries(const double* m, double t, int terms) {
   const double tt = 2.0 * t;
-  double acc = m[kGaussTerms - 1];
-  for (int k = kGaussTerms - 2; k >= 0; --k) acc = acc * tt + m[k];
-  return std::exp(-t * t) * acc;
+  double acc = m[terms - 1];
+  for (int k = terms - 2; k >= 0; --k) acc = acc * tt + m[k];
+  return acc;
 }
 
-void GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
+// Terms needed for a cell m cells away: the series' tail (2|t|r)^K / K!,
+// scaled by exp(-t^2) and by the cancellation of alternating terms, must
+// stay below 1e-19 per member. Far cells need few terms, being tiny.
+int GaussTermsFor(int m) {
+  const double r = 0.5 * kGaussCell;
+  const double tMin = std::max(0.0, m * kGaussCell - r), tMax = m * kGaussCell + r;
+  const double x = 2.0 * tMax * r;
+  const double scale = std::exp(-tMin * tMin) * std::exp(2.0 * x);
+  double tail = 1.0;
+  for (int k = 1; k < kGaussTerms; ++k) {
+    tail *= x / k;
+    if (scale * tail < 1e-19) return k;
+  }
+  return kGaussTerms;
+}
+
+// Sum of w[i] * GaussSeries(m[i], t[i]): four series at a time, so that
+// their independent Horner chains overlap.
+double GaussSeriesSum(const double* const* m, const double* t, const double* w,
+                      const int* terms, int count) {
+  double sum = 0;
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const int kt = std::max(std::max(terms[i], terms[i + 1]), std::max(terms[i + 2], terms[i + 3]));
+    const double* m0 = m[i];
+    const double* m1 = m[i + 1];
+    const double* m2 = m[i + 2];
+    const double* m3 = m[i + 3];
+    const double t0 = 2.0 * t[i], t1 = 2.0 * t[i + 1], t2 = 2.0 * t[i + 2], t3 = 2.0 * t[i + 3];
+    double a0 = m0[kt - 1], a1 = m1[kt - 1], a2 = m2[kt - 1], a3 = m3[kt - 1];
+    for (int k = kt - 2; k >= 0; --k) {
+      a0 = a0 * t0 + m0[k];
+      a1 = a1 * t1 + m1[k];
+      a2 = a2 * t2 + m2[k];
+      a3 = a3 * t3 + m3[k];
+    }
+    sum += (w[i] * a0 + w[i + 1] * a1) + (w[i + 2] * a2 + w[i + 3] * a3);
+  }
+  for (; i < count; ++i) sum += w[i] * GaussSeries(m[i], t[i], terms[i]);
+  return sum;
+}
+
+// False when the values spread over too many cells to index.
+bool GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
                        std::vector<double>& minus) {
   const int n = G.size();
   const std::vector<double>& W = G.W;
   const double h = s * std::sqrt(2.0);
   const double invh = 1.0 / h;
-  const double bw = 0.25 * h;
-  // Boxes of values no wider than bw; moments of each box about its centre,
-  // as prefixes within the box so that a box can be split at any group.
-  std::vector<int> boxStart, boxOf(n);
+  const double bw = kGaussCell * h;
+  const double x0 = W[0];
+  if (!((W[n - 1] - x0) / bw < 1e15)) return false;
+  // Non-empty cells in ascending order: index, first group, centre.
+  std::vector<long long> cellIdx;
+  std::vector<int> cellStart, cellOf(n);
   std::vector<double> centre;
-  for (int g = 0; g < n;) {
-    const int start = g;
-    const double lo = W[g];
-    while (g < n && W[g] - lo <= bw) boxOf[g++] = static_cast<int>(boxStart.size());
-    boxStart.push_back(start);
-    centre.push_back(lo + 0.5 * (W[g - 1] - lo));
+  for (int g = 0; g < n; ++g) {
+    const long long idx = static_cast<long long>(std::floor((W[g] - x0) / bw));
+    if (cellIdx.empty() || idx != cellIdx.back()) {
+      cellIdx.push_back(idx);
+      cellStart.push_back(g);
+      centre.push_back(x0 + (static_cast<double>(idx) + 0.5) * bw);
+    }
+    cellOf[g] = static_cast<int>(cellIdx.size()) - 1;
   }
-  const int nb = static_cast<int>(boxStart.size());
-  boxStart.push_back(n);
+  const int nc = static_cast<int>(cellIdx.size());
+  cellStart.push_back(n);
+  // Moments of each cell as prefixes over its groups, so that the target's
+  // own cell splits into the groups below and above it.
   std::vector<double> pin(static_cast<std::size_t>(n) * kGaussTerms);
   for (int g = 0; g < n; ++g) {
-    const int b = boxOf[g];
+    const int b = cellOf[g];
     const double e = (W[g] - centre[b]) * invh;
     double term = G.C[g] * std::exp(-e * e);
     double* row = &pin[static_cast<std::size_t>(g) * kGaussTerms];
-    const double* prev = g > boxStart[b] ? row - kGaussTerms : nullptr;
+    const double* prev = g > cellStart[b] ? row - kGaussTerms : nullptr;
     for (int k = 0; k < kGaussTerms; ++k) {
       row[k] = (prev ? prev[k] : 0.0) + term;
       term *= e / (k + 1);
     }
   }
   auto total = [&](int b) {
-    return &pin[static_cast<std::size_t>(boxStart[b + 1] - 1) * kGaussTerms];
+    return &pin[static_cast<std::size_t>(cellStart[b + 1] - 1) * kGaussTerms];
   };
+  // exp(-(tau + m/4)^2) = exp(-tau^2) * exp(-m^2/16) * exp(-tau/2)^m.
+  double gm[kGaussReachCells + 1];
+  int km[kGaussReachCells + 1];
+  for (int m = 0; m <= kGaussReachCells; ++m) {
+    gm[m] = std::exp(-(m * kGaussCell) * (m * kGaussCell));
+    km[m] = GaussTermsFor(m);
+  }
   double above[kGaussTerms];
+  const double* bm[kGaussReachCells];
+  double bt[kGaussReachCells], cw[kGaussReachCells];
+  int bk[kGaussReachCells];
   for (int g = 0; g < n; ++g) {
-    const int b = boxOf[g];
-    const double x = W[g];
+    const int b = cellOf[g];
+    const double tau = (W[g] - centre[b]) * invh;
+    const double e0 = std::exp(-tau * tau);
+    const double fDown = std::exp(-2.0 * kGaussCell * tau), fUp = 1.0 / fDown;
     double below = 0;
-    if (g > boxStart[b]) below += GaussEval(&pin[(g - 1) * std::size_t{kGaussTerms}],
-                                            (x - centre[b]) * invh);
-    for (int bb = b - 1; bb >= 0; --bb) {
-      if ((x - W[boxStart[bb + 1] - 1]) * invh > kGaussReach) break;
-      below += GaussEval(total(bb), (x - centre[bb]) * invh);
+    if (g > cellStart[b])
+      below += e0 * GaussSeries(&pin[static_cast<std::size_t>(g - 1) * kGaussTerms], tau, km[0]);
+    // Cells below, then cells above, each as one batch of series.
+    int cnt = 0;
+    double pw = 1;
+    long long m0 = 0;
+    for (int a = b - 1; a >= 0; --a) {
+      const long long m = cellIdx[b] - cellIdx[a];
+      if (m > kGaussReachCells) break;
+      for (; m0 < m; ++m0) pw *= fDown;
+      bm[cnt] = total(a);
+      bt[cnt] = tau + static_cast<double>(m) * kGaussCell;
+      bk[cnt] = km[m];
+      cw[cnt++] = gm[m] * pw;
     }
+    below += e0 * GaussSeriesSum(bm, bt, cw, bk, cnt);
     double up = 0;
-    if (g + 1 < boxStart[b + 1]) {
+    if (g + 1 < cellStart[b + 1]) {
       const double* tot = total(b);
       const double* mine = &pin[static_cast<std::size_t>(g) * kGaussTerms];
-      for (int k = 0; k < kGaussTerms; ++k) above[k] = tot[k] - mine[k];
-      up += GaussEval(above, (x - centre[b]) * invh);
+      for (int k = 0; k < km[0]; ++k) above[k] = tot[k] - mine[k];
+      up += e0 * GaussSeries(above, tau, km[0]);
     }
-    for (int bb = b + 1; bb < nb; ++bb) {
-      if ((W[boxStart[bb]] - x) * invh > kGaussReach) break;
-      up += GaussEval(total(bb), (x - centre[bb]) * invh);
+    cnt = 0;
+    pw = 1;
+    m0 = 0;
+    for (int a = b + 1; a < nc; ++a) {
+      const long long m = cellIdx[a] - cellIdx[b];
+      if (m > kGaussReachCells) break;
+      for (; m0 < m; ++m0) pw *= fUp;
+      bm[cnt] = total(a);
+      bt[cnt] = tau - static_cast<double>(m) * kGaussCell;
+      bk[cnt] = km[m];
+      cw[cnt++] = gm[m] * pw;
     }
+    up += e0 * GaussSeriesSum(bm, bt, cw, bk, cnt);
     const double nBelow = G.CC[g], nAbove = G.CC[n] - G.CC[g + 1];
     plus[g] = std::clamp(nBelow - below, 0.0, nBelow);
     minus[g] = std::clamp(nAbove - up, 0.0, nAbove);
   }
+  return true;
 }
 
 void GaussSums(const Groups& G, double s, std::vector<double>& plus,
@@ -277,7 +391,7 @@ void GaussSums(const Groups& G, double s, std::vector<double>& plus,
   std::fill(minus.begin(), minus.begin() + n, 0.0);
   if (!(s > 0.0) || !std::isfinite(s)) return;  // PrefGauss is 0 everywhere
   const std::vector<double>& W = G.W;
-  auto one = [&](double x) { return PrefGauss(x, s) >= 1.0; };
+  auto one = [&](double x) { return GaussPref(x, s) >= 1.0; };
   // Below g: [0, ps) count 1; [ps, g) are near. Above g: [ms, n) count 1.
   std::vector<int> ps(n), ms(n);
   double near = 0;
@@ -289,15 +403,14 @@ void GaussSums(const Groups& G, double s, std::vector<double>& plus,
     ms[g] = m;
     near += g - a;
   }
-  if (near > 64.0 * n && n >= 64 && std::isfinite(W[n - 1] - W[0])) {
-    GaussSumsExpanded(G, s, plus, minus);
+  if (near > 64.0 * n && n >= 64 && std::isfinite(W[n - 1] - W[0]) &&
+      GaussSumsExpanded(G, s, plus, minus))
     return;
-  }
   for (int g = 0; g < n; ++g) {
     plus[g] += G.CC[ps[g]];
     minus[g] += G.CC[n] - G.CC[ms[g]];
     for (int h = ps[g]; h < g; ++h) {
-      const double v = PrefGauss(W[g] - W[h], s);
+      const double v = GaussPref(W[g] - W[h], s);
       plus[g] += G.C[h] * v;
       minus[h] += G.C[g] * v;
     }
@@ -416,13 +529,17 @@ void ComputeUniFlows(Store& st, int c, int s) {
     return;
   }
 
-  std::vector<Member> all(known.size());
+  std::vector<KeyedId> order(known.size());
   for (std::size_t k = 0; k < known.size(); ++k) {
     const double v = st.Cells[base + known[k]].Value;
-    all[k] = {t.Min ? -v : v, known[k]};
+    order[k] = {AscendingKey(t.Min ? -v : v), known[k]};
   }
-  std::sort(all.begin(), all.end(),
-            [](const Member& x, const Member& y) { return x.u < y.u; });
+  RadixSortStable(order);
+  std::vector<Member> all(known.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const double v = st.Cells[base + order[k].id].Value;
+    all[k] = {t.Min ? -v : v, order[k].id};
+  }
 
   std::vector<double> plus, minus;
   SubsetSums(t, all, plus, minus);
