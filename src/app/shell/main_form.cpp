@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QFile>
+#include <QIcon>
 #include <QMenuBar>
+#include <QToolBar>
+#include <QUrl>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -19,10 +23,14 @@
 #include "engine/compute.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
+#include "shell/avail_later.h"
 #include "shell/eval_delegate.h"
 #include "shell/new_dialog.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
+
+// Resources of a static library are registered by hand, once.
+static void InitOrvantaResources() { Q_INIT_RESOURCE(orvanta); }
 
 namespace orv {
 
@@ -97,6 +105,7 @@ void StatusPanels::mousePressEvent(QMouseEvent* e) {
 TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& systemFormat,
                          QWidget* parent)
     : QMainWindow(parent), folders_(folders) {
+  InitOrvantaResources();
   setObjectName(QStringLiteral("MyMainForm"));
   resize(1000, 700);
 
@@ -137,6 +146,7 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   Status = new StatusPanels(this);
   statusBar()->addWidget(Status, 1);
   connect(Status, &StatusPanels::PanelClicked, this, &TMyMainForm::StatusClick);
+  windows_ = new AnalysisWindows(this);
   BuildMenus();
 
   // 1-2: defaults of the number formats, the layouts and the start-up mode.
@@ -175,6 +185,7 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   }
   // 11.
   FillSheet();
+  CreateAnalysisWindows(*this);
 }
 
 TMyMainForm::~TMyMainForm() {
@@ -205,33 +216,270 @@ void TMyMainForm::ValidateLayouts() {
     }
 }
 
+namespace {
+
+QIcon Icon(const char* name) { return QIcon(QStringLiteral(":/icons/%1.svg").arg(name)); }
+
+QKeySequence Key(int modifiers, int key) { return QKeySequence(modifiers | key); }
+
+}  // namespace
+
+QAction* TMyMainForm::Item(QMenu* menu, const QString& caption, const QKeySequence& key) {
+  QAction* a = menu->addAction(caption);
+  if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+QAction* TMyMainForm::Later(QMenu* menu, const QString& caption, const QKeySequence& key) {
+  QAction* a = Item(menu, caption, key);
+  a->setEnabled(false);
+  return a;
+}
+
+QAction* TMyMainForm::Notice(QMenu* menu, const QString& caption, const QKeySequence& key) {
+  QAction* a = Item(menu, caption, key);
+  connect(a, &QAction::triggered, this, &TMyMainForm::AvailLater);
+  return a;
+}
+
+QAction* TMyMainForm::Toggle(QMenu* menu, WinId id, const QString& caption,
+                             const QKeySequence& key, bool showOnly) {
+  QAction* a = Item(menu, caption, key);
+  windows_->SetAction(id, a, showOnly);
+  return a;
+}
+
 void TMyMainForm::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&Archivo"));
-  file->addAction(QStringLiteral("Nuevo..."), QKeySequence(Qt::CTRL | Qt::Key_N), this,
-                  &TMyMainForm::NewClick);
-  file->addAction(QStringLiteral("Abrir..."), QKeySequence(Qt::CTRL | Qt::Key_F), this,
-                  &TMyMainForm::OpenClick);
-  file->addAction(QStringLiteral("Abrir Ostrel (legacy) archivo..."), this,
-                  &TMyMainForm::OpenLegacyClick);
+  QMenuBar* bar = menuBar();
+  auto on = [this](QAction* a, void (TMyMainForm::*slot)()) {
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+
+  // Menu titles carry no mnemonics: Alt with a letter belongs to the
+  // commands ("Activar" Alt+A, "Filtrar" Alt+F, ...).
+  QMenu* file = bar->addMenu(QStringLiteral("Archivo"));
+  ActNew = on(Item(file, QStringLiteral("Nuevo..."), Key(Qt::CTRL, Qt::Key_N)),
+              &TMyMainForm::NewClick);
+  ActWizard = Later(file, QStringLiteral("Asistente de Creación de Problema..."),
+                    Key(Qt::CTRL, Qt::Key_W));
+  ActOpen = on(Item(file, QStringLiteral("Abrir..."), Key(Qt::CTRL, Qt::Key_F)),
+               &TMyMainForm::OpenClick);
+  on(Item(file, QStringLiteral("Abrir Ostrel (legacy) archivo...")),
+     &TMyMainForm::OpenLegacyClick);
   MenuRecent = file->addMenu(QStringLiteral("Archivos recientes"));
   for (int i = 1; i <= kNumRecent; ++i)
     RecentItems << MenuRecent->addAction(txt::kRecentEmpty, this, [this, i] { LoadRecentFile(i); });
-  ActSave = file->addAction(QStringLiteral("Guardar"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
-                            &TMyMainForm::SaveClick);
-  file->addAction(QStringLiteral("Guardar como..."), this, &TMyMainForm::SaveAsClick);
+  ActSave = on(Item(file, QStringLiteral("Guardar"), Key(Qt::CTRL, Qt::Key_S)),
+               &TMyMainForm::SaveClick);
+  on(Item(file, QStringLiteral("Guardar como...")), &TMyMainForm::SaveAsClick);
   file->addSeparator();
-  QAction* quit = file->addAction(QStringLiteral("Salir"), this, &TMyMainForm::ExitClick);
-  quit->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
+  Later(file, QStringLiteral("Importar..."));
+  Later(file, QStringLiteral("Exportar..."));
+  Later(file, QStringLiteral("Reporte..."));
+  Notice(file, QStringLiteral("Certificado PROMETHEE..."));
+  file->addSeparator();
+  Later(file, QStringLiteral("Imprimir..."), Key(Qt::CTRL, Qt::Key_P));
+  Later(file, QStringLiteral("Propriedades..."));
+  file->addSeparator();
+  on(Item(file, QStringLiteral("Salir"), Key(Qt::ALT, Qt::Key_F4)), &TMyMainForm::ExitClick);
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edición"));
-  QAction* copy = edit->addAction(QStringLiteral("C&opiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                                  this, &TMyMainForm::CopyClick);
-  copy->setShortcutContext(Qt::WindowShortcut);
+  QMenu* edit = bar->addMenu(QStringLiteral("Edición"));
+  Later(edit, QStringLiteral("Cortar"), Key(Qt::CTRL, Qt::Key_X));
+  ActCopy = on(Item(edit, QStringLiteral("C&opiar"), Key(Qt::CTRL, Qt::Key_C)),
+               &TMyMainForm::CopyClick);
+  Later(edit, QStringLiteral("Pegar"), Key(Qt::CTRL, Qt::Key_V));
+  Later(edit, QStringLiteral("Selecciona todo"), Key(Qt::CTRL, Qt::Key_A));
+  edit->addSeparator();
+  ActDupAction = on(Item(edit, QStringLiteral("Duplicar la alternativa")),
+                    &TMyMainForm::DupActionClick);
+  ActDupCrit = on(Item(edit, QStringLiteral("Duplicar el criterio")), &TMyMainForm::DupCritClick);
+  ActDupScen = on(Item(edit, QStringLiteral("Duplicar el escenario")), &TMyMainForm::DupScenClick);
 
-  QMenu* user = menuBar()->addMenu(QStringLiteral("&Usuario"));
-  user->addAction(QStringLiteral("Cargar una plantilla..."), this, &TMyMainForm::LoadTemplateClick);
-  user->addAction(QStringLiteral("Salvar como plantilla..."), this,
-                  &TMyMainForm::SaveTemplateClick);
+  QMenu* model = bar->addMenu(QStringLiteral("Modelo"));
+  Later(model, QStringLiteral("Info..."));
+  Later(model, QStringLiteral("Escalas cualitativas"));
+  model->addSeparator();
+  Later(model, QStringLiteral("Alternativas..."));
+  Later(model, QStringLiteral("Criterios..."));
+  Later(model, QStringLiteral("Escenarios..."));
+  Later(model, QStringLiteral("Clases..."));
+  model->addSeparator();
+  ActHierarchy = Later(model, QStringLiteral("Asistente de Jerarquización"));
+  ActWeighing = Later(model, QStringLiteral("Asistente de Ponderaciones"));
+  model->addSeparator();
+  Later(model, QStringLiteral("Categorias de alternativas..."));
+  Later(model, QStringLiteral("Grupos de Criterios..."));
+  Later(model, QStringLiteral("Clusters..."));
+  Later(model, QStringLiteral("Coaliciones"));
+
+  QMenu* control = bar->addMenu(QStringLiteral("Control"));
+  Toggle(control, WinId::Activation, QStringLiteral("Activar"), Key(Qt::ALT, Qt::Key_A));
+  Toggle(control, WinId::Grouping, QStringLiteral("Grupo"), Key(Qt::ALT, Qt::Key_G));
+  Toggle(control, WinId::Filter, QStringLiteral("Filtrar"), Key(Qt::ALT, Qt::Key_F));
+  Later(control, QStringLiteral("Clasificar"), Key(Qt::ALT, Qt::Key_S));
+  control->addSeparator();
+  on(Item(control, QStringLiteral("Cerrar todas las ventanas")), &TMyMainForm::CloseAllClick);
+
+  QMenu* prom = bar->addMenu(QStringLiteral("PROMETHEE-GAIA"));
+  Toggle(prom, WinId::Ranking, QStringLiteral("Ordenamiento PROMETHEE"), Key(Qt::ALT, Qt::Key_1));
+  Toggle(prom, WinId::Diamond, QStringLiteral("PROMETHEE Diamond"), Key(Qt::ALT, Qt::Key_2));
+  Toggle(prom, WinId::Network, QStringLiteral("PROMETHEE Network"));
+  Toggle(prom, WinId::Rainbow, QStringLiteral("PROMETHEE Rainbow"), Key(Qt::ALT, Qt::Key_3));
+  Toggle(prom, WinId::FlowTable, QStringLiteral("Tabla de PROMETHEE"), Key(Qt::ALT, Qt::Key_4));
+  prom->addSeparator();
+  Toggle(prom, WinId::Gaia, QStringLiteral("Análisis Visual GAIA"), Key(Qt::ALT, Qt::Key_5));
+  ActProfiles = Later(prom, QStringLiteral("Perfiles de las alternativas"), Key(Qt::ALT, Qt::Key_6));
+  ActWebs = Later(prom, QStringLiteral("GAIA Webs"), Key(Qt::ALT, Qt::Key_7));
+  prom->addSeparator();
+  Toggle(prom, WinId::WalkingWeights, QStringLiteral("Walking Weights"), Key(Qt::ALT, Qt::Key_8));
+  Toggle(prom, WinId::Stability, QStringLiteral("Visual Stability Intervals"),
+         Key(Qt::ALT, Qt::Key_9));
+  prom->addSeparator();
+  Toggle(prom, WinId::PromV, QStringLiteral("Selección de PROMETHEE V"), Key(Qt::ALT, Qt::Key_0));
+  Toggle(prom, WinId::PromSort, QStringLiteral("PROMETHEE Sort"), Key(Qt::ALT, Qt::Key_T));
+  Toggle(prom, WinId::BankAdviser, QStringLiteral("Bank Adviser"), Key(Qt::ALT, Qt::Key_B));
+  QMenu* perf = prom->addMenu(QStringLiteral("Análisis de Desempeño"));
+  // Alt+S runs "Clasificar", the first of the two in menu order: here the
+  // key is only shown.
+  Toggle(perf, WinId::AggPerformance, QStringLiteral("Puntuación Agregada") + "\tAlt+S");
+  Toggle(perf, WinId::IoEfficiency, QStringLiteral("Eficiencia I-O"), Key(Qt::ALT, Qt::Key_E));
+  Notice(perf, QStringLiteral("Dashboard"), Key(Qt::ALT, Qt::Key_D));
+  prom->addSeparator();
+  Toggle(prom, WinId::FlowMatrix, QStringLiteral("Flujos de Preferencia"));
+
+  QMenu* gdss = bar->addMenu(QStringLiteral("GDSS"));
+  Toggle(gdss, WinId::ScenComparison, QStringLiteral("Comparación entre escenarios"), {}, true);
+  Toggle(gdss, WinId::BalanceOfPower, QStringLiteral("Balance of Power"));
+
+  QMenu* gis = bar->addMenu(QStringLiteral("GIS"));
+  Toggle(gis, WinId::Map, QStringLiteral("ZIVAzo"));
+  Later(gis, QStringLiteral("Exportar coordenadas"));
+
+  QMenu* user = bar->addMenu(QStringLiteral("Usuario"));
+  on(Item(user, QStringLiteral("Cargar una plantilla...")), &TMyMainForm::LoadTemplateClick);
+  on(Item(user, QStringLiteral("Salvar como plantilla...")), &TMyMainForm::SaveTemplateClick);
+
+  QMenu* assist = bar->addMenu(QStringLiteral("Asistentes"));
+  Later(assist, QStringLiteral("Crear..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_C));
+  Later(assist, QStringLiteral("Jerarquizar..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_H));
+  Later(assist, QStringLiteral("Ponderar..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_W));
+  ActAnalyse = Notice(assist, QStringLiteral("Analizar..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_A));
+
+  QMenu* snaps = bar->addMenu(QStringLiteral("Snapshots"));
+  Toggle(snaps, WinId::WeightPresets, QStringLiteral("Weight Presets"));
+  Toggle(snaps, WinId::Layouts, QStringLiteral("Layouts"));
+
+  ActOptions = bar->addAction(QStringLiteral("Opciones"));
+  ActOptions->setShortcut(Key(Qt::ALT, Qt::Key_O));
+  ActOptions->setEnabled(false);
+
+  QMenu* help = bar->addMenu(QStringLiteral("Ay&uda"));
+  on(Item(help, QStringLiteral("Ay&uda")), &TMyMainForm::HelpClick);
+  help->addSeparator();
+  help->addAction(txt::kWebSiteCaption, this, [] { Ui().OpenUrl(QUrl(txt::kWebSiteUrl)); });
+  help->addAction(QStringLiteral("The PROMETHEE Blog"), this,
+                  [] { Ui().OpenUrl(QUrl(txt::kBlogUrl)); });
+  help->addAction(QStringLiteral("The PROMETHEE FAQ"), this,
+                  [] { Ui().OpenUrl(QUrl(txt::kFaqUrl)); });
+
+
+  BuildToolBars();
+}
+
+void TMyMainForm::BuildToolBars() {
+  auto button = [](QToolBar* tb, QAction* a, const QString& hint, const char* icon) {
+    if (a->icon().isNull()) a->setIcon(Icon(icon));
+    a->setToolTip(hint);
+    tb->addAction(a);
+    return a;
+  };
+  auto command = [this, &button](QToolBar* tb, const QString& hint, const char* icon,
+                                 void (TMyMainForm::*slot)()) {
+    auto* a = new QAction(this);
+    connect(a, &QAction::triggered, this, slot);
+    return button(tb, a, hint, icon);
+  };
+  auto later = [this, &button](QToolBar* tb, const QString& hint, const char* icon) {
+    auto* a = new QAction(this);
+    a->setEnabled(false);
+    return button(tb, a, hint, icon);
+  };
+
+  MainToolbar = addToolBar(QStringLiteral("MainToolbar"));
+  MainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+  QToolBar* m = MainToolbar;
+  button(m, ActNew, QStringLiteral("Nuevo"), "document-new");
+  button(m, ActOpen, QStringLiteral("Abrir"), "document-open");
+  button(m, ActSave, QStringLiteral("Guardar"), "document-save");
+  m->addSeparator();
+  command(m, QStringLiteral("Cortar"), "edit-cut", &TMyMainForm::AvailLater);
+  button(m, ActCopy, QStringLiteral("Copiar"), "edit-copy");
+  command(m, QStringLiteral("Pegar"), "edit-paste", &TMyMainForm::AvailLater);
+  m->addSeparator();
+  ActAddAction = command(m, QStringLiteral("Adicionar una alternativa"), "action-add",
+                         &TMyMainForm::AddActionClick);
+  ActDelAction = command(m, QStringLiteral("Eliminar alternativa"), "action-delete",
+                         &TMyMainForm::DelActionClick);
+  ActAddCrit = command(m, QStringLiteral("Adicionar un criterio"), "criterion-add",
+                       &TMyMainForm::AddCritClick);
+  ActDelCrit = command(m, QStringLiteral("Eliminar criterio"), "criterion-delete",
+                       &TMyMainForm::DelCritClick);
+  ActAddScen = command(m, QStringLiteral("Adicionar un escenario"), "scenario-add",
+                       &TMyMainForm::AddScenClick);
+  ActDelScen = command(m, QStringLiteral("Eliminar escenario"), "scenario-delete",
+                       &TMyMainForm::DelScenClick);
+  m->addSeparator();
+  later(m, QStringLiteral("Asistente para crear un problema"), "wizard");
+  later(m, QStringLiteral("Asistente de Jerarquización"), "hierarchy");
+  later(m, QStringLiteral("Asistente de Ponderaciones"), "weighing");
+  command(m, QStringLiteral("Asistente para el Análisis"), "analysis-assistant",
+          &TMyMainForm::AvailLater);
+  m->addSeparator();
+  later(m, QStringLiteral("Opciones"), "preferences-system");
+  ActRecalc = command(m, QStringLiteral("Forzar el recálculo"), "view-refresh",
+                      &TMyMainForm::RecalcClick);
+  m->addSeparator();
+  button(m, windows_->Action(WinId::Activation), QStringLiteral("Centro de Activación"),
+         "activation");
+  button(m, windows_->Action(WinId::Grouping), QStringLiteral("Grouping"), "grouping");
+  button(m, windows_->Action(WinId::Filter), QStringLiteral("Filtrar las alternativas"), "filter");
+
+  addToolBarBreak();
+  ViewToolbar = addToolBar(QStringLiteral("ViewToolbar"));
+  ViewToolbar->setObjectName(QStringLiteral("ViewToolbar"));
+  QToolBar* v = ViewToolbar;
+  auto view = [&](WinId id, const QString& hint, const char* icon) {
+    button(v, windows_->Action(id), hint, icon);
+  };
+  view(WinId::Ranking, QStringLiteral("Ordenamiento PROMETHEE"), "ranking");
+  view(WinId::Diamond, QStringLiteral("PROMETHEE Diamond"), "diamond");
+  view(WinId::Network, QStringLiteral("PROMETHEE Network View"), "network");
+  view(WinId::Rainbow, QStringLiteral("PROMETHEE Rainbow"), "rainbow");
+  view(WinId::FlowTable, QStringLiteral("PROMETHEE Table"), "flow-table");
+  v->addSeparator();
+  view(WinId::Gaia, QStringLiteral("GAIA"), "gaia");
+  button(v, ActProfiles, QStringLiteral("Perfiles de las alternativas"), "profiles");
+  button(v, ActWebs, QStringLiteral("GAIA Webs"), "gaia-webs");
+  v->addSeparator();
+  view(WinId::WalkingWeights, QStringLiteral("Walking Weights"), "walking-weights");
+  view(WinId::Stability, QStringLiteral("Visual Stability Intervals"), "stability");
+  v->addSeparator();
+  view(WinId::PromV, QStringLiteral("PROMETHEE V"), "promethee-v");
+  view(WinId::PromSort, QStringLiteral("PROMETHEE Sort"), "sort");
+  view(WinId::BankAdviser, QStringLiteral("Bank Adviser"), "bank-adviser");
+  view(WinId::AggPerformance, QStringLiteral("Análisis de Desempeño"), "performance");
+  view(WinId::IoEfficiency, QStringLiteral("Efficient Frontier"), "frontier");
+  v->addSeparator();
+  view(WinId::FlowMatrix, QStringLiteral("Flujos de Preferencia"), "flow-matrix");
+  v->addSeparator();
+  view(WinId::ScenComparison, QStringLiteral("Comparación entre escenarios"), "scenarios");
+  view(WinId::BalanceOfPower, QStringLiteral("Balance of Power"), "balance");
+  v->addSeparator();
+  view(WinId::Map, QStringLiteral("ZIVAzo"), "map");
+  v->addSeparator();
+  view(WinId::WeightPresets, QStringLiteral("Preselección de pesos"), "presets");
+  view(WinId::Layouts, QStringLiteral("Layouts"), "layouts");
 }
 
 void TMyMainForm::RefreshRecentMenu() {
@@ -261,8 +509,8 @@ void TMyMainForm::OpenStartFile() {
 void TMyMainForm::Compute(int whichCrit, int whichSc) { orv::Compute(st_, whichCrit, whichSc); }
 
 void TMyMainForm::RedrawWins() {
-  // No analysis window is open in this build: only the shell refreshes.
   UpdateStatus(st_.IsSaved);
+  windows_->RedrawOpen();
 }
 
 void TMyMainForm::UpdateStatus(bool isSaved) {
@@ -332,11 +580,11 @@ void TMyMainForm::FillSheet() {
   PrepSheet();
 }
 
-void TMyMainForm::GetReady() {
+void TMyMainForm::GetReady(int tab) {
   bool pref = Model->Folded(kRowPrefHead), stat = Model->Folded(kRowStatHead);
   RebuildTable();
   RebuildTabs();
-  TabScenClick(1);
+  TabScenClick(tab >= 1 && tab <= st_.Ns ? tab : 1);
   if (stat) SetFold(kRowStatHead, true);
   if (pref) SetFold(kRowPrefHead, true);
   UpdateStatus(false);
@@ -362,6 +610,9 @@ void TMyMainForm::TabScenClick(int index) {
     QSignalBlocker block(TabScen);
     TabScen->setCurrentIndex(index);
   }
+  // "Todos" aggregates the scenarios; it has nothing to copy or delete.
+  ActDupScen->setEnabled(index > 0);
+  ActDelScen->setEnabled(index > 0 && st_.Ns > 1);
   Model->RedrawRange(0, 0, Model->rowCount() - 1, Model->columnCount() - 1);
   RedrawWins();
 }
@@ -523,6 +774,103 @@ void TMyMainForm::CopyClick() {
     out += cells.join('\t') + "\r\n";
   }
   QApplication::clipboard()->setText(out);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TMyMainForm::AvailLater() {
+  TFAvailLater dlg(this);
+  Ui().Exec(dlg);
+}
+
+void TMyMainForm::AfterAdd(int tab) {
+  // The model has already run the structural recomputation.
+  UpdateStatus(false);
+  GetReady(tab);
+}
+
+void TMyMainForm::AddActionClick() {
+  if (AddAction(st_, false)) AfterAdd(1);
+}
+
+void TMyMainForm::AddCritClick() {
+  if (AddCriterion(st_, false)) AfterAdd(1);
+}
+
+void TMyMainForm::AddScenClick() {
+  // The new scenario's tab is selected.
+  if (AddScenario(st_, false)) AfterAdd(st_.CurrentTab);
+}
+
+void TMyMainForm::DupActionClick() {
+  if (SelectedActionPos < 1 || SelectedActionPos > st_.Na) return;
+  if (AddAction(st_, true, st_.ActOrder[SelectedActionPos])) AfterAdd(1);
+}
+
+void TMyMainForm::DupCritClick() {
+  if (SelectedCritPos < 1 || SelectedCritPos > st_.Nc) return;
+  if (AddCriterion(st_, true, st_.CritOrder[SelectedCritPos])) AfterAdd(1);
+}
+
+void TMyMainForm::DupScenClick() {
+  if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
+  if (AddScenario(st_, true)) AfterAdd(st_.CurrentTab);
+}
+
+bool TMyMainForm::ConfirmDelete(const QString& what, const std::string& name) {
+  return Ui().Confirm(this, txt::kConfirm, what + " " + Q(name) + " ?");
+}
+
+void TMyMainForm::DelActionClick() {
+  if (SelectedActionPos < 1 || SelectedActionPos > st_.Na) return;
+  int a = st_.ActOrder[SelectedActionPos];
+  if (!ConfirmDelete(QStringLiteral("Eliminar alternativa"), st_.Actions[a].Name)) return;
+  if (DeleteAction(st_, a)) GetReady();
+}
+
+void TMyMainForm::DelCritClick() {
+  if (SelectedCritPos < 1 || SelectedCritPos > st_.Nc) return;
+  int k = st_.CritOrder[SelectedCritPos];
+  if (!ConfirmDelete(QStringLiteral("Eliminar criterio"), st_.Criteria[k].Name)) return;
+  if (DeleteCriterion(st_, k)) GetReady();
+}
+
+void TMyMainForm::DelScenClick() {
+  if (st_.Ns < 2 || st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
+  int t = st_.ScenOrder[st_.CurrentTab];
+  // "No" leaves everything as it was, the saved flag included.
+  if (!ConfirmDelete(QStringLiteral("Eliminar escenario"), st_.Scenarios[t].Name)) return;
+  int pos = st_.CurrentTab;
+  if (!DeleteScenario(st_, t, pos)) return;
+  Compute(-1, -1);
+  RedrawWins();
+  // The tab DeleteScenario left selected: the previous one after the last.
+  GetReady(pos);
+}
+
+void TMyMainForm::RecalcClick() {
+  Compute(-1, -1);
+  RedrawWins();
+}
+
+void TMyMainForm::CloseAllClick() {
+  for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Network, WinId::Rainbow,
+                   WinId::FlowTable, WinId::Gaia, WinId::WalkingWeights, WinId::Stability,
+                   WinId::PromV, WinId::AggPerformance, WinId::IoEfficiency, WinId::FlowMatrix,
+                   WinId::ScenComparison, WinId::Map, WinId::Activation, WinId::Grouping})
+    if (windows_->WindowOpen(id)) windows_->Hide(id);
+}
+
+void TMyMainForm::HelpClick() {
+  // There is no help viewer of our own: the bundled page is written next to
+  // the settings and handed to the desktop's browser.
+  QDir().mkpath(folders_.Settings);
+  QString path = QDir(folders_.Settings).filePath(txt::kHelpFile);
+  QFile::remove(path);
+  QFile::copy(QStringLiteral(":/help/") + txt::kHelpFile, path);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                  QFile::ReadOther);
+  Ui().OpenUrl(QUrl::fromLocalFile(path));
 }
 
 // ---------------------------------------------------------------- files

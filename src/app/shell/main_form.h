@@ -3,6 +3,7 @@
 // (store, Compute, UpdateStatus, RedrawWins).
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QStringList>
 #include <QWidget>
@@ -10,12 +11,15 @@
 #include "files/number_format.h"
 #include "files/settings_file.h"
 #include "model/store.h"
+#include "shell/analysis_windows.h"
 #include "shell/eval_model.h"
 
 class QTableView;
 class QTabBar;
 class QAction;
 class QMenu;
+class QToolBar;
+class QKeySequence;
 
 namespace orv {
 
@@ -60,6 +64,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   const TLocaleEntry& NumberFormat() const { return fmt_; }
   const ShellFolders& Folders() const { return folders_; }
   QString SettingsFile() const;
+  // The analysis windows: their open flags, commands and refresh.
+  AnalysisWindows& Windows() { return *windows_; }
 
   // Recompute, refresh, title and status.
   void Compute(int whichCrit, int whichSc);
@@ -70,7 +76,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   // Table operations.
   void PrepSheet();
   void FillSheet();
-  void GetReady();
+  // Rebuild after a structural change; tab is the tab then selected.
+  void GetReady(int tab = 1);
   void DrawActions();
   void DrawCriteria();
   void DrawCol(int j);
@@ -88,6 +95,20 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void LoadTemplateClick();
   void ExitClick();
   void CopyClick();
+  // Structural commands and the rest of the menu.
+  void AddActionClick();
+  void AddCritClick();
+  void AddScenClick();
+  void DupActionClick();
+  void DupCritClick();
+  void DupScenClick();
+  void DelActionClick();
+  void DelCritClick();
+  void DelScenClick();
+  void RecalcClick();
+  void CloseAllClick();
+  void HelpClick();
+  void AvailLater();  // the "No disponible" notice
   bool SaveIniFile();
   // The file named on the command line, opened once the window is up.
   void SetStartFile(const QString& path) { startFile_ = path; }
@@ -105,7 +126,29 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   EvalTableModel* Model = nullptr;
   QTabBar* TabScen = nullptr;
   StatusPanels* Status = nullptr;
+  QToolBar* MainToolbar = nullptr;
+  QToolBar* ViewToolbar = nullptr;
   QAction* ActSave = nullptr;
+  QAction* ActNew = nullptr;
+  QAction* ActOpen = nullptr;
+  QAction* ActCopy = nullptr;
+  QAction* ActWizard = nullptr;
+  QAction* ActDupAction = nullptr;
+  QAction* ActDupCrit = nullptr;
+  QAction* ActDupScen = nullptr;
+  QAction* ActAddAction = nullptr;
+  QAction* ActDelAction = nullptr;
+  QAction* ActAddCrit = nullptr;
+  QAction* ActDelCrit = nullptr;
+  QAction* ActAddScen = nullptr;
+  QAction* ActDelScen = nullptr;
+  QAction* ActRecalc = nullptr;
+  QAction* ActHierarchy = nullptr;
+  QAction* ActWeighing = nullptr;
+  QAction* ActProfiles = nullptr;
+  QAction* ActWebs = nullptr;
+  QAction* ActAnalyse = nullptr;
+  QAction* ActOptions = nullptr;
   QMenu* MenuRecent = nullptr;
   QList<QAction*> RecentItems;
   int SelectedActionPos = 0;
@@ -117,6 +160,14 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
 
  private:
   void BuildMenus();
+  void BuildToolBars();
+  QAction* Item(QMenu* menu, const QString& caption, const QKeySequence& key = {});
+  QAction* Later(QMenu* menu, const QString& caption, const QKeySequence& key = {});
+  QAction* Notice(QMenu* menu, const QString& caption, const QKeySequence& key = {});
+  QAction* Toggle(QMenu* menu, WinId id, const QString& caption, const QKeySequence& key = {},
+                  bool showOnly = false);
+  void AfterAdd(int tab);
+  bool ConfirmDelete(const QString& what, const std::string& name);
   void RefreshRecentMenu();
   void RebuildTabs();
   void SetFold(int headRow, bool folded);
@@ -137,6 +188,7 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   TSettings settings_;
   TLocaleEntry fmt_;
   EvalDelegate* delegate_ = nullptr;
+  AnalysisWindows* windows_ = nullptr;
   QString startFile_;
   QString lastLegacyDir_;
   bool exiting_ = false;

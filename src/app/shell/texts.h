@@ -20,6 +20,20 @@ inline const QString kNA = QStringLiteral("n/a");
 inline const QString kProblemFilter =
     QStringLiteral("Orvanta archivos (*.qzg);;text archivos (*.txt)");
 inline const QString kTemplateFilter = QStringLiteral("Orvanta template (*.qzt)");
+inline const QString kConfirm = QStringLiteral("Confirmar");
+inline const QString kNotAvailable = QStringLiteral("No disponible");
+inline const QString kAvailLater =
+    QStringLiteral("Esta característica estará disponible en una próxima versión");
+inline const QString kClose = QStringLiteral("Cerrar");
+inline const QString kHelpFile = QStringLiteral("orvanta_help.html");
+// The help menu's web pages.
+inline const QString kWebSiteCaption = QStringLiteral("Orvanta en la web");
+inline const QString kWebSiteUrl = QStringLiteral("https://orvanta.org/");
+inline const QString kBlogUrl =
+    QStringLiteral("https://en.wikipedia.org/wiki/Multiple-criteria_decision_analysis");
+inline const QString kFaqUrl = QStringLiteral(
+    "https://en.wikipedia.org/wiki/"
+    "Preference_ranking_organization_method_for_enrichment_evaluation");
 
 inline QString NotANumber(const QString& text) {
   return QStringLiteral("'%1' no es un valor numérico válido.").arg(text);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 namespace orv {
@@ -14,6 +15,8 @@ class UiSeam {
   virtual ~UiSeam() = default;
   // Yes/No question; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& text);
+  // Yes/No question in a box with its own caption ("Confirmar").
+  virtual bool Confirm(QWidget* parent, const QString& caption, const QString& text);
   virtual void ShowError(QWidget* parent, const QString& text);
   virtual void ShowMessage(QWidget* parent, const QString& text);
   // Empty when cancelled. filter uses Qt's form ("Orvanta archivos (*.qzg)").
@@ -22,6 +25,8 @@ class UiSeam {
   // Never asks about overwriting: the program asks its own question.
   virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                const QString& filter, const QString& defaultSuffix);
+  // Hands an address (a web page, a local file) to the desktop.
+  virtual bool OpenUrl(const QUrl& url);
   // Shows a modal dialog; returns its result (QDialog::Accepted or Rejected).
   virtual int Exec(QDialog& dialog);
 
