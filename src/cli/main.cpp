@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmd_gaia.h"
 #include "cmd_stability.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "  convert IN OUT [--legacy]          lee un problema y lo escribe de nuevo\n"
     "  stability FILE [--scenario S] [--level L]\n"
     "                                     intervalos de estabilidad de los pesos\n"
+    "  gaia FILE [--scenario S] [--mode criteria|scenarios]\n"
+    "                                     el plano GAIA\n"
     "\n"
     "\"orvanta-cli ORDEN --help\" explica cada orden.\n";
 
@@ -279,6 +282,7 @@ int main(int argc, char** argv) {
     if (cmd == "new") return RunNew(argc, argv);
     if (cmd == "convert") return RunConvert(argc, argv);
     if (cmd == "stability") return orv::cli::RunStability(argc, argv);
+    if (cmd == "gaia") return orv::cli::RunGaia(argc, argv);
     std::fprintf(stderr, "orvanta-cli: orden desconocida: %s\n\n%s", argv[1], kUsage);
     return kExitError;
   } catch (const UsageError& e) {

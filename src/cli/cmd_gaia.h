@@ -1,0 +1,10 @@
+// orvanta-cli gaia: the GAIA plane of a problem as JSON.
+#pragma once
+
+namespace orv::cli {
+
+// argv[1] is "gaia". Returns the exit code; usage errors are reported here,
+// errors reading the file are thrown to the caller.
+int RunGaia(int argc, char** argv);
+
+}  // namespace orv::cli
