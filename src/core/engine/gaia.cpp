@@ -363,9 +363,14 @@ void ComputeStick(const Store& st, GaiaResult& g) {
   if (g.m < 1) return;
   double n2 = 0, pu = 0, pv = 0, pw = 0;
   for (int j = 1; j <= g.m; ++j) {
-    const int id = g.Vars[static_cast<std::size_t>(j)];
-    const double w = g.Mode == kGaiaCriteria ? st.DimWeight[static_cast<std::size_t>(id)][g.Scenario]
-                                             : CleanWeight(st.Scenarios[id].Weight);
+    const std::size_t id = static_cast<std::size_t>(g.Vars[static_cast<std::size_t>(j)]);
+    // A plane older than the last structural edit may name rows that are gone.
+    double w = 0;
+    if (g.Mode == kGaiaCriteria) {
+      if (id < st.DimWeight.size()) w = st.DimWeight[id][static_cast<std::size_t>(g.Scenario)];
+    } else if (id < st.Scenarios.size()) {
+      w = CleanWeight(st.Scenarios[id].Weight);
+    }
     n2 += w * w;
     pu += g.AxisU[static_cast<std::size_t>(j)] * w;
     pv += g.AxisV[static_cast<std::size_t>(j)] * w;
