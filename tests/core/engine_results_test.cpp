@@ -337,6 +337,31 @@ TEST(Compute, OneCriterionOneScenario) {
   EXPECT_DOUBLE_EQ(st.Criteria[2].Stat[0].Mean, 2);
 }
 
+TEST(Compute, OneCellEditMatchesAFullComputation) {
+  Store st = MakeStore(40, 4, 3);
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> v(0, 20);
+  for (int c = 1; c <= 4; ++c)
+    for (int s = 1; s <= 3; ++s) {
+      st.Criteria[c].Pref[s] = Params(1 + (c + s) % 6, 1, 4, 3, c == 2, true, 1 + c % 3);
+      for (int a = 1; a <= 40; ++a) Cell(st, c, a, s).Value = v(gen);
+    }
+  st.Scenarios[2].Weight = 2;
+  Compute(st, -1, -1);
+  Cell(st, 3, 7, 2).Value = 25;
+  Store edited = st;
+  Compute(edited, 3, 2);
+  Compute(st, -1, -1);
+  for (int a = 1; a <= 40; ++a)
+    for (int s = 0; s <= 3; ++s) {
+      EXPECT_EQ(edited.Phi[a][s], st.Phi[a][s]) << a << ' ' << s;
+      EXPECT_EQ(edited.Order[a][s], st.Order[a][s]) << a << ' ' << s;
+      EXPECT_EQ(edited.RefOrder[a][s], st.RefOrder[a][s]) << a << ' ' << s;
+    }
+  EXPECT_EQ(edited.DimPhi, st.DimPhi);
+  EXPECT_EQ(edited.Criteria[3].Stat[0].Mean, st.Criteria[3].Stat[0].Mean);
+}
+
 TEST(Compute, RebuildsActivityAndProfilesFirst) {
   Store st = MakeStore(4, 1, 1);
   SetValues(st, 1, 1, {1, 2, 3, 4});

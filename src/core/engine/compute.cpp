@@ -397,7 +397,7 @@ void ComputeRanking(Store& st, int s) {
   // Net flow descending, NaN last; the stable sort keeps equal flows in
   // ascending id, the order the tie-by-tie selection of the largest
   // remaining flow gives.
-  RadixSortStable(keys);
+  SortByKey(keys);
   for (std::size_t p = 0; p < keys.size(); ++p) st.Order[p + 1][s] = keys[p].id;
 }
 

@@ -35,6 +35,10 @@ void ComputePerformance(Store& st);
 
 // Full computation after a change. whichCrit < 0: every criterion, 0: none,
 // c > 0: criterion c. whichSc <= 0: every scenario, s > 0: scenario s.
+// Rebuilds the active lists and the sorting profiles first, then the
+// statistics and unicriterion flows of the range, dimensions, performance,
+// flows and rankings of the scenario range and of the aggregate, RefOrder;
+// clears the change flags.
 void Compute(Store& st, int whichCrit, int whichSc);
 
 // What reading a file, creating a problem and the structural edits run after

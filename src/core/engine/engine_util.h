@@ -57,8 +57,9 @@ struct KeyedId {
   std::uint64_t key;
   int id;
 };
-// Stable sort by key (least significant byte first); linear in the count.
-void RadixSortStable(std::vector<KeyedId>& v);
+// Sorts by key, equal keys in ascending id, given entries in ascending id
+// (a byte-wise radix sort for long lists: linear in the count).
+void SortByKey(std::vector<KeyedId>& v);
 
 // Preference of i over j (d > 0) or of j over i (d <= 0) for one pair of
 // known evaluations; *d receives the signed deviation.

@@ -39,12 +39,14 @@ UniSetup MakeUniSetup(const Store& st) {
   return u;
 }
 
-void RadixSortStable(std::vector<KeyedId>& v) {
+void SortByKey(std::vector<KeyedId>& v) {
   const std::size_t n = v.size();
   if (n < 2) return;
-  if (n < 128) {
-    std::stable_sort(v.begin(), v.end(),
-                     [](const KeyedId& x, const KeyedId& y) { return x.key < y.key; });
+  if (n < 256) {
+    // Ids are unique: ordering by (key, id) is the stable order.
+    std::sort(v.begin(), v.end(), [](const KeyedId& x, const KeyedId& y) {
+      return x.key != y.key ? x.key < y.key : x.id < y.id;
+    });
     return;
   }
   // All eight byte histograms in one pass; a byte shared by every key orders
@@ -534,7 +536,7 @@ void ComputeUniFlows(Store& st, int c, int s) {
     const double v = st.Cells[base + known[k]].Value;
     order[k] = {AscendingKey(t.Min ? -v : v), known[k]};
   }
-  RadixSortStable(order);
+  SortByKey(order);
   std::vector<Member> all(known.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const double v = st.Cells[base + order[k].id].Value;
