@@ -1,0 +1,82 @@
+#include "views/picture_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+int CurrentScenario(const Store& st) {
+  int tab = std::clamp(st.CurrentTab, 0, std::clamp(st.Ns, 0, kMaxScenarios));
+  int s = st.ScenOrder[tab];
+  return s >= 0 && s <= st.Ns && s <= kMaxScenarios ? s : 0;
+}
+
+bool HasFlows(const Store& st, int a) {
+  auto n = static_cast<std::size_t>(a);
+  return a >= 1 && a <= st.Na && n < st.Actions.size() && n < st.PhiPlus.size() &&
+         n < st.PhiMinus.size() && n < st.Phi.size();
+}
+
+std::vector<int> RankedActions(const Store& st) {
+  std::vector<int> ids;
+  int s = CurrentScenario(st);
+  int n = std::max(st.NaActive, 0);
+  ids.reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n && static_cast<std::size_t>(i) < st.Order.size(); ++i) {
+    int a = st.Order[static_cast<std::size_t>(i)][static_cast<std::size_t>(s)];
+    if (!HasFlows(st, a)) break;
+    ids.push_back(a);
+  }
+  return ids;
+}
+
+const TActCat& CategoryOf(const Store& st, int a) {
+  int cat = st.Actions[static_cast<std::size_t>(a)].CatID;
+  return st.ActCats[static_cast<std::size_t>(cat >= 0 && cat <= kMaxActCatId ? cat : 0)];
+}
+
+const std::string& ActionLabel(const Store& st, int a, bool shortNames) {
+  const TAction& act = st.Actions[static_cast<std::size_t>(a)];
+  return shortNames ? act.Short : act.Name;
+}
+
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+PicItem RectItem(int x1, int y1, int x2, int y2, TColor pen, int width, TColor fill) {
+  PicItem it;
+  it.Kind = PicKind::Rect;
+  it.P[0] = {x1, y1};
+  it.P[1] = {x2, y2};
+  it.N = 2;
+  it.Pen = pen;
+  it.PenWidth = width;
+  it.Filled = true;
+  it.Brush = fill;
+  return it;
+}
+
+PicItem LineItem(int x1, int y1, int x2, int y2, TColor pen, int width) {
+  PicItem it;
+  it.Kind = PicKind::Polyline;
+  it.P[0] = {x1, y1};
+  it.P[1] = {x2, y2};
+  it.N = 2;
+  it.Pen = pen;
+  it.PenWidth = width;
+  return it;
+}
+
+PicItem TextItem(int x, int y, std::string text, TColor background, bool rightAligned,
+                 bool bold) {
+  PicItem it;
+  it.Kind = PicKind::Text;
+  it.P[0] = {x, y};
+  it.N = 1;
+  it.Brush = background;
+  it.Text = std::move(text);
+  it.RightAligned = rightAligned;
+  it.Bold = bold;
+  return it;
+}
+
+}  // namespace orv

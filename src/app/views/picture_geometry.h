@@ -1,0 +1,75 @@
+// What a picture window shows, as plain data: the geometry functions of the
+// views fill a Picture from the store, and the window only replays it. No Qt
+// here, so the tests and benchmarks can check coordinates directly.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/store.h"
+
+namespace orv {
+
+inline constexpr TColor kClWhite = 0xFFFFFF;
+inline constexpr TColor kClBlack = 0x000000;
+inline constexpr TColor kClGreen = 0x008000;  // $00BBGGRR: #008000
+inline constexpr TColor kClRed = 0x0000FF;    // #FF0000
+
+// Tahoma 11 px: a text centred on y starts at y - 7.
+inline constexpr int kTextOffset = 11 / 2 + 2;
+
+struct PicPoint {
+  int x = 0, y = 0;
+  bool operator==(const PicPoint&) const = default;
+};
+
+enum class PicKind : unsigned char {
+  Rect,      // P[0]-P[1], right and bottom edge excluded as on the canvas
+  Polyline,  // P[0..N-1]; dotted lines show Brush in their gaps
+  Ellipse,   // in the box P[0]-P[1], right and bottom edge excluded
+  Text,      // top at P[0].y; starts at P[0].x, or ends there if RightAligned
+};
+
+struct PicItem {
+  PicKind Kind = PicKind::Polyline;
+  std::array<PicPoint, 5> P{};
+  int N = 0;
+  TColor Pen = kClBlack;
+  int PenWidth = 1;
+  bool Dotted = false;
+  bool Filled = false;     // Rect and Ellipse
+  TColor Brush = kClWhite; // fill, gap colour of dotted lines, text background
+  std::string Text;        // UTF-8
+  bool RightAligned = false;
+  bool Bold = false;
+};
+
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<PicItem> Items;  // in drawing order
+};
+
+// Scenario index of the selected tab (0 = all scenarios), clamped to the
+// problem so that a stale tab never indexes past the tables.
+int CurrentScenario(const Store& st);
+// The ranked actions of the current scenario in PROMETHEE II order: at most
+// NaActive ids, stopping at the first position the order does not hold.
+std::vector<int> RankedActions(const Store& st);
+// True when a has flows to read (an id within every result table).
+bool HasFlows(const Store& st, int a);
+// Category Fill and Color of action a (category 0 when out of range).
+const TActCat& CategoryOf(const Store& st, int a);
+// Name or Short of action a.
+const std::string& ActionLabel(const Store& st, int a, bool shortNames);
+
+// Round half to even, as the pictures' positions are defined.
+int RoundEven(double v);
+
+// Builders for the geometry functions.
+PicItem RectItem(int x1, int y1, int x2, int y2, TColor pen, int width, TColor fill);
+PicItem LineItem(int x1, int y1, int x2, int y2, TColor pen, int width);
+PicItem TextItem(int x, int y, std::string text, TColor background, bool rightAligned = false,
+                 bool bold = false);
+
+}  // namespace orv

@@ -1,0 +1,86 @@
+// The base of every analysis picture window: a white drawing area that
+// replays the view's Picture, the popup menu ("Copiar", "Nombres cortos",
+// "Localizar"), GetBitmap for the reports, first show centred on the main
+// window, and closing that only hides.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "model/store.h"
+#include "views/picture_geometry.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPainter;
+
+namespace orv {
+
+// The one symbol drawer of the views: square (1), diamond (2) or circle (5)
+// of half-size r around (x, y); any other shape draws nothing.
+void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outline,
+                   TColor fill);
+
+// Draws a Picture as the canvas did: right and bottom edges of boxes left
+// out, texts opaque on their background, dotted lines over their gap colour.
+void ReplayPicture(QPainter& p, const Picture& pic);
+
+// Tahoma 11 px (the application's family at 11 pixels).
+QFont PictureFont();
+
+class PaintBox : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+ signals:
+  void Paint(QPainter& p);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+class TFPicture : public QWidget {
+  Q_OBJECT
+ public:
+  // clientWidth by clientHeight is the size of the first show.
+  TFPicture(const Store& st, QWidget* mainWindow, const QString& caption, int clientWidth,
+            int clientHeight);
+
+  // What the view shows in a drawing area of that size.
+  virtual Picture Geometry(int width, int height) const = 0;
+
+  // The drawing area's size and picture, painted straight into bitmap:
+  // nothing is shown and no event is processed.
+  void GetBitmap(QImage& bitmap);
+  void Copy1Click();
+  void ShortnamesClick();
+  void Allactions1Click(int action);
+  // After every change (RedrawWins): new "Localizar" list and a repaint.
+  void Redraw();
+
+  int Located() const { return located_; }
+  bool ShortNames() const;
+
+  PaintBox* PB = nullptr;
+  QMenu* DiamMenu = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* Shortnames = nullptr;
+  QMenu* Locate1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  const Store& St() const { return st_; }
+  void RebuildLocateMenu();
+
+ private:
+  void Draw(QPainter& p, int width, int height) const;
+
+  const Store& st_;
+  QWidget* mainWindow_;
+  QActionGroup* locateGroup_ = nullptr;
+  int located_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace orv

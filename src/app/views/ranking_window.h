@@ -1,0 +1,30 @@
+// "Ordenamiento PROMETHEE": the PROMETHEE I and II rankings of the scenario
+// of the selected tab.
+#pragma once
+
+#include "files/number_format.h"
+#include "views/picture_window.h"
+#include "views/ranking_geometry.h"
+
+class QTabBar;
+
+namespace orv {
+
+class TFRanking : public TFPicture {
+  Q_OBJECT
+ public:
+  // fmt is the program's number format, read at every paint.
+  TFRanking(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+
+  Picture Geometry(int width, int height) const override;
+  RankingState ViewState() const;
+  void TabRankClick(int index);
+
+  QTabBar* TabRank = nullptr;
+
+ private:
+  const TLocaleEntry& fmt_;
+  bool partialMode_ = true;
+};
+
+}  // namespace orv

@@ -1,0 +1,355 @@
+// What the ranking and Diamond pictures draw, checked as coordinates: the
+// positions of the flows (halves rounded to even, integer division), the
+// staggered labels, the located action, the empty problem and the values in
+// the program's number format.
+#include <QTest>
+#include <algorithm>
+
+#include "files/number_format.h"
+#include "model/editing.h"
+#include "views/diamond_geometry.h"
+#include "views/ranking_geometry.h"
+
+using namespace orv;
+
+namespace {
+
+struct Flows {
+  double plus, minus;
+};
+
+constexpr TColor kFill = 0x40C0E0;
+constexpr TColor kOutline = 0x202020;
+
+// A problem whose scenario-1 flows and order are set by hand: action i is
+// ranked i-th. n = 0 leaves two actions in the store and none ranked.
+Store MakeStore(const std::vector<Flows>& flows) {
+  Store st;
+  NewProblem(st, std::max<int>(2, static_cast<int>(flows.size())), 1, 1);
+  st.ActCats[0].Fill = kFill;
+  st.ActCats[0].Color = kOutline;
+  for (std::size_t i = 0; i < flows.size(); ++i) {
+    int a = static_cast<int>(i) + 1;
+    for (int s : {0, 1}) {
+      st.PhiPlus[a][s] = flows[i].plus;
+      st.PhiMinus[a][s] = flows[i].minus;
+      st.Phi[a][s] = flows[i].plus - flows[i].minus;
+      st.Order[a][s] = a;
+    }
+  }
+  st.NaActive = static_cast<int>(flows.size());
+  st.CurrentTab = 1;
+  return st;
+}
+
+std::vector<PicItem> OfKind(const Picture& pic, PicKind kind) {
+  std::vector<PicItem> out;
+  for (const PicItem& it : pic.Items)
+    if (it.Kind == kind) out.push_back(it);
+  return out;
+}
+
+// Items drawn in an action colour: everything but the frame and the scales.
+int ActionItems(const Picture& pic) {
+  return static_cast<int>(std::count_if(pic.Items.begin(), pic.Items.end(), [](const PicItem& it) {
+    return it.Pen == kFill || it.Brush == kFill || it.Pen == kOutline;
+  }));
+}
+
+const PicItem* FindText(const Picture& pic, const std::string& text) {
+  for (const PicItem& it : pic.Items)
+    if (it.Kind == PicKind::Text && it.Text == text) return &it;
+  return nullptr;
+}
+
+TLocaleEntry CommaFormat() {
+  TLocaleEntry f = PlainFormat();
+  f.DecimalSep = ",";
+  f.ThousandSep = ".";
+  return f;
+}
+
+}  // namespace
+
+class ViewsGeometryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void diamondCorners_data() {
+    QTest::addColumn<double>("minus");
+    QTest::addColumn<double>("plus");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    // side 440: c = 220.
+    QTest::newRow("top") << 0.0 << 1.0 << 440 << 225 << 5;
+    QTest::newRow("bottom") << 1.0 << 0.0 << 440 << 225 << 445;
+    QTest::newRow("left") << 0.0 << 0.0 << 440 << 5 << 225;
+    QTest::newRow("right") << 1.0 << 1.0 << 440 << 445 << 225;
+    // side 441: 225.5 and 220.5 round to the even neighbour.
+    QTest::newRow("centre, halves to even") << 0.5 << 0.5 << 441 << 226 << 225;
+    QTest::newRow("quarter") << 0.25 << 0.5 << 441 << 170 << 170;
+  }
+  void diamondCorners() {
+    QFETCH(double, minus);
+    QFETCH(double, plus);
+    QFETCH(int, side);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QCOMPARE(DiamondPoint(minus, plus, side), (PicPoint{x, y}));
+  }
+
+  void diamondFrameScaleAndCones() {
+    // 450 x 450: D = 440, c = 220.
+    Store st = MakeStore({{1, 0}, {0, 1}, {0.5, 0.25}});
+    Picture pic = DiamondGeometry(st, {}, 450, 450);
+    const PicItem& outline = pic.Items.front();
+    QCOMPARE(outline.N, 5);
+    QCOMPARE(outline.P[0], (PicPoint{225, 5}));
+    QCOMPARE(outline.P[1], (PicPoint{445, 225}));
+    QCOMPARE(outline.P[2], (PicPoint{225, 445}));
+    QCOMPARE(outline.P[3], (PicPoint{5, 225}));
+    QCOMPARE(outline.P[4], outline.P[0]);
+    auto rects = OfKind(pic, PicKind::Rect);
+    QCOMPARE(rects.size(), 2u);
+    QCOMPARE(rects[0].P[0], (PicPoint{220, 5}));
+    QCOMPARE(rects[0].P[1], (PicPoint{232, 225}));
+    QCOMPARE(rects[0].Brush, kClGreen);
+    QCOMPARE(rects[1].P[1], (PicPoint{232, 446}));
+    QCOMPARE(rects[1].Brush, kClRed);
+    QVERIFY(FindText(pic, "+1.0") && FindText(pic, "+1.0")->P[0] == (PicPoint{235, 0}));
+    QVERIFY(FindText(pic, " 0.0") && FindText(pic, " 0.0")->P[0] == (PicPoint{235, 218}));
+    QVERIFY(FindText(pic, "-1.0") && FindText(pic, "-1.0")->P[0] == (PicPoint{235, 436}));
+
+    // The best action's cone runs from the left corner over the top to the
+    // right corner; the worst one's degenerates to the bottom corner.
+    std::vector<PicItem> cones;
+    for (const PicItem& it : OfKind(pic, PicKind::Polyline))
+      if (it.N == 3) cones.push_back(it);
+    QCOMPARE(cones.size(), 3u);
+    QCOMPARE(cones[0].P[0], (PicPoint{5, 225}));
+    QCOMPARE(cones[0].P[1], (PicPoint{225, 5}));
+    QCOMPARE(cones[0].P[2], (PicPoint{445, 225}));
+    for (int i = 0; i < 3; ++i) QCOMPARE(cones[1].P[i], (PicPoint{225, 445}));
+    QCOMPARE(cones[2].PenWidth, 2);
+    QCOMPARE(cones[2].Pen, kFill);
+
+    // Third action: point, dotted line to the scale over a solid one, label.
+    auto ellipses = OfKind(pic, PicKind::Ellipse);
+    QCOMPARE(ellipses.size(), 3u);
+    PicPoint at = DiamondPoint(0.25, 0.5, 440);
+    QCOMPARE(ellipses[2].P[0], (PicPoint{at.x - 3, at.y - 3}));
+    QCOMPARE(ellipses[2].P[1], (PicPoint{at.x + 3, at.y + 3}));
+    QCOMPARE(ellipses[2].Pen, kOutline);
+    QCOMPARE(ellipses[2].Brush, kFill);
+    auto it = std::find_if(pic.Items.rbegin(), pic.Items.rend(),
+                           [](const PicItem& i) { return i.Dotted; });
+    QVERIFY(it != pic.Items.rend());
+    QCOMPARE(it->Pen, kClWhite);
+    QCOMPARE(it->Brush, kFill);  // the gaps
+    QCOMPARE(it->P[0], at);
+    QCOMPARE(it->P[1], (PicPoint{219, at.y}));
+  }
+
+  void staggeredLabelsSeventyPixelsApart() {
+    Store st = MakeStore({{0.6, 0.1}, {0.5, 0.2}, {0.4, 0.3}, {0.3, 0.4}});
+    Picture diamond = DiamondGeometry(st, {}, 450, 450);
+    RankingState two{false, 0, false};
+    Picture ranking = RankingGeometry(st, two, PlainFormat(), 471, 471);
+    int xc = (471 - 10) / 2;  // 230
+    for (int a = 1; a <= 4; ++a) {
+      std::string name = "action" + std::to_string(a);
+      int d = a % 2 ? 70 : 0;
+      QCOMPARE(FindText(diamond, name)->P[0].x, 220 + 40 + d);
+      QCOMPARE(FindText(ranking, name)->P[0].x, xc + 40 + d);
+    }
+    // The PROMETHEE II line of an odd position reaches 70 px further out on
+    // both sides.
+    auto lines = OfKind(ranking, PicKind::Polyline);
+    auto first = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.Pen == kFill; });
+    QCOMPARE(first->P[0].x, xc - 27 - 70);
+    QCOMPARE(first->P[1].x, xc + 35 + 70);
+    QCOMPARE((first + 1)->P[0].x, xc - 27);
+    QCOMPARE((first + 1)->P[1].x, xc + 35);
+  }
+
+  void rankingPositions_data() {
+    QTest::addColumn<double>("plus");
+    QTest::addColumn<double>("minus");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("yPlus");
+    QTest::addColumn<int>("yMinus");
+    QTest::addColumn<int>("yNet");
+    // H = height - 10.
+    QTest::newRow("best") << 1.0 << 0.0 << 471 << 5 << 5 << 5;
+    QTest::newRow("worst") << 0.0 << 1.0 << 471 << 466 << 466 << 466;
+    // 0.75 * 461 + 5 = 350.75; net 0: 230.5 rounds down to 230.
+    QTest::newRow("quarter") << 0.25 << 0.25 << 471 << 351 << 120 << 235;
+    // H = 451: 230.5 rounds to 230 and the net 225.5 to 226, both even.
+    QTest::newRow("halves to even") << 0.5 << 0.5 << 461 << 230 << 230 << 231;
+    QTest::newRow("net half") << 0.5 << 0.0 << 461 << 230 << 5 << 118;
+  }
+  void rankingPositions() {
+    QFETCH(double, plus);
+    QFETCH(double, minus);
+    QFETCH(int, height);
+    QFETCH(int, yPlus);
+    QFETCH(int, yMinus);
+    QFETCH(int, yNet);
+    Store st = MakeStore({{plus, minus}, {0.1, 0.1}});
+    Picture one = RankingGeometry(st, {}, PlainFormat(), 471, height);
+    auto it = std::find_if(one.Items.begin(), one.Items.end(),
+                           [](const PicItem& i) { return i.Kind == PicKind::Polyline && i.N == 4; });
+    QVERIFY(it != one.Items.end());
+    QCOMPARE(it->P[0], (PicPoint{75, yPlus}));
+    QCOMPARE(it->P[1], (PicPoint{87, yPlus}));
+    QCOMPARE(it->P[2], (PicPoint{471 - 87, yMinus}));
+    QCOMPARE(it->P[3], (PicPoint{471 - 75, yMinus}));
+    QCOMPARE(it->PenWidth, 2);
+    const PicItem* right = FindText(one, "action1");
+    QCOMPARE(right->P[0], (PicPoint{471 - 75 + 8, yMinus - 7}));
+    QCOMPARE(right->Brush, kFill);
+
+    Picture two = RankingGeometry(st, {false, 0, false}, PlainFormat(), 471, height);
+    const PicItem* label = FindText(two, "action1");
+    QCOMPARE(label->P[0].y, yNet - 7);
+  }
+
+  void locatedDrawnLastWithWidePenAndMark() {
+    Store st = MakeStore({{0.7, 0.1}, {0.4, 0.3}, {0.2, 0.6}});
+    // PROMETHEE I.
+    Picture one = RankingGeometry(st, {true, 2, false}, PlainFormat(), 471, 471);
+    const auto& items = one.Items;
+    QCOMPARE(items.size(), 12u + 3 * 3 + 3);
+    QCOMPARE(items[items.size() - 3].Kind, PicKind::Polyline);
+    QCOMPARE(items[items.size() - 3].PenWidth, 5);
+    QCOMPARE(items[items.size() - 2].Text, std::string("action2 <"));
+    QCOMPARE(items.back().Text, std::string("> action2"));
+    QVERIFY(items.back().Bold && items.back().RightAligned);
+    QCOMPARE(items.back().P[0].x, 75 - 6);
+    QVERIFY(!items[items.size() - 4].Bold);
+    // PROMETHEE II: the left text is the value.
+    Picture two = RankingGeometry(st, {false, 2, true}, PlainFormat(), 471, 471);
+    QCOMPARE(two.Items.back().Text, std::string("> 0.1000"));
+    QCOMPARE(two.Items[two.Items.size() - 2].Text, std::string("A2 <"));
+    QCOMPARE(two.Items[two.Items.size() - 3].PenWidth, 5);
+    QCOMPARE(two.Items.back().P[0].x, 230 - 29);  // even position
+    // Diamond: cone at 5, bold label last.
+    Picture diamond = DiamondGeometry(st, {2, false}, 450, 450);
+    QCOMPARE(diamond.Items.back().Text, std::string("action2 <"));
+    QVERIFY(diamond.Items.back().Bold);
+    QCOMPARE(diamond.Items[diamond.Items.size() - 5].PenWidth, 5);
+    QCOMPARE(diamond.Items[diamond.Items.size() - 5].N, 3);
+  }
+
+  void locatedActionThatIsNoLongerRanked() {
+    // Action 3 has flows but only two actions are ranked.
+    Store st = MakeStore({{0.7, 0.1}, {0.4, 0.3}, {0.2, 0.6}});
+    st.NaActive = 2;
+    Picture one = RankingGeometry(st, {true, 3, false}, PlainFormat(), 471, 471);
+    QCOMPARE(one.Items.back().Text, std::string("> action3"));  // from its own flows
+    Picture two = RankingGeometry(st, {false, 3, false}, PlainFormat(), 471, 471);
+    QCOMPARE(two.Items.size(), 8u + 2 * 3);
+    QVERIFY(!FindText(two, "action3 <"));
+    Picture diamond = DiamondGeometry(st, {3, false}, 450, 450);
+    QCOMPARE(diamond.Items.size(), 9u + 2 * 5);
+    // An id beyond the problem (the action was deleted) draws nothing.
+    Picture gone = RankingGeometry(st, {true, 99, false}, PlainFormat(), 471, 471);
+    QCOMPARE(gone.Items.size(), 12u + 2 * 3);
+  }
+
+  void emptyProblemDrawsOnlyTheScales() {
+    Store st = MakeStore({});
+    st.Order.assign(1, {});  // nothing ranked at all
+    for (bool partial : {true, false}) {
+      Picture pic = RankingGeometry(st, {partial, 1, false}, PlainFormat(), 471, 471);
+      QCOMPARE(ActionItems(pic), 0);
+      QCOMPARE(pic.Items.size(), partial ? 12u : 8u);
+      QVERIFY(FindText(pic, partial ? "Phi+ " : "+1.0"));
+    }
+    Picture diamond = DiamondGeometry(st, {1, false}, 450, 450);
+    QCOMPARE(ActionItems(diamond), 0);
+    QCOMPARE(diamond.Items.size(), 9u);
+    // An order shorter than NaActive stops the scan too.
+    Store shortOrder = MakeStore({{0.5, 0.5}, {0.4, 0.4}});
+    shortOrder.Order.resize(2);
+    QCOMPARE(RankedActions(shortOrder), std::vector<int>{1});
+  }
+
+  void partialScaleAndMargins() {
+    Store st = MakeStore({{0.5, 0.5}, {0.4, 0.4}});
+    // Wider and shorter: margins stay 75 px, H = 290.
+    Picture pic = RankingGeometry(st, {}, PlainFormat(), 700, 300);
+    auto rects = OfKind(pic, PicKind::Rect);
+    QCOMPARE(rects.size(), 4u);
+    QCOMPARE(rects[0].P[0], (PicPoint{75, 5}));
+    QCOMPARE(rects[0].P[1], (PicPoint{87, 150}));
+    QCOMPARE(rects[1].P[1], (PicPoint{87, 296}));
+    QCOMPARE(rects[2].P[0], (PicPoint{613, 5}));
+    QCOMPARE(rects[3].P[1], (PicPoint{625, 296}));
+    auto divider = OfKind(pic, PicKind::Polyline)[0];
+    QCOMPARE(divider.P[0], (PicPoint{350, 5}));
+    QCOMPARE(divider.PenWidth, 3);
+    QCOMPARE(FindText(pic, "Phi+ ")->P[0], (PicPoint{72, 143}));
+    QVERIFY(FindText(pic, "Phi+ ")->RightAligned);
+    QCOMPARE(FindText(pic, " 1.0")->P[0], (PicPoint{628, 286}));
+  }
+
+  void netFlowValuesInTheProgramFormat_data() {
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("point") << false << "0.2500" << "-0.3333";
+    QTest::newRow("comma") << true << "0,2500" << "-0,3333";
+  }
+  void netFlowValuesInTheProgramFormat() {
+    QFETCH(bool, comma);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Store st = MakeStore({{0.5, 0.25}, {1.0 / 3, 2.0 / 3}});
+    TLocaleEntry fmt = comma ? CommaFormat() : PlainFormat();
+    Picture pic = RankingGeometry(st, {false, 0, false}, fmt, 471, 471);
+    const PicItem* a = FindText(pic, first.toStdString());
+    const PicItem* b = FindText(pic, second.toStdString());
+    QVERIFY(a && b);
+    QVERIFY(a->RightAligned);
+    QCOMPARE(a->P[0].x, 230 - 29 - 70);
+    QCOMPARE(b->P[0].x, 230 - 29);
+  }
+
+  void followsTheSelectedScenarioTab() {
+    Store st;
+    NewProblem(st, 2, 1, 2);
+    st.NaActive = 2;
+    for (int s = 0; s <= 2; ++s)
+      for (int a = 1; a <= 2; ++a) {
+        st.PhiPlus[a][s] = 0.1 * s;
+        st.PhiMinus[a][s] = 0;
+        st.Phi[a][s] = 0.1 * s;
+        st.Order[a][s] = s == 2 ? 3 - a : a;
+      }
+    st.ScenOrder[1] = 2;  // tab 1 shows scenario 2
+    st.ScenOrder[2] = 1;
+    st.CurrentTab = 1;
+    QCOMPARE(CurrentScenario(st), 2);
+    QCOMPARE(RankedActions(st), (std::vector<int>{2, 1}));
+    Picture pic = RankingGeometry(st, {false, 0, false}, PlainFormat(), 471, 471);
+    QVERIFY(FindText(pic, "0.2000"));
+    st.CurrentTab = 0;
+    QVERIFY(FindText(RankingGeometry(st, {false, 0, false}, PlainFormat(), 471, 471), "0.0000"));
+    st.CurrentTab = 7;  // a tab that no longer exists
+    QCOMPARE(CurrentScenario(st), 1);
+  }
+
+  void shortNamesOnTheLabels() {
+    Store st = MakeStore({{0.5, 0.2}, {0.3, 0.4}});
+    Picture pic = DiamondGeometry(st, {0, true}, 450, 450);
+    QVERIFY(FindText(pic, "A1") && FindText(pic, "A2"));
+    QVERIFY(!FindText(pic, "action1"));
+    pic = RankingGeometry(st, {true, 0, true}, PlainFormat(), 471, 471);
+    QVERIFY(FindText(pic, "A1") && !FindText(pic, "action1"));
+  }
+};
+
+QTEST_APPLESS_MAIN(ViewsGeometryTest)
+#include "views_geometry_test.moc"

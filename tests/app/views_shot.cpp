@@ -1,0 +1,43 @@
+// Pictures of the ranking (both tabs) and Diamond windows on the sample
+// problem, for looking at them under xvfb-run: views_shot OUTDIR.
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include "files/number_format.h"
+#include "model/editing.h"
+#include "shell/app_start.h"
+#include "views/diamond_window.h"
+#include "views/ranking_window.h"
+
+using namespace orv;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InstallProgramFont();
+  QDir out(argc > 1 ? argv[1] : ".");
+  Store st;
+  LoadSampleProblem(st);
+  st.CurrentTab = 1;
+  TLocaleEntry fmt = PlainFormat();
+  fmt.DecimalSep = ",";
+  fmt.ThousandSep = ".";
+  TFRanking ranking(st, fmt, nullptr);
+  TFDiamond diamond(st, nullptr);
+  std::vector<int> ranked = RankedActions(st);
+  if (ranked.size() > 2) {
+    ranking.Allactions1Click(ranked[2]);
+    diamond.Allactions1Click(ranked[2]);
+  }
+  ranking.show();
+  diamond.show();
+  if (!QTest::qWaitForWindowExposed(&ranking) || !QTest::qWaitForWindowExposed(&diamond)) return 1;
+  ranking.grab().save(out.filePath("ranking_I.png"));
+  ranking.TabRankClick(1);
+  ranking.grab().save(out.filePath("ranking_II.png"));
+  diamond.grab().save(out.filePath("diamond.png"));
+  diamond.resize(600, 520);
+  QTest::qWait(50);
+  diamond.grab().save(out.filePath("diamond_resized.png"));
+  return 0;
+}

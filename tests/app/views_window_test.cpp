@@ -1,0 +1,221 @@
+// The ranking and Diamond windows as a person meets them: the popup menu,
+// the located action, the tabs, resizing, copying, and the pictures the
+// reports take without showing anything.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPainter>
+#include <QTabBar>
+#include <QTest>
+
+#include "engine/compute.h"
+#include "files/number_format.h"
+#include "model/editing.h"
+#include "views/diamond_window.h"
+#include "views/ranking_window.h"
+
+using namespace orv;
+
+namespace {
+
+int CountColour(const QImage& img, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+  return n;
+}
+
+QStringList Captions(QMenu* menu) {
+  QStringList out;
+  for (QAction* a : menu->actions()) out << a->text();
+  return out;
+}
+
+}  // namespace
+
+class ViewsWindowTest : public QObject {
+  Q_OBJECT
+
+  Store st_;
+  TLocaleEntry fmt_ = PlainFormat();
+
+ private slots:
+  void init() {
+    LoadSampleProblem(st_);
+    st_.CurrentTab = 1;
+  }
+
+  void bitmapOfAWindowNeverShown() {
+    TFRanking ranking(st_, fmt_, nullptr);
+    TFDiamond diamond(st_, nullptr);
+    for (TFPicture* w : {static_cast<TFPicture*>(&ranking), static_cast<TFPicture*>(&diamond)}) {
+      QImage img;
+      w->GetBitmap(img);
+      QVERIFY(!w->isVisible());
+      QCOMPARE(img.size(), w->PB->size());
+      QCOMPARE(img.width(), w == &ranking ? 471 : 450);
+      QVERIFY(img.height() > 400);
+      QVERIFY(CountColour(img, qRgb(0, 0x80, 0)) > 500);  // the green half of a scale
+      QVERIFY(CountColour(img, qRgb(255, 255, 255)) < img.width() * img.height());
+    }
+    // The ranking's drawing area leaves room for its tabs.
+    QVERIFY(ranking.PB->height() < 471);
+  }
+
+  void copyPutsTheDrawingOnTheClipboard() {
+    TFDiamond diamond(st_, nullptr);
+    QApplication::clipboard()->clear();
+    diamond.Copy1Click();
+    QImage copied = QApplication::clipboard()->image();
+    QImage drawn;
+    diamond.GetBitmap(drawn);
+    QCOMPARE(copied.size(), drawn.size());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), drawn);
+    QCOMPARE(diamond.Copy1->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+  }
+
+  void locateMenuFollowsTheRanking() {
+    TFRanking ranking(st_, fmt_, nullptr);
+    ranking.Redraw();
+    std::vector<int> ranked = RankedActions(st_);
+    QCOMPARE(static_cast<int>(ranking.Locate1->actions().size()), st_.NaActive);
+    QStringList expected;
+    for (int a : ranked) expected << QString::fromStdString(st_.Actions[a].Name);
+    QCOMPARE(Captions(ranking.Locate1), expected);
+
+    // Choosing an item locates it, choosing it again lets go.
+    ranking.Locate1->actions()[1]->trigger();
+    QCOMPARE(ranking.Located(), ranked[1]);
+    QVERIFY(ranking.Locate1->actions()[1]->isChecked());
+    ranking.Locate1->actions()[2]->trigger();
+    QCOMPARE(ranking.Located(), ranked[2]);
+    QVERIFY(!ranking.Locate1->actions()[1]->isChecked());
+    ranking.Locate1->actions()[2]->trigger();
+    QCOMPARE(ranking.Located(), 0);
+
+    // A deactivated action leaves the menu; the located one stays chosen.
+    ranking.Allactions1Click(ranked[0]);
+    st_.Actions[ranked.back()].Active = false;
+    Compute(st_, -1, -1);
+    ranking.Redraw();
+    QCOMPARE(static_cast<int>(ranking.Locate1->actions().size()), st_.NaActive);
+    QVERIFY(!Captions(ranking.Locate1).contains(QString::fromStdString(st_.Actions[ranked.back()].Name)));
+    QCOMPARE(ranking.Located(), ranked[0]);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void tabsAndShortNamesChangeOnlyTheDrawing() {
+    TFRanking ranking(st_, fmt_, nullptr);
+    ranking.Allactions1Click(RankedActions(st_)[0]);
+    QVERIFY(ranking.ViewState().PartialMode);
+    ranking.TabRank->setCurrentIndex(1);
+    QVERIFY(!ranking.ViewState().PartialMode);
+    QCOMPARE(ranking.TabRank->tabText(1), QStringLiteral("Ordenamiento total PROMETHEE II"));
+    ranking.ShortnamesClick();
+    QVERIFY(ranking.ShortNames() && ranking.Shortnames->isChecked());
+    QCOMPARE(ranking.Located(), RankedActions(st_)[0]);
+    Picture pic = ranking.Geometry(471, 440);
+    std::string mark = st_.Actions[RankedActions(st_)[0]].Short + " <";
+    QCOMPARE(pic.Items[pic.Items.size() - 2].Text, mark);
+    ranking.TabRankClick(0);
+    QCOMPARE(ranking.TabRank->currentIndex(), 0);
+    QVERIFY(ranking.ViewState().PartialMode);
+  }
+
+  void diamondStaysSquare() {
+    QWidget main;
+    main.setGeometry(100, 100, 900, 700);
+    TFDiamond diamond(st_, &main);
+    diamond.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diamond));
+    QCOMPARE(diamond.size(), QSize(450, 450));
+    diamond.resize(600, 380);
+    QCOMPARE(diamond.size(), QSize(380, 380));
+    diamond.resize(300, 500);
+    QCOMPARE(diamond.size(), QSize(300, 300));
+    QCOMPARE(diamond.PB->size(), QSize(300, 300));
+  }
+
+  void firstShowIsCentredOnTheMainWindow() {
+    QWidget main;
+    main.setGeometry(100, 100, 900, 700);
+    main.show();
+    TFRanking ranking(st_, fmt_, &main);
+    ranking.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ranking));
+    QCOMPARE(ranking.size(), QSize(471, 471));
+    QPoint d = ranking.frameGeometry().center() - main.frameGeometry().center();
+    QVERIFY2(d.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(d.x()).arg(d.y())));
+    // A later show keeps the place the user gave it.
+    ranking.move(10, 20);
+    ranking.close();
+    QVERIFY(!ranking.isVisible());
+    ranking.show();
+    QCOMPARE(ranking.pos(), QPoint(10, 20));
+  }
+
+  void replayDrawsLikeTheCanvas() {
+    // Texts opaque on their background; a box without its right and bottom
+    // edge; the gaps of a dotted line in the brush colour.
+    Picture pic;
+    pic.Width = 120;
+    pic.Height = 60;
+    pic.Items.push_back(TextItem(10, 10, "Wg", 0x0000FF));
+    PicItem box = RectItem(60, 10, 70, 20, 0x000000, 1, 0x00FF00);
+    pic.Items.push_back(box);
+    PicItem dots = LineItem(10, 40, 110, 40, kClWhite, 1);
+    dots.Dotted = true;
+    dots.Brush = 0xFF0000;  // blue
+    pic.Items.push_back(dots);
+    QImage img(120, 60, QImage::Format_RGB32);
+    {
+      QPainter p(&img);
+      p.setFont(PictureFont());
+      ReplayPicture(p, pic);
+    }
+    QCOMPARE(QColor(img.pixel(10, 11)), QColor(Qt::red));  // text background
+    QCOMPARE(QColor(img.pixel(60, 10)), QColor(Qt::black));
+    QCOMPARE(QColor(img.pixel(69, 19)), QColor(Qt::black));
+    QCOMPARE(QColor(img.pixel(65, 15)), QColor(Qt::green));
+    QCOMPARE(QColor(img.pixel(70, 15)), QColor(Qt::white));
+    QCOMPARE(QColor(img.pixel(65, 20)), QColor(Qt::white));
+    int white = 0, blue = 0;
+    for (int x = 20; x < 100; ++x) {
+      QColor c(img.pixel(x, 40));
+      white += c == Qt::white;
+      blue += c == Qt::blue;
+    }
+    QVERIFY(white > 30 && blue > 30);
+  }
+
+  void categoryShapes_data() {
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("corner");  // the box corner is painted
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<bool>("tip");  // (x + r, y): the diamond's vertex, outside the boxes
+    QTest::newRow("square") << 1 << true << true << false;
+    QTest::newRow("losange") << 2 << false << true << true;
+    QTest::newRow("circle") << 5 << false << true << false;
+    QTest::newRow("other") << 3 << false << false << false;
+  }
+  void categoryShapes() {
+    QFETCH(int, shape);
+    QFETCH(bool, corner);
+    QFETCH(bool, drawn);
+    QFETCH(bool, tip);
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      p.setRenderHint(QPainter::Antialiasing);
+      CategoryShape(p, 20, 20, 8, shape, 0x000000, 0x0000FF);
+    }
+    QCOMPARE(QColor(img.pixel(20, 20)) == QColor(Qt::red), drawn);
+    QCOMPARE(QColor(img.pixel(12, 12)) == QColor(Qt::black), corner);
+    QCOMPARE(QColor(img.pixel(28, 20)) != QColor(Qt::white), tip);
+  }
+};
+
+QTEST_MAIN(ViewsWindowTest)
+#include "views_window_test.moc"
