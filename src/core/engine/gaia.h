@@ -21,13 +21,14 @@ inline constexpr int kGaiaCriteria = 0;   // the dimensions of one scenario inde
 inline constexpr int kGaiaScenarios = 1;  // the net flow of each active scenario
 inline constexpr int kGaiaOneCrit = 3;    // one dimension across the active scenarios
 
-// Up to this many variables the m x m matrix is decomposed by the threshold
-// Jacobi method as written, so that ordinary problems get exactly its axes
-// and signs. Above it (measured with bench_gaia: the literal method passes a
-// frame's worth of time there and grows with m^3) the plane comes from the
-// smaller of the two Gram matrices: the n x n matrix of the actions when
-// there are fewer ranked actions than variables, else the m x m one, each
-// through a tridiagonal solver once it is itself larger than this.
+// Up to this many variables the m x m matrix goes through EigenJacobi, so
+// that ordinary problems get exactly its axes and signs. The threshold
+// method costs about m^3: with a full-rank matrix 5 ms at m = 100, 18 ms at
+// 150, 45 ms at 200, a quarter of a second at 316 (bench_gaia). Above this
+// size the plane comes from the smaller of the two Gram matrices: the n x n
+// matrix of the actions when there are fewer ranked actions than variables,
+// else the m x m one, each through a tridiagonal solver once it is itself
+// larger than this.
 inline constexpr int kGaiaLiteralUpTo = 100;
 
 enum class GaiaPath {
