@@ -1,0 +1,607 @@
+// The menu tree, the tool bars and the commands behind them, driven through
+// their QActions as a click would; questions and dialogs are answered by a
+// seam.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <deque>
+
+#include "shell/app_start.h"
+#include "shell/avail_later.h"
+#include "shell/main_form.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+using namespace orv::sheet;
+
+namespace {
+
+class FakeUi : public UiSeam {
+ public:
+  std::deque<bool> answers;  // Yes/No, in order
+  std::deque<QString> files;
+  QStringList captions, questions, dialogs;
+  QList<QUrl> urls;
+
+  bool Confirm(QWidget*, const QString& caption, const QString& text) override {
+    captions << caption;
+    return Answer(text);
+  }
+  bool AskYesNo(QWidget*, const QString& text) override { return Answer(text); }
+  void ShowError(QWidget*, const QString& text) override { qWarning("error: %s", qPrintable(text)); }
+  void ShowMessage(QWidget*, const QString&) override {}
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return Next();
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return Next();
+  }
+  bool OpenUrl(const QUrl& url) override {
+    urls << url;
+    return true;
+  }
+  int Exec(QDialog& d) override {
+    dialogs << d.windowTitle();
+    if (auto* n = qobject_cast<TFAvailLater*>(&d)) {
+      lastNotice = n->findChild<QLabel*>(QStringLiteral("Text"))->text();
+      lastButton = n->findChild<QPushButton*>(QStringLiteral("BtnClose"))->text();
+    }
+    return QDialog::Rejected;
+  }
+  QString lastNotice, lastButton;
+
+ private:
+  bool Answer(const QString& text) {
+    questions << text;
+    if (answers.empty()) {
+      qWarning("unexpected question: %s", qPrintable(text));
+      return false;
+    }
+    bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  QString Next() {
+    if (files.empty()) return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+  }
+};
+
+// Caption without the key text a menu shows after a tab.
+QString Caption(const QAction* a) { return a->text().section('\t', 0, 0); }
+QString KeyOf(const QAction* a) {
+  if (a->text().contains('\t')) return a->text().section('\t', 1);
+  return a->shortcut().toString(QKeySequence::PortableText);
+}
+
+}  // namespace
+
+class MenuTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  FakeUi ui_;
+  std::unique_ptr<TMyMainForm> form_;
+
+  Store& St() { return form_->St(); }
+  void Start() {
+    form_ = std::make_unique<TMyMainForm>(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                                          PlainFormat());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void ClickCell(int row, int col) {
+    QTableView* v = form_->MainGrid;
+    QModelIndex ix = form_->Model->index(row, col);
+    v->scrollTo(ix);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
+    // A click may open an editor; close it so that the next command is clean.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
+  QString ActionRowName(int pos) {
+    return form_->Model->index(kFirstActionRow + pos - 1, kColName).data().toString();
+  }
+  QString CritColName(int pos) {
+    return form_->Model->index(kRowName, kFirstCritCol + pos - 1).data().toString();
+  }
+  QAction* MenuItem(const QString& path) {
+    QStringList parts = path.split('/');
+    QList<QAction*> items = form_->menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& p : parts) {
+      found = nullptr;
+      for (QAction* a : items)
+        if (Caption(a) == p) found = a;
+      if (!found) return nullptr;
+      if (found->menu()) items = found->menu()->actions();
+    }
+    return found;
+  }
+  QString Title() { return form_->windowTitle(); }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    UiSeam::Install(&ui_);
+    ui_ = FakeUi{};
+    Start();
+  }
+  void cleanup() {
+    St().IsSaved = true;  // no question on closing
+    form_.reset();
+    UiSeam::Install(nullptr);
+  }
+
+  // The whole tree in menu order: caption, key and whether it can be used
+  // now ("W" = a window command, usable once its window is registered).
+  void MenuTreeMatchesTheCommandTable() {
+    struct Row {
+      const char* path;
+      const char* key;
+      char state;  // 'E' enabled, 'D' disabled, 'W' window command
+    };
+    const Row rows[] = {
+        {"Archivo", "", 'E'},
+        {"Archivo/Nuevo...", "Ctrl+N", 'E'},
+        {"Archivo/Asistente de Creación de Problema...", "Ctrl+W", 'D'},
+        {"Archivo/Abrir...", "Ctrl+F", 'E'},
+        {"Archivo/Abrir Ostrel (legacy) archivo...", "", 'E'},
+        {"Archivo/Archivos recientes", "", 'E'},
+        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
+        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
+        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
+        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
+        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
+        {"Archivo/Guardar", "Ctrl+S", 'D'},  // the sample starts saved
+        {"Archivo/Guardar como...", "", 'E'},
+        {"Archivo/Importar...", "", 'D'},
+        {"Archivo/Exportar...", "", 'D'},
+        {"Archivo/Reporte...", "", 'D'},
+        {"Archivo/Certificado PROMETHEE...", "", 'E'},
+        {"Archivo/Imprimir...", "Ctrl+P", 'D'},
+        {"Archivo/Propriedades...", "", 'D'},
+        {"Archivo/Salir", "Alt+F4", 'E'},
+        {"Edición", "", 'E'},
+        {"Edición/Cortar", "Ctrl+X", 'D'},
+        {"Edición/C&opiar", "Ctrl+C", 'E'},
+        {"Edición/Pegar", "Ctrl+V", 'D'},
+        {"Edición/Selecciona todo", "Ctrl+A", 'D'},
+        {"Edición/Duplicar la alternativa", "", 'E'},
+        {"Edición/Duplicar el criterio", "", 'E'},
+        {"Edición/Duplicar el escenario", "", 'E'},
+        {"Modelo", "", 'E'},
+        {"Modelo/Info...", "", 'D'},
+        {"Modelo/Escalas cualitativas", "", 'D'},
+        {"Modelo/Alternativas...", "", 'D'},
+        {"Modelo/Criterios...", "", 'D'},
+        {"Modelo/Escenarios...", "", 'D'},
+        {"Modelo/Clases...", "", 'D'},
+        {"Modelo/Asistente de Jerarquización", "", 'D'},
+        {"Modelo/Asistente de Ponderaciones", "", 'D'},
+        {"Modelo/Categorias de alternativas...", "", 'D'},
+        {"Modelo/Grupos de Criterios...", "", 'D'},
+        {"Modelo/Clusters...", "", 'D'},
+        {"Modelo/Coaliciones", "", 'D'},
+        {"Control", "", 'E'},
+        {"Control/Activar", "Alt+A", 'W'},
+        {"Control/Grupo", "Alt+G", 'W'},
+        {"Control/Filtrar", "Alt+F", 'W'},
+        {"Control/Clasificar", "Alt+S", 'D'},
+        {"Control/Cerrar todas las ventanas", "", 'E'},
+        {"PROMETHEE-GAIA", "", 'E'},
+        {"PROMETHEE-GAIA/Ordenamiento PROMETHEE", "Alt+1", 'W'},
+        {"PROMETHEE-GAIA/PROMETHEE Diamond", "Alt+2", 'W'},
+        {"PROMETHEE-GAIA/PROMETHEE Network", "", 'W'},
+        {"PROMETHEE-GAIA/PROMETHEE Rainbow", "Alt+3", 'W'},
+        {"PROMETHEE-GAIA/Tabla de PROMETHEE", "Alt+4", 'W'},
+        {"PROMETHEE-GAIA/Análisis Visual GAIA", "Alt+5", 'W'},
+        {"PROMETHEE-GAIA/Perfiles de las alternativas", "Alt+6", 'D'},
+        {"PROMETHEE-GAIA/GAIA Webs", "Alt+7", 'D'},
+        {"PROMETHEE-GAIA/Walking Weights", "Alt+8", 'W'},
+        {"PROMETHEE-GAIA/Visual Stability Intervals", "Alt+9", 'W'},
+        {"PROMETHEE-GAIA/Selección de PROMETHEE V", "Alt+0", 'W'},
+        {"PROMETHEE-GAIA/PROMETHEE Sort", "Alt+T", 'W'},
+        {"PROMETHEE-GAIA/Bank Adviser", "Alt+B", 'W'},
+        {"PROMETHEE-GAIA/Análisis de Desempeño", "", 'E'},
+        {"PROMETHEE-GAIA/Análisis de Desempeño/Puntuación Agregada", "Alt+S", 'W'},
+        {"PROMETHEE-GAIA/Análisis de Desempeño/Eficiencia I-O", "Alt+E", 'W'},
+        {"PROMETHEE-GAIA/Análisis de Desempeño/Dashboard", "Alt+D", 'E'},
+        {"PROMETHEE-GAIA/Flujos de Preferencia", "", 'W'},
+        {"GDSS", "", 'E'},
+        {"GDSS/Comparación entre escenarios", "", 'W'},
+        {"GDSS/Balance of Power", "", 'W'},
+        {"GIS", "", 'E'},
+        {"GIS/ZIVAzo", "", 'W'},
+        {"GIS/Exportar coordenadas", "", 'D'},
+        {"Usuario", "", 'E'},
+        {"Usuario/Cargar una plantilla...", "", 'E'},
+        {"Usuario/Salvar como plantilla...", "", 'E'},
+        {"Asistentes", "", 'E'},
+        {"Asistentes/Crear...", "Ctrl+Alt+C", 'D'},
+        {"Asistentes/Jerarquizar...", "Ctrl+Alt+H", 'D'},
+        {"Asistentes/Ponderar...", "Ctrl+Alt+W", 'D'},
+        {"Asistentes/Analizar...", "Ctrl+Alt+A", 'E'},
+        {"Snapshots", "", 'E'},
+        {"Snapshots/Weight Presets", "", 'W'},
+        {"Snapshots/Layouts", "", 'W'},
+        {"Opciones", "Alt+O", 'D'},
+        {"Ay&uda", "", 'E'},
+        {"Ay&uda/Ay&uda", "", 'E'},
+        {"Ay&uda/Orvanta en la web", "", 'E'},
+        {"Ay&uda/The PROMETHEE Blog", "", 'E'},
+        {"Ay&uda/The PROMETHEE FAQ", "", 'E'},
+    };
+
+    // Walk the real tree in order, separators left out.
+    struct Seen {
+      QString path, key;
+      bool enabled;
+      QAction* action;
+    };
+    QList<Seen> seen;
+    std::function<void(const QList<QAction*>&, const QString&)> walk =
+        [&](const QList<QAction*>& items, const QString& prefix) {
+          for (QAction* a : items) {
+            if (a->isSeparator()) continue;
+            QString path = prefix + Caption(a);
+            seen.append({path, KeyOf(a), a->isEnabled(), a});
+            if (a->menu()) walk(a->menu()->actions(), path + "/");
+          }
+        };
+    walk(form_->menuBar()->actions(), {});
+
+    QCOMPARE(seen.size(), int(std::size(rows)));
+    for (int i = 0; i < seen.size(); ++i) {
+      const Row& r = rows[i];
+      const Seen& s = seen[i];
+      QCOMPARE(s.path, QString::fromUtf8(r.path));
+      QCOMPARE(s.key, QString::fromUtf8(r.key));
+      bool enabled = r.state == 'E';
+      if (r.state == 'W') {
+        QVERIFY2(s.action->isCheckable(), r.path);
+        // Usable exactly when some window answers for it.
+        enabled = false;
+        for (int id = 0; id < int(WinId::Count); ++id)
+          if (form_->Windows().Action(WinId(id)) == s.action)
+            enabled = form_->Windows().Window(WinId(id)) != nullptr;
+      }
+      QVERIFY2(s.enabled == enabled, r.path);
+    }
+  }
+
+  // Qt runs neither of two actions sharing a key: every key must be bound
+  // once (the shown-only Alt+S of "Puntuación Agregada" included).
+  void EveryKeyIsBoundOnce() {
+    QHash<QString, QString> owner;
+    for (QAction* a : form_->findChildren<QAction*>()) {
+      for (const QKeySequence& k : a->shortcuts()) {
+        QString key = k.toString(QKeySequence::PortableText);
+        QVERIFY2(!owner.contains(key), qPrintable(key + ": " + owner.value(key) + ", " + a->text()));
+        owner[key] = a->text();
+      }
+    }
+    QCOMPARE(owner.value("Alt+S"), QStringLiteral("Clasificar"));
+  }
+
+  void ToolBarsShowTheirHintsIconsAndGroups() {
+    auto layout = [](QToolBar* tb) {
+      QStringList out;
+      for (QAction* a : tb->actions()) {
+        if (a->isSeparator()) {
+          out << "|";
+          continue;
+        }
+        out << a->toolTip();
+        // The icon must really render, at normal and at double density.
+        if (a->icon().pixmap(QSize(24, 24)).isNull() || a->icon().pixmap(QSize(48, 48)).isNull())
+          out << "NO ICON";
+      }
+      return out.join(", ");
+    };
+    QCOMPARE(layout(form_->MainToolbar),
+             QStringLiteral(
+                 "Nuevo, Abrir, Guardar, |, Cortar, Copiar, Pegar, |, Adicionar una alternativa, "
+                 "Eliminar alternativa, Adicionar un criterio, Eliminar criterio, Adicionar un "
+                 "escenario, Eliminar escenario, |, Asistente para crear un problema, Asistente de "
+                 "Jerarquización, Asistente de Ponderaciones, Asistente para el Análisis, |, "
+                 "Opciones, Forzar el recálculo, |, Centro de Activación, Grouping, Filtrar las "
+                 "alternativas"));
+    QCOMPARE(layout(form_->ViewToolbar),
+             QStringLiteral(
+                 "Ordenamiento PROMETHEE, PROMETHEE Diamond, PROMETHEE Network View, PROMETHEE "
+                 "Rainbow, PROMETHEE Table, |, GAIA, Perfiles de las alternativas, GAIA Webs, |, "
+                 "Walking Weights, Visual Stability Intervals, |, PROMETHEE V, PROMETHEE Sort, "
+                 "Bank Adviser, Análisis de Desempeño, Efficient Frontier, |, Flujos de "
+                 "Preferencia, |, Comparación entre escenarios, Balance of Power, |, ZIVAzo, |, "
+                 "Preselección de pesos, Layouts"));
+    // Icons only: no button shows its text.
+    for (QToolBar* tb : {form_->MainToolbar, form_->ViewToolbar})
+      QCOMPARE(tb->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  }
+
+  void SaveIsDisabledWhileSaved() {
+    QToolButton* button =
+        qobject_cast<QToolButton*>(form_->MainToolbar->widgetForAction(form_->ActSave));
+    QVERIFY(button);
+    QVERIFY(St().IsSaved);
+    QVERIFY(!form_->ActSave->isEnabled());
+    QVERIFY(!button->isEnabled());
+    form_->ActAddAction->trigger();
+    QVERIFY(form_->ActSave->isEnabled());
+    QVERIFY(button->isEnabled());
+    ui_.files = {dir_.filePath("saved.qzg")};
+    form_->ActSave->trigger();
+    QVERIFY(St().IsSaved);
+    QVERIFY(!form_->ActSave->isEnabled());
+    QVERIFY(!button->isEnabled());
+    QVERIFY(Title().endsWith("saved.qzg (guardado)"));
+  }
+
+  // Add and duplicate: one more item, the table and title follow, and the
+  // copy is of the item shown where the user clicked.
+  void AddAndDuplicateGrowTheProblemAndTheTable() {
+    // Duplicating acts on the second row after the rows were reordered.
+    std::swap(St().ActOrder[1], St().ActOrder[2]);
+    form_->PrepSheet();
+    const int na = St().Na, nc = St().Nc, ns = St().Ns;
+    const int rows = form_->Model->rowCount(), cols = form_->Model->columnCount();
+    const QString second = ActionRowName(2);
+
+    ClickCell(kFirstActionRow + 1, kColName);
+    QCOMPARE(form_->SelectedActionPos, 2);
+    form_->ActDupAction->trigger();
+    QCOMPARE(St().Na, na + 1);
+    QCOMPARE(form_->Model->rowCount(), rows + 1);
+    QCOMPARE(ActionRowName(na + 1), "copia de " + second);
+    QVERIFY(Title().endsWith("(no guardado)"));
+
+    form_->ActAddAction->trigger();
+    QCOMPARE(St().Na, na + 2);
+    QCOMPARE(form_->Model->rowCount(), rows + 2);
+
+    const QString firstCrit = CritColName(1);
+    ClickCell(kRowName, kFirstCritCol);
+    form_->ActDupCrit->trigger();
+    QCOMPARE(St().Nc, nc + 1);
+    QCOMPARE(form_->Model->columnCount(), cols + 1);
+    QCOMPARE(CritColName(nc + 1), "copia de " + firstCrit);
+    form_->ActAddCrit->trigger();
+    QCOMPARE(St().Nc, nc + 2);
+    QCOMPARE(form_->Model->columnCount(), cols + 2);
+
+    // A new scenario's tab is selected.
+    form_->TabScen->setCurrentIndex(1);
+    const QString firstScen = QString::fromStdString(St().Scenarios[St().ScenOrder[1]].Name);
+    form_->ActDupScen->trigger();
+    QCOMPARE(St().Ns, ns + 1);
+    QCOMPARE(form_->TabScen->count(), ns + 2);
+    QCOMPARE(form_->TabScen->currentIndex(), ns + 1);
+    QCOMPARE(St().CurrentTab, ns + 1);
+    QCOMPARE(form_->TabScen->tabText(ns + 1), "copia de " + firstScen);
+    form_->ActAddScen->trigger();
+    QCOMPARE(St().Ns, ns + 2);
+    QCOMPARE(form_->TabScen->currentIndex(), ns + 2);
+    QVERIFY(Title().endsWith("(no guardado)"));
+    QVERIFY(ui_.questions.isEmpty());
+  }
+
+  // Nothing to act on: a property row or no column clicked, the "Todos" tab.
+  void CommandsWithoutTheirItemDoNothing() {
+    const int na = St().Na, nc = St().Nc;
+    ClickCell(kRowWeight, kColName);  // a property row, left of the criteria
+    QCOMPARE(form_->SelectedActionPos, 0);
+    QCOMPARE(form_->SelectedCritPos, 0);
+    form_->ActDelAction->trigger();
+    form_->ActDupAction->trigger();
+    form_->ActDelCrit->trigger();
+    form_->ActDupCrit->trigger();
+    QCOMPARE(St().Na, na);
+    QCOMPARE(St().Nc, nc);
+    QVERIFY(ui_.questions.isEmpty());
+    QVERIFY(St().IsSaved);
+
+    form_->ActAddScen->trigger();  // two scenarios at least
+    const int ns = St().Ns;
+    form_->TabScen->setCurrentIndex(0);
+    QVERIFY(!form_->ActDupScen->isEnabled());
+    QVERIFY(!form_->ActDelScen->isEnabled());
+    form_->ActDupScen->trigger();
+    form_->ActDelScen->trigger();
+    QCOMPARE(St().Ns, ns);
+    QVERIFY(ui_.questions.isEmpty());
+    form_->TabScen->setCurrentIndex(1);
+    QVERIFY(form_->ActDupScen->isEnabled());
+    QVERIFY(form_->ActDelScen->isEnabled());
+  }
+
+  void DeleteAsksNamingTheShownItem_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("yes");
+    for (const char* w : {"action", "criterion", "scenario"}) {
+      QTest::newRow(qPrintable(QString(w) + " yes")) << QString(w) << true;
+      QTest::newRow(qPrintable(QString(w) + " no")) << QString(w) << false;
+    }
+  }
+  void DeleteAsksNamingTheShownItem() {
+    QFETCH(QString, what);
+    QFETCH(bool, yes);
+    // Orders differ from ids, so a position mistaken for an id shows.
+    std::swap(St().ActOrder[1], St().ActOrder[3]);
+    std::swap(St().CritOrder[1], St().CritOrder[2]);
+    form_->ActAddScen->trigger();
+    form_->ActAddScen->trigger();
+    const QString file = QStringLiteral("del-%1-%2.qzg").arg(what).arg(yes);
+    ui_.files = {dir_.filePath(file)};
+    form_->SaveAsClick();
+    form_->PrepSheet();
+    QVERIFY(St().IsSaved);
+
+    const int na = St().Na, nc = St().Nc, ns = St().Ns;
+    QString question, gone;
+    QAction* command = nullptr;
+    if (what == "action") {
+      gone = ActionRowName(1);
+      ClickCell(kFirstActionRow, kColName);
+      question = "Eliminar alternativa " + gone + " ?";
+      command = form_->ActDelAction;
+    } else if (what == "criterion") {
+      gone = CritColName(1);
+      ClickCell(kRowName, kFirstCritCol);
+      question = "Eliminar criterio " + gone + " ?";
+      command = form_->ActDelCrit;
+    } else {
+      // The last tab: afterwards the one before it is selected.
+      form_->TabScen->setCurrentIndex(ns);
+      gone = form_->TabScen->tabText(ns);
+      question = "Eliminar escenario " + gone + " ?";
+      command = form_->ActDelScen;
+    }
+    ui_.answers = {yes};
+    command->trigger();
+    QCOMPARE(ui_.captions, QStringList{"Confirmar"});
+    QCOMPARE(ui_.questions, QStringList{question});
+
+    QStringList shown;
+    for (int i = 1; i <= St().Na; ++i) shown << ActionRowName(i);
+    for (int j = 1; j <= St().Nc; ++j) shown << CritColName(j);
+    for (int t = 1; t < form_->TabScen->count(); ++t) shown << form_->TabScen->tabText(t);
+    if (!yes) {
+      QCOMPARE(St().Na, na);
+      QCOMPARE(St().Nc, nc);
+      QCOMPARE(St().Ns, ns);
+      QVERIFY(shown.contains(gone));
+      QVERIFY(Title().endsWith("(guardado)"));
+      return;
+    }
+    QCOMPARE(St().Na, na - (what == "action"));
+    QCOMPARE(St().Nc, nc - (what == "criterion"));
+    QCOMPARE(St().Ns, ns - (what == "scenario"));
+    QVERIFY2(!shown.contains(gone), qPrintable(gone));
+    QCOMPARE(form_->Model->rowCount(), kFirstActionRow + St().Na);
+    QCOMPARE(form_->Model->columnCount(), kFirstCritCol + St().Nc);
+    QCOMPARE(form_->TabScen->count(), St().Ns + 1);
+    QVERIFY(Title().endsWith(file + " (no guardado)"));
+    if (what == "scenario") {
+      QCOMPARE(form_->TabScen->currentIndex(), ns - 1);
+      QCOMPARE(St().CurrentTab, ns - 1);
+    }
+  }
+
+  void DeletingTheLastTwoActionsIsRefused() {
+    while (St().Na > 2) {
+      ClickCell(kFirstActionRow, kColName);
+      ui_.answers = {true};
+      form_->ActDelAction->trigger();
+    }
+    ClickCell(kFirstActionRow, kColName);
+    ui_.answers = {true};
+    form_->ActDelAction->trigger();
+    QCOMPARE(St().Na, 2);
+    QCOMPARE(form_->Model->rowCount(), kFirstActionRow + 2);
+  }
+
+  void ForcedRecalculationRestoresTheResults() {
+    const int a = St().Order[1][0];
+    const double phi = St().Phi[a][0];
+    St().Phi[a][0] = 42;
+    form_->ActRecalc->trigger();
+    QCOMPARE(St().Phi[a][0], phi);
+    QVERIFY(St().IsSaved);
+  }
+
+  void NoticesShowTheNotAvailableDialog() {
+    for (const char* path : {"Archivo/Certificado PROMETHEE...",
+                             "PROMETHEE-GAIA/Análisis de Desempeño/Dashboard",
+                             "Asistentes/Analizar..."}) {
+      ui_.dialogs.clear();
+      QAction* a = MenuItem(QString::fromUtf8(path));
+      QVERIFY2(a, path);
+      a->trigger();
+      QCOMPARE(ui_.dialogs, QStringList{"No disponible"});
+    }
+    QCOMPARE(ui_.lastNotice,
+             QStringLiteral("Esta característica estará disponible en una próxima versión"));
+    QCOMPARE(ui_.lastButton, QStringLiteral("Cerrar"));
+  }
+
+  void HelpOpensTheBundledPageAndTheWebPages() {
+    MenuItem("Ay&uda/Ay&uda")->trigger();
+    QCOMPARE(ui_.urls.size(), 1);
+    QVERIFY(ui_.urls[0].isLocalFile());
+    QFile page(ui_.urls[0].toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("orvanta-cli"));
+    for (const char* item : {"Orvanta en la web", "The PROMETHEE Blog", "The PROMETHEE FAQ"})
+      MenuItem(QString("Ay&uda/") + item)->trigger();
+    QCOMPARE(ui_.urls.size(), 4);
+    for (int i = 1; i < 4; ++i) QCOMPARE(ui_.urls[i].scheme(), QStringLiteral("https"));
+  }
+
+  // The one mechanism for every analysis window: flag, check mark, refresh.
+  void WindowCommandsFollowTheWindow() {
+    AnalysisWindows& w = form_->Windows();
+    QAction* rank = w.Action(WinId::Ranking);
+    auto* window = new QWidget(form_.get(), Qt::Window);
+    int redraws = 0;
+    bool allowed = true;
+    w.Register(WinId::Ranking, window, [&] { ++redraws; }, [&] { return allowed; });
+    QVERIFY(rank->isEnabled());
+    QToolButton* button = qobject_cast<QToolButton*>(form_->ViewToolbar->widgetForAction(rank));
+    QVERIFY(button && button->isEnabled());
+
+    QTest::keyClick(form_.get(), Qt::Key_1, Qt::AltModifier);
+    QVERIFY(window->isVisible());
+    QVERIFY(w.WindowOpen(WinId::Ranking));
+    QVERIFY(rank->isChecked());
+    QVERIFY(button->isChecked());
+
+    redraws = 0;
+    form_->RedrawWins();
+    QCOMPARE(redraws, 1);
+
+    // Closed by its frame: the flag and the check mark follow.
+    window->close();
+    QVERIFY(!w.WindowOpen(WinId::Ranking));
+    QVERIFY(!rank->isChecked());
+    redraws = 0;
+    form_->RedrawWins();
+    QCOMPARE(redraws, 0);
+
+    // A window with nothing to show stays closed and unchecked.
+    allowed = false;
+    rank->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!rank->isChecked());
+    allowed = true;
+
+    rank->trigger();
+    QVERIFY(window->isVisible());
+    rank->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!rank->isChecked());
+
+    rank->trigger();
+    MenuItem("Control/Cerrar todas las ventanas")->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!w.WindowOpen(WinId::Ranking));
+  }
+};
+
+QTEST_MAIN(MenuTest)
+#include "menu_test.moc"
