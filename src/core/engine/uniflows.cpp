@@ -9,8 +9,9 @@
 // functions themselves, so every pair is classified exactly as the pairwise
 // loop classifies it.
 //
-// Relative thresholds make the preference depend on the evaluations
-// themselves and stay pairwise (each pair is evaluated once, not twice).
+// The adviser and sorting-profile flows are the same sums over the members
+// of those subsets. Relative thresholds make the preference depend on the
+// evaluations themselves and stay pairwise (each pair evaluated once).
 
 #include <algorithm>
 #include <cmath>
@@ -227,10 +228,10 @@ void LinearSums(const Groups& G, double q, double p, std::vector<double>& plus,
 // pairs, the exponentials are summed by a Taylor expansion about the centres
 // of the cells of a regular grid of values (a one-dimensional fast Gauss
 // transform), accurate to a few units of rounding:
-//   sum_j C_j exp(-((x - y_j)/h)^2) = exp(-t^2) sum_k M_k (2t)^k / k!,
-// with t = (x - centre)/h and M_k the moments of the cell's (y_j - centre)/h.
-// Cells are h/4 wide; cells further than kGaussReach * h from a target add
-// less than exp(-38) per member and are left out.
+//   sum_j C_j exp(-((x - y_j)/h)^2) = exp(-t^2) sum_k M_k (2t)^k,
+// with t = (x - centre)/h, e_j = (y_j - centre)/h and
+// M_k = sum_j C_j exp(-e_j^2) e_j^k / k!. Cells are h/4 wide; cells more than
+// 6.5 h from a target add less than exp(-38) per member and are left out.
 constexpr int kGaussTerms = 26;
 constexpr double kGaussCell = 0.25;  // cell width in units of h = s * sqrt(2)
 constexpr int kGaussReachCells = 26;  // 6.5 h
