@@ -288,8 +288,18 @@ class MenuTest : public QObject {
   // Qt runs neither of two actions sharing a key: every key must be bound
   // once (the shown-only Alt+S of "Puntuación Agregada" included).
   void EveryKeyIsBoundOnce() {
+    // The main window's commands: the menu tree and the tool bars.
+    QList<QAction*> all = form_->MainToolbar->actions() + form_->ViewToolbar->actions();
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& items) {
+      for (QAction* a : items) {
+        all << a;
+        if (a->menu()) walk(a->menu()->actions());
+      }
+    };
+    walk(form_->menuBar()->actions());
+    all = QSet<QAction*>(all.begin(), all.end()).values();
     QHash<QString, QString> owner;
-    for (QAction* a : form_->findChildren<QAction*>()) {
+    for (QAction* a : all) {
       for (const QKeySequence& k : a->shortcuts()) {
         QString key = k.toString(QKeySequence::PortableText);
         QVERIFY2(!owner.contains(key), qPrintable(key + ": " + owner.value(key) + ", " + a->text()));

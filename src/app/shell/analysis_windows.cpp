@@ -25,6 +25,7 @@ void AnalysisWindows::SetAction(WinId id, QAction* action, bool showOnly) {
 void AnalysisWindows::Register(WinId id, QWidget* window, std::function<void()> redraw,
                                std::function<bool()> canOpen) {
   Slot& s = slot(id);
+  if (s.window && s.window != window) s.window->removeEventFilter(this);
   s.window = window;
   s.redraw = std::move(redraw);
   s.canOpen = std::move(canOpen);
