@@ -162,6 +162,7 @@ class ViewsWindowTest : public QObject {
     pic.Width = 120;
     pic.Height = 60;
     pic.Items.push_back(TextItem(10, 10, "Wg", 0x0000FF));
+    pic.Items.push_back(TextItem(110, 10, "Wg", 0xFF0000, true));
     PicItem box = RectItem(60, 10, 70, 20, 0x000000, 1, 0x00FF00);
     pic.Items.push_back(box);
     PicItem dots = LineItem(10, 40, 110, 40, kClWhite, 1);
@@ -175,6 +176,9 @@ class ViewsWindowTest : public QObject {
       ReplayPicture(p, pic);
     }
     QCOMPARE(QColor(img.pixel(10, 11)), QColor(Qt::red));  // text background
+    QCOMPARE(QColor(img.pixel(109, 11)), QColor(Qt::blue));  // ends at x = 110
+    QCOMPARE(QColor(img.pixel(110, 11)), QColor(Qt::white));
+    QCOMPARE(QColor(img.pixel(80, 11)), QColor(Qt::white));
     QCOMPARE(QColor(img.pixel(60, 10)), QColor(Qt::black));
     QCOMPARE(QColor(img.pixel(69, 19)), QColor(Qt::black));
     QCOMPARE(QColor(img.pixel(65, 15)), QColor(Qt::green));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <cmath>
 
 #include "shell/eval_model.h"  // ToQColor
 
@@ -17,6 +18,8 @@ namespace orv {
 namespace {
 
 // Odd pen widths sit on pixel centres so that antialiased lines stay sharp.
+constexpr int kTextRoom = 4000;  // wider than any label
+
 qreal PenOffset(int width) { return width % 2 ? 0.5 : 0.0; }
 
 // Lines end and join round as on the canvas; boxes keep square corners.
@@ -28,6 +31,45 @@ QPen CanvasPen(TColor c, int width, Qt::PenJoinStyle join = Qt::RoundJoin) {
 QRectF CanvasBox(PicPoint a, PicPoint b, int penWidth) {
   qreal o = PenOffset(penWidth);
   return QRectF(a.x + o, a.y + o, b.x - a.x - 1, b.y - a.y - 1);
+}
+
+// The segments of a polyline. Level and upright ones sit on whole pixels,
+// where antialiasing changes nothing but the cost. A 2 or 3 pixel wide
+// slanted one is drawn as parallel 1-pixel antialiased lines: the look of
+// the wide pen at a seventh of its cost, which pictures with a thousand
+// actions need.
+void Segments(QPainter& p, const PicItem& it, const QPen& pen) {
+  const int w = it.PenWidth;
+  const qreal o = PenOffset(w);
+  for (int i = 0; i + 1 < it.N; ++i) {
+    PicPoint a = it.P[i], b = it.P[i + 1];
+    if (a.x == b.x || a.y == b.y) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(pen);
+      p.drawLine(a.x, a.y, b.x, b.y);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      continue;
+    }
+    QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
+    if (w == 2 || w == 3) {
+      QPointF d = to - from;
+      qreal len = std::hypot(d.x(), d.y());
+      QPointF normal(-d.y() / len, d.x() / len);
+      QLineF lines[3];
+      for (int k = 0; k < w; ++k) {
+        QPointF off = normal * (k - (w - 1) / 2.0);
+        lines[k] = QLineF(from + off, to + off);
+      }
+      QPen thin = pen;
+      thin.setWidth(1);
+      thin.setCapStyle(Qt::SquareCap);
+      p.setPen(thin);
+      p.drawLines(lines, w);
+    } else {
+      p.setPen(pen);
+      p.drawLine(from, to);
+    }
+  }
 }
 
 }  // namespace
@@ -60,7 +102,6 @@ void ReplayPicture(QPainter& p, const Picture& pic) {
   QFont normal = p.font(), bold = normal;
   bold.setBold(true);
   QFontMetrics fmNormal(normal), fmBold(bold);
-  QPointF pts[5];
   for (const PicItem& it : pic.Items) {
     switch (it.Kind) {
       case PicKind::Rect:
@@ -77,19 +118,15 @@ void ReplayPicture(QPainter& p, const Picture& pic) {
         break;
       }
       case PicKind::Polyline: {
-        qreal o = PenOffset(it.PenWidth);
-        for (int i = 0; i < it.N; ++i) pts[i] = QPointF(it.P[i].x + o, it.P[i].y + o);
         if (it.Dotted) {
           // The canvas showed the brush colour in the gaps of a dotted pen.
-          p.setPen(CanvasPen(it.Brush, it.PenWidth));
-          p.drawPolyline(pts, it.N);
+          Segments(p, it, CanvasPen(it.Brush, it.PenWidth));
           QPen dots(ToQColor(it.Pen), it.PenWidth, Qt::CustomDashLine, Qt::FlatCap);
           dots.setDashPattern({1, 1});
-          p.setPen(dots);
+          Segments(p, it, dots);
         } else {
-          p.setPen(CanvasPen(it.Pen, it.PenWidth));
+          Segments(p, it, CanvasPen(it.Pen, it.PenWidth));
         }
-        p.drawPolyline(pts, it.N);
         break;
       }
       case PicKind::Text: {
@@ -99,8 +136,11 @@ void ReplayPicture(QPainter& p, const Picture& pic) {
         p.setPen(Qt::black);
         p.setBackgroundMode(Qt::OpaqueMode);
         p.setBackground(ToQColor(it.Brush));
-        int x = it.RightAligned ? it.P[0].x - fm.horizontalAdvance(text) : it.P[0].x;
-        p.drawText(QPointF(x, it.P[0].y + fm.ascent()), text);
+        if (it.RightAligned)  // one layout pass instead of measuring first
+          p.drawText(QRectF(it.P[0].x - kTextRoom, it.P[0].y, kTextRoom, fm.height()),
+                     Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+        else
+          p.drawText(QPointF(it.P[0].x, it.P[0].y + fm.ascent()), text);
         p.setBackgroundMode(Qt::TransparentMode);
         break;
       }

@@ -1,0 +1,132 @@
+// The GAIA plane as plain data: the zoom window and its scroll bars, the
+// plane chosen among U-V, U-W and W-V, the quality of that plane and the
+// whole drawing of the plane view. No Qt here: tests and benchmarks call
+// these functions directly and the window only replays what they return.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/gaia.h"
+#include "files/number_format.h"
+#include "views/picture_geometry.h"
+
+namespace orv {
+
+inline constexpr TColor kClSilver = 0xC0C0C0;
+inline constexpr TColor kClGrey = 0x808080;
+inline constexpr TColor kClLime = 0x00FF00;
+
+// The displayed planes, in the order of their radio buttons.
+enum class GaiaPlane { UV, UW, WV };
+
+// ---------------------------------------------------------------- zoom
+
+// The part of the plane shown in the drawing square: xL, xR at the left and
+// right edges, yT, yB at the top and bottom.
+struct GaiaZoom {
+  int Zoom = 1;  // 1, 2, 4 or 8
+  double xL = 0, xR = 0, yT = 0, yB = 0;
+  bool operator==(const GaiaZoom&) const = default;
+};
+
+inline constexpr int kGaiaMaxZoom = 8;
+
+// Zoom 1 and the window [-rho, rho] on both axes.
+void ResetGaiaZoom(GaiaZoom& z, double rho);
+// Halves the shown width and height about their centre; false at zoom 8.
+bool GaiaZoomIn(GaiaZoom& z);
+// Doubles them about their centre, kept inside [-rho, rho]; zoom 1 gives
+// exactly [-rho, rho]. False at zoom 1.
+bool GaiaZoomOut(GaiaZoom& z, double rho);
+// How far the left (bottom) edge can travel: 2 rho - 2 rho / zoom.
+double GaiaScrollSpan(const GaiaZoom& z, double rho);
+// Thumb positions 0..100 of the horizontal and vertical bars; the top of the
+// vertical bar shows the top of the plane.
+std::array<int, 2> GaiaThumbs(const GaiaZoom& z, double rho);
+void GaiaScrollH(GaiaZoom& z, double rho, int p);
+void GaiaScrollV(GaiaZoom& z, double rho, int p);
+
+// ---------------------------------------------------------------- plane
+
+struct GaiaPoint3 {
+  double X = 0, Y = 0, Z = 0;
+};
+
+// Coordinates (u, v, w) on the first three axes shown in plane p: the
+// horizontal, vertical and depth components.
+GaiaPoint3 GaiaOnPlane(GaiaPlane p, double u, double v, double w);
+// Share of the information the plane keeps, in percent.
+double GaiaPlaneQuality(const std::array<double, 3>& delta, GaiaPlane p);
+// Horizontal and vertical axis names: "U", "V"; "U", "W"; "W", "V".
+std::array<const char*, 2> GaiaAxisNames(GaiaPlane p);
+
+// The quality label's colour: red below 66.66 %, green up to 75 %, lime
+// from 75 % on.
+TColor GaiaQualityColour(double quality);
+// "Calidad : 72.3%" in the program's number format.
+std::string GaiaQualityText(double quality, const TLocaleEntry& fmt);
+// "72.3%" for the share beside a plane's radio button.
+std::string GaiaShareText(double quality, const TLocaleEntry& fmt);
+
+// ---------------------------------------------------------------- drawing
+
+struct GaiaViewState {
+  GaiaPlane Plane = GaiaPlane::UV;
+  GaiaZoom Zoom;
+  bool ShowActions = true;   // "A" button
+  bool ShowCriteria = true;  // criteria button
+  bool ShowStick = true;     // stick button (released in mode 3)
+  int ShownAxis = 0;         // variable 1..m drawn through the plane, 0 none
+  int Located = 0;           // action id of the balloon, 0 none
+  bool ShortActions = false, ShortCriteria = false;
+};
+
+// A category symbol to draw with CategoryShape.
+struct GaiaSymbol {
+  int x = 0, y = 0, r = 6;
+  TShapeType Shape = kShapeSquare;
+  TColor Outline = kClBlack, Fill = kClWhite;
+};
+
+// Items first, then the symbols over them.
+struct GaiaLayer {
+  Picture Pic;  // items only; its size stays 0 so that replaying it fills nothing
+  std::vector<GaiaSymbol> Symbols;
+};
+
+struct GaiaPicture {
+  int Width = 0, Height = 0;
+  bool Available = false;
+  // Drawing square: left = top = 15, right = bottom = S - 15.
+  int Left = 15, Top = 15, Right = 15, Bottom = 15;
+  PicPoint ClipFrom, ClipTo;     // layers are clipped to this box
+  std::vector<GaiaLayer> Layers;  // in drawing order
+  bool LocatedShown = false;      // the located action lies in the square
+  PicPoint LocatedAt;             // its screen point
+
+  // Plane to screen, halves to even; far points are held at a safe range.
+  double xL = 0, xR = 0, yT = 0, yB = 0;
+  int ScreenX(double x) const;
+  int ScreenY(double y) const;
+};
+
+// The label text of an action or a variable is measured by the painter: a
+// text left of its point is drawn right-aligned to end 9 pixels before it.
+GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewState& view,
+                         int width, int height);
+
+// The screen point of the located action when it lies inside the clipped
+// square; false otherwise (none located, not ranked, scrolled away).
+bool GaiaLocatedPoint(const Store& st, const GaiaResult& g, const GaiaViewState& view, int width,
+                      int height, PicPoint& at);
+
+// Which side of its symbol an action label goes, from the symbol's screen
+// abscissa X and the origin's C: +1 right, -1 left.
+int GaiaActionLabelSide(int X, int C);
+// The offsets of a variable's label from its axis end (X, Y) with the origin
+// at (C, D): side +1 right / -1 left, and dy 1 (below) or -15 (above).
+std::array<int, 2> GaiaVariableLabelPlace(int X, int Y, int C, int D);
+
+}  // namespace orv

@@ -1,0 +1,155 @@
+#include "views/wsi_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace orv {
+
+TextMetrics PictureMetrics(const QFont& font) {
+  QFont boldFont = font;
+  boldFont.setBold(true);
+  TextMetrics tm;
+  tm.Width = [normal = QFontMetrics(font), bold = QFontMetrics(boldFont)](
+                 const std::string& text, bool isBold) {
+    QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return (isBold ? bold : normal).horizontalAdvance(q);
+  };
+  tm.Height = QFontMetrics(font).height();
+  return tm;
+}
+
+TFWSI::TFWSI(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
+    : TFPicture(st, mainWindow, QStringLiteral("Visual Stability Intervals"), 506, 474),
+      fmt_(fmt) {
+  setObjectName(QStringLiteral("FWSI"));
+  PB->setObjectName(QStringLiteral("PBWSI"));
+
+  CBCriteria = new QComboBox(this);
+  CBCriteria->setObjectName(QStringLiteral("CBCriteria"));
+  CBCriteria->setToolTip(QStringLiteral("Seleccionar criterio"));
+  CBCriteria->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(CBCriteria, &QComboBox::activated, this, &TFWSI::CBCriteriaChange);
+
+  CBWSI = new QCheckBox(QStringLiteral("Nivel de estab."), this);
+  CBWSI->setObjectName(QStringLiteral("CBWSI"));
+  CBWSI->setToolTip(QStringLiteral("Estabilidad de las primeras alternativas"));
+  CBWSI->setChecked(true);
+  connect(CBWSI, &QCheckBox::clicked, this, &TFWSI::CBWSIClick);
+
+  // Typed levels are not taken: only the arrows change it.
+  EdSL = new QSpinBox(this);
+  EdSL->setObjectName(QStringLiteral("EdSL"));
+  EdSL->setMinimum(1);
+  EdSL->findChild<QLineEdit*>()->setReadOnly(true);
+  connect(EdSL, &QSpinBox::valueChanged, this, &TFWSI::EdSLChange);
+
+  LblWSI = new QLabel(QStringLiteral("WSI:"), this);
+  LblWSI->setObjectName(QStringLiteral("LblWSI"));
+  LblWSI->setToolTip(QStringLiteral("Weight stability interval"));
+
+  auto* panel = new QHBoxLayout;
+  panel->setContentsMargins(6, 4, 6, 4);
+  panel->addWidget(CBCriteria);
+  panel->addWidget(CBWSI);
+  panel->addWidget(EdSL);
+  panel->addWidget(LblWSI, 1);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  box->addWidget(PB, 1);
+  box->addLayout(panel);
+
+  // FormCreate: dimension 1, every position checked.
+  state_.Level = kAllLevels;
+  FillDims();
+  {
+    QSignalBlocker block(EdSL);
+    EdSL->setMaximum(std::max(1, Ranked()));
+    EdSL->setValue(std::max(1, Ranked()));
+  }
+}
+
+int TFWSI::Ranked() const { return std::max(0, std::min(St().NaActive, St().Na)); }
+
+WsiViewState TFWSI::ViewState() const { return {state_.ShowInterval, Located(), ShortNames()}; }
+
+Picture TFWSI::Geometry(int width, int height) const {
+  // Computed again from the store at every paint, so that a paint can never
+  // show lines of a problem that has since changed.
+  StabilityState state = state_;
+  StabilityResult r = orv::CalcIt(St(), CurrentScenario(St()), state);
+  return WsiGeometry(St(), r, ViewState(), PictureMetrics(PB->font()), width, height);
+}
+
+StabilityResult TFWSI::CalcIt() {
+  StabilityResult r = orv::CalcIt(St(), CurrentScenario(St()), state_);
+  LblWSI->setText(QString::fromStdString(WsiLabel(r, state_.ShowInterval, fmt_)));
+  return r;
+}
+
+void TFWSI::FillDims() {
+  const Store& st = St();
+  state_.Dim = std::max(1, ClampDim(st, state_.Dim));
+  QStringList names;
+  for (int j = 1; j <= st.NDims; ++j) names << QString::fromStdString(st.DimName[j]);
+  QSignalBlocker block(CBCriteria);
+  QStringList shown;
+  for (int i = 0; i < CBCriteria->count(); ++i) shown << CBCriteria->itemText(i);
+  if (shown != names) {
+    CBCriteria->clear();
+    CBCriteria->addItems(names);
+  }
+  CBCriteria->setCurrentIndex(st.NDims > 0 ? state_.Dim - 1 : -1);
+}
+
+void TFWSI::Refresh() {
+  FillDims();
+  CalcIt();
+  {
+    QSignalBlocker block(EdSL);
+    EdSL->setMaximum(std::max(1, Ranked()));
+    EdSL->setValue(std::clamp(state_.Level, 1, std::max(1, Ranked())));
+  }
+  Redraw();
+}
+
+void TFWSI::showEvent(QShowEvent* e) {
+  TFPicture::showEvent(e);
+  if (e->spontaneous()) return;
+  // FormShow: the whole ranking is checked again.
+  FillDims();
+  EdSL->setMaximum(std::max(1, Ranked()));
+  EdSL->setValue(std::max(1, Ranked()));  // EdSLChange when it moves
+  state_.Level = std::max(1, Ranked());
+  CalcIt();
+  Redraw();
+}
+
+void TFWSI::CBCriteriaChange(int index) {
+  state_.Dim = std::max(1, ClampDim(St(), index + 1));
+  CalcIt();
+  PB->update();
+}
+
+void TFWSI::EdSLChange(int value) {
+  state_.Level = std::clamp(value, 1, std::max(1, Ranked()));
+  CalcIt();
+  PB->update();
+}
+
+void TFWSI::CBWSIClick(bool checked) {
+  state_.ShowInterval = checked;
+  CalcIt();
+  PB->update();
+}
+
+}  // namespace orv

@@ -1,0 +1,58 @@
+// "Visual Stability Intervals": how every ranked action's net flow moves
+// while one dimension's weight goes from 0 % to 100 %, and the range of that
+// weight that keeps the first L positions of the ranking.
+#pragma once
+
+#include "engine/sensitivity.h"
+#include "files/number_format.h"
+#include "views/picture_window.h"
+#include "views/sensitivity_geometry.h"
+
+class QCheckBox;
+class QComboBox;
+class QFont;
+class QLabel;
+class QSpinBox;
+
+namespace orv {
+
+// Text sizes of font, for the geometry functions of the sensitivity views.
+TextMetrics PictureMetrics(const QFont& font);
+
+class TFWSI : public TFPicture {
+  Q_OBJECT
+ public:
+  // fmt is the program's number format, read whenever the label is written.
+  TFWSI(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+
+  Picture Geometry(int width, int height) const override;
+  // R, C and the interval for the chosen dimension and level of the current
+  // scenario; clamps both to what exists and writes the label.
+  StabilityResult CalcIt();
+  // After every recomputation and walk step: lists, level, label, repaint.
+  void Refresh();
+
+  void CBCriteriaChange(int index);
+  void EdSLChange(int value);
+  void CBWSIClick(bool checked);
+
+  const StabilityState& State() const { return state_; }
+  WsiViewState ViewState() const;
+
+  QComboBox* CBCriteria = nullptr;
+  QCheckBox* CBWSI = nullptr;
+  QSpinBox* EdSL = nullptr;
+  QLabel* LblWSI = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void FillDims();
+  int Ranked() const;
+
+  const TLocaleEntry& fmt_;
+  StabilityState state_;
+};
+
+}  // namespace orv
