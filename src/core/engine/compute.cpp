@@ -250,47 +250,57 @@ void ComputeDims(Store& st) {
   // scenarios and of scenario indices without weight are 0. Only the rows of
   // the new dimension set are written; rows past NDims are never read.
   const std::size_t n1 = static_cast<std::size_t>(Na) + 1;
+  std::vector<double> on(n1, 0.0);  // 1 for the effectively active actions
+  for (int a = 1; a <= Na; ++a) on[a] = active[a] ? 1.0 : 0.0;
+  // Accumulators; 'keep' is 0 for the first term of a sum, so that they need
+  // no clearing (they only ever hold finite values).
   std::vector<double> sp(n1), sn(n1), sa(n1), zp(n1), zn(n1), za(n1);
-  auto write = [&](int d, int s, const std::vector<double>& p, const std::vector<double>& n,
-                   const std::vector<double>& ad) {
+  auto write = [&](int d, int s, bool any, const std::vector<double>& p,
+                   const std::vector<double>& n, const std::vector<double>& ad) {
     const double base = st.DimWeightBase[d][s];
     const double div = (st.TotalWeight[s] > 0 && base > 0) ? base : 1.0;
     const int db = FlatIndex(st, d, 0, s);
+    double* dp = &st.DimPhiPlus[db];
+    double* dn = &st.DimPhi[db];
+    double* da = &st.DimAdviserPhi[db];
+    if (!any) {
+      std::fill(dp + 1, dp + Na + 1, 0.0);
+      std::fill(dn + 1, dn + Na + 1, 0.0);
+      std::fill(da + 1, da + Na + 1, 0.0);
+      return;
+    }
     for (int a = 1; a <= Na; ++a) {
-      const bool on = active[a];
-      st.DimPhiPlus[db + a] = on ? p[a] / div : 0.0;
-      st.DimPhi[db + a] = on ? n[a] / div : 0.0;
-      st.DimAdviserPhi[db + a] = on ? ad[a] / div : 0.0;
+      dp[a] = p[a] / div * on[a];
+      dn[a] = n[a] / div * on[a];
+      da[a] = ad[a] / div * on[a];
     }
   };
   for (int d = 1; d <= st.NDims; ++d) {
-    std::fill(zp.begin(), zp.end(), 0.0);
-    std::fill(zn.begin(), zn.end(), 0.0);
-    std::fill(za.begin(), za.end(), 0.0);
+    bool anyZ = false;
     for (int s = 1; s <= Ns; ++s) {
-      std::fill(sp.begin(), sp.end(), 0.0);
-      std::fill(sn.begin(), sn.end(), 0.0);
-      std::fill(sa.begin(), sa.end(), 0.0);
+      bool anyS = false;
       if (st.Scenarios[s].Active) {
         for (int c : members[d]) {
           const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
           if (w == 0.0) continue;
           const double ws = scenW[s] * w;
+          const double keepS = anyS ? 1.0 : 0.0, keepZ = anyZ ? 1.0 : 0.0;
+          anyS = anyZ = true;
           const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, s)];
           for (int a = 1; a <= Na; ++a) {
             const TEvalCell& cell = cells[a];
-            sp[a] += w * cell.UniPhiPlus;
-            sn[a] += w * cell.UniPhi;
-            sa[a] += w * cell.UniAdviserPhi;
-            zp[a] += ws * cell.UniPhiPlus;
-            zn[a] += ws * cell.UniPhi;
-            za[a] += ws * cell.UniAdviserPhi;
+            sp[a] = keepS * sp[a] + w * cell.UniPhiPlus;
+            sn[a] = keepS * sn[a] + w * cell.UniPhi;
+            sa[a] = keepS * sa[a] + w * cell.UniAdviserPhi;
+            zp[a] = keepZ * zp[a] + ws * cell.UniPhiPlus;
+            zn[a] = keepZ * zn[a] + ws * cell.UniPhi;
+            za[a] = keepZ * za[a] + ws * cell.UniAdviserPhi;
           }
         }
       }
-      write(d, s, sp, sn, sa);
+      write(d, s, anyS, sp, sn, sa);
     }
-    write(d, 0, zp, zn, za);
+    write(d, 0, anyZ, zp, zn, za);
   }
 
   // 3. Normalised weights.
@@ -406,46 +416,54 @@ void ComputeRanking(Store& st, int s) {
 
 void ComputePerformance(Store& st) {
   const int Na = st.Na, Ns = st.Ns;
-  for (int a = 1; a <= Na; ++a)
-    for (int s = 0; s <= Ns; ++s)
-      st.PerfIn[a][s] = st.PerfOut[a][s] = st.PerfRatio[a][s] = st.PerfScore[a][s] = 0.0;
-  PerScen<double> wIn{}, wOut{};
+  // The criteria of the input and output clusters: own switch and group on.
+  std::vector<int> crits;
+  std::vector<char> isIn, isOut;
   for (int c = 1; c <= st.Nc; ++c) {
     const TCriterion& cr = st.Criteria[c];
-    if (!cr.Active) continue;
-    if (cr.CatID < 0 || cr.CatID > kMaxCritCatId) continue;
+    if (!cr.Active || cr.CatID < 0 || cr.CatID > kMaxCritCatId) continue;
     const TCritCat& grp = st.CritCats[cr.CatID];
     if (!grp.Active) continue;
-    const int K = grp.ClusterID;
-    const bool in = K == st.PerfInput, out = K == st.PerfOutput;
+    const bool in = grp.ClusterID == st.PerfInput, out = grp.ClusterID == st.PerfOutput;
     if (!in && !out) continue;
-    for (int s = 1; s <= Ns; ++s) {
-      const double w = CleanWeight(cr.Pref[s].Weight);
-      if (in) wIn[s] += w;
-      if (out) wOut[s] += w;
-      if (w == 0.0) continue;
-      const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, s)];
-      for (int a = 1; a <= Na; ++a) {
-        const double v = w * cells[a].UniPhi;
-        if (in) st.PerfIn[a][s] += v;
-        if (out) st.PerfOut[a][s] += v;
-      }
-    }
+    crits.push_back(c);
+    isIn.push_back(in);
+    isOut.push_back(out);
   }
+  const std::size_t n1 = static_cast<std::size_t>(Na) + 1;
+  std::vector<double> in(n1), out(n1);
   double best = 0;
-  for (int a = 1; a <= Na; ++a) {
-    for (int s = 1; s <= Ns; ++s) {
-      if (wOut[s] > 0) st.PerfOut[a][s] /= wOut[s];
-      if (wIn[s] > 0) st.PerfIn[a][s] /= wIn[s];
-      const double in = st.PerfIn[a][s], out = st.PerfOut[a][s];
-      const double r = in < 1.0 ? (out + 1.0) / (1.0 - in) : 10000.0;
+  for (int s = 1; s <= Ns; ++s) {
+    std::fill(in.begin(), in.end(), 0.0);
+    std::fill(out.begin(), out.end(), 0.0);
+    double wIn = 0, wOut = 0;
+    for (std::size_t k = 0; k < crits.size(); ++k) {
+      const double w = CleanWeight(st.Criteria[crits[k]].Pref[s].Weight);
+      if (isIn[k]) wIn += w;
+      if (isOut[k]) wOut += w;
+      if (w == 0.0) continue;
+      const TEvalCell* cells = &st.Cells[FlatIndex(st, crits[k], 0, s)];
+      if (isIn[k])
+        for (int a = 1; a <= Na; ++a) in[a] += w * cells[a].UniPhi;
+      if (isOut[k])
+        for (int a = 1; a <= Na; ++a) out[a] += w * cells[a].UniPhi;
+    }
+    for (int a = 1; a <= Na; ++a) {
+      const double pin = wIn > 0 ? in[a] / wIn : in[a];
+      const double pout = wOut > 0 ? out[a] / wOut : out[a];
+      const double r = pin < 1.0 ? (pout + 1.0) / (1.0 - pin) : 10000.0;
+      st.PerfIn[a][s] = pin;
+      st.PerfOut[a][s] = pout;
       st.PerfRatio[a][s] = r;
       best = std::max(best, r);
     }
   }
-  for (int a = 1; a <= Na; ++a)
+  for (int a = 1; a <= Na; ++a) {
+    st.PerfIn[a][0] = st.PerfOut[a][0] = st.PerfRatio[a][0] = st.PerfScore[a][0] = 0.0;
+    // No positive ratio anywhere: every score is 0 rather than a division by 0.
     for (int s = 1; s <= Ns; ++s)
       st.PerfScore[a][s] = best > 0 ? st.PerfRatio[a][s] * 100.0 / best : 0.0;
+  }
 }
 
 // ---------------------------------------------------------------------------
