@@ -77,7 +77,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
 
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string tmpl = dir.string();
+  tmpl += "/.";
+  tmpl += target.filename().string();
+  tmpl += ".XXXXXX";
   Fd fd(::mkstemp(tmpl.data()));
   if (fd.get() < 0) Fail("No se puede crear el archivo", path, errno);
   const std::string tmp = tmpl;
