@@ -6,12 +6,18 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "engine/compute.h"
 #include "files/number_format.h"
 #include "model/editing.h"
+#include "shell/analysis_windows.h"
+#include "shell/eval_model.h"
+#include "shell/main_form.h"
 #include "views/diamond_window.h"
 #include "views/ranking_window.h"
 
@@ -44,6 +50,65 @@ class ViewsWindowTest : public QObject {
   void init() {
     LoadSampleProblem(st_);
     st_.CurrentTab = 1;
+  }
+
+  void rankingFollowsATypedWeight() {
+    QTemporaryDir dir;
+    TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAction* command = form.Windows().Action(WinId::Ranking);
+    QVERIFY(command && command->isEnabled());
+    QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_1));
+    QCOMPARE(form.Windows().Action(WinId::Diamond)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_2));
+    command->trigger();
+    auto* ranking = qobject_cast<TFRanking*>(form.Windows().Window(WinId::Ranking));
+    QVERIFY(ranking && ranking->isVisible());
+    QVERIFY(form.Windows().WindowOpen(WinId::Ranking));
+    QCOMPARE(ranking->windowTitle(), QStringLiteral("Ordenamiento PROMETHEE"));
+    QCOMPARE(static_cast<int>(ranking->Locate1->actions().size()), form.St().NaActive);
+    ranking->TabRank->setCurrentIndex(1);
+    QImage before;
+    ranking->GetBitmap(before);
+    Picture old = ranking->Geometry(ranking->PB->width(), ranking->PB->height());
+
+    // Type a weight into the table, as a person does.
+    QTableView* grid = form.MainGrid;
+    QModelIndex cell = form.Model->index(sheet::kRowWeight, 4);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) edit = e;
+    QVERIFY2(edit, "no editor opened");
+    edit->selectAll();
+    QTest::keyClicks(edit, "25");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(form.St().Criteria[form.Model->CritAt(4)].Pref[1].Weight, 25.0);
+
+    Picture now = ranking->Geometry(ranking->PB->width(), ranking->PB->height());
+    RankingState view{false, 0, false};
+    Picture expected = RankingGeometry(form.St(), view, form.NumberFormat(),
+                                       ranking->PB->width(), ranking->PB->height());
+    auto texts = [](const Picture& p) {
+      std::vector<std::string> out;
+      for (const PicItem& it : p.Items) out.push_back(it.Text);
+      return out;
+    };
+    QVERIFY(texts(now) != texts(old));
+    QVERIFY(texts(now) == texts(expected));
+    QImage after;
+    ranking->GetBitmap(after);
+    QVERIFY(after != before);
+
+    // The Todos tab shows the aggregate; closing clears the open flag.
+    form.TabScenClick(0);
+    QCOMPARE(CurrentScenario(form.St()), 0);
+    ranking->close();
+    QVERIFY(!form.Windows().WindowOpen(WinId::Ranking));
+    QVERIFY(!command->isChecked());
+    form.St().IsSaved = true;  // no question on the way out
   }
 
   void bitmapOfAWindowNeverShown() {
