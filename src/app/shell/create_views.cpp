@@ -5,6 +5,8 @@
 #include "shell/main_form.h"
 #include "views/diamond_window.h"
 #include "views/ranking_window.h"
+#include "views/walking_view.h"
+#include "views/wsi_view.h"
 
 namespace orv {
 
@@ -13,6 +15,16 @@ void CreateAnalysisWindows(TMyMainForm& main) {
   main.Windows().Register(WinId::Ranking, ranking, [ranking] { ranking->Redraw(); });
   auto* diamond = new TFDiamond(main.St(), &main);
   main.Windows().Register(WinId::Diamond, diamond, [diamond] { diamond->Redraw(); });
+  auto* wsi = new TFWSI(main.St(), main.NumberFormat(), &main);
+  main.Windows().Register(WinId::Stability, wsi, [wsi] { wsi->Refresh(); });
+  // A walk moves only the working weights: every open view repaints, no Compute.
+  auto* walk = new TFWWeights(main.St(), &main);
+  walk->RedrawViews = [&main] { main.Windows().RedrawOpen(); };
+  walk->RedrawTable = [&main] {
+    main.DrawCriteria();
+    main.UpdateStatus(main.St().IsSaved);
+  };
+  main.Windows().Register(WinId::WalkingWeights, walk, [walk] { walk->Refresh(); });
 }
 
 }  // namespace orv
