@@ -1,6 +1,7 @@
 // orvanta-cli: reads, computes, creates and converts problem files without
 // the windows. Errors go to stderr with exit code 2.
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -270,6 +271,8 @@ int RunConvert(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed output pipe is an error to report, not a reason to die.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return kExitError;
