@@ -202,6 +202,32 @@ TEST(Dimensions, GroupedCriteria) {
   }
 }
 
+// Two scenarios whose weights share the same proportions at different scales
+// (1, 3 and 10, 30) with scenario weights 1 and 2: the aggregate dimension
+// weights are those proportions, and the dimension flows weighted by them give
+// back the aggregated net flows.
+TEST(Dimensions, AggregateFollowsNormalisedScenarioWeights) {
+  Store st = MakeStore(4, 2, 2);
+  const double w[3][3] = {{0, 0, 0}, {0, 1, 3}, {0, 10, 30}};
+  for (int s = 1; s <= 2; ++s)
+    for (int c = 1; c <= 2; ++c) st.Criteria[c].Pref[s].Weight = w[s][c];
+  st.Scenarios[2].Weight = 2;
+  SetValues(st, 1, 1, {1, 2, 3, 4});
+  SetValues(st, 2, 1, {4, 1, 3, 2});
+  SetValues(st, 1, 2, {2, 2, 1, 5});
+  SetValues(st, 2, 2, {3, 1, 4, 1});
+  Compute(st, -1, -1);
+  ASSERT_EQ(st.NDims, 2);
+  EXPECT_DOUBLE_EQ(st.DimWeightBase[1][0], 0.25);
+  EXPECT_DOUBLE_EQ(st.DimWeightBase[2][0], 0.75);
+  for (int a = 1; a <= 4; ++a) {
+    double phi = 0;
+    for (int d = 1; d <= 2; ++d)
+      phi += st.DimWeightBase[d][0] * st.DimPhi[FlatIndex(st, d, a, 0)];
+    EXPECT_NEAR(phi, st.Phi[a][0], 1e-15) << a;
+  }
+}
+
 TEST(Dimensions, GroupedCluster) {
   // Two groups of one cluster; the cluster is grouped: one dimension.
   Store st = MakeStore(2, 3, 1);

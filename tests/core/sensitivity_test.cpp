@@ -431,14 +431,9 @@ TEST(SensitivityWalkRecalc, UnchangedWeightsReproduceTheFullComputation) {
     st.Criteria[2].CatID = st.Criteria[4].CatID = 1;
     st.Actions[3].Active = false;
     st.Criteria[5].Active = false;
-    // The aggregate over scenarios matches the dimension sums only when every
-    // scenario's criteria weigh the same in total.
-    for (int s = 1; s <= st.Ns; ++s) {
-      double total = 0;
-      for (int c = 1; c <= st.Nc; ++c)
-        if (st.Criteria[c].Active) total += st.Criteria[c].Pref[s].Weight;
-      for (int c = 1; c <= st.Nc; ++c) st.Criteria[c].Pref[s].Weight *= 10 / total;
-    }
+    // Different weight totals per scenario: the aggregate must not favour
+    // the scenario with the larger numbers.
+    for (int c = 1; c <= st.Nc; ++c) st.Criteria[c].Pref[1].Weight *= 7;
     Compute(st, -1, -1);
     const Store full = st;
     WalkRecalc(st);

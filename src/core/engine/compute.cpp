@@ -206,9 +206,7 @@ void ComputeDims(Store& st) {
       if (!st.Scenarios[s].Active) continue;
       const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
       st.DimWeightBase[d][s] += w;
-      st.DimWeightBase[d][0] += scenW[s] * w;
       st.TotalWeight[s] += w;
-      st.TotalWeight[0] += scenW[s] * w;
     }
   };
   members.emplace_back();  // no dimension 0
@@ -244,6 +242,17 @@ void ComputeDims(Store& st) {
       st.DimShort[d] = cr.Short;
     }
   }
+
+  // The aggregate weighs each scenario's normalised weights by the scenario
+  // weight, as the aggregated flows do; raw weights would let a scenario with
+  // larger numbers outweigh the others.
+  auto aggWeight = [&](int s, double w) {
+    return st.TotalWeight[s] > 0 ? scenW[s] * w / st.TotalWeight[s] : 0.0;
+  };
+  for (int s = 1; s <= Ns; ++s)
+    if (st.TotalWeight[s] > 0) st.TotalWeight[0] += scenW[s];
+  for (int d = 1; d <= st.NDims; ++d)
+    for (int s = 1; s <= Ns; ++s) st.DimWeightBase[d][0] += aggWeight(s, st.DimWeightBase[d][s]);
 
   // 2. Dimension flows: weighted means of the members' unicriterion flows,
   // each entry written once. Entries of inactive actions, of inactive
@@ -283,7 +292,7 @@ void ComputeDims(Store& st) {
         for (int c : members[d]) {
           const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
           if (w == 0.0) continue;
-          const double ws = scenW[s] * w;
+          const double ws = aggWeight(s, w);
           const double keepS = anyS ? 1.0 : 0.0, keepZ = anyZ ? 1.0 : 0.0;
           anyS = anyZ = true;
           const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, s)];
