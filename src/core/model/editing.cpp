@@ -52,6 +52,14 @@ void RelayCells(Store& st, int na, int nc, int ns, FA oldA, FC oldC, FS oldS) {
 
 int Same(int id) { return id; }
 
+// "action" + 3 -> "action3". Built by appending: GCC 12 warns falsely
+// (-Wrestrict) on literal + std::string temporaries at -O3.
+std::string Numbered(const char* prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 // Per-action result tables that follow the action ids.
 std::vector<std::vector<PerScen<double>>*> ActionResultTables(Store& st) {
   return {&st.PhiPlus,     &st.PhiMinus,     &st.Phi,    &st.AdviserPhi, &st.SortPhiPlus,
@@ -81,7 +89,7 @@ TScenario MakeScenario(int id, const std::string& name) {
   TScenario sc;
   sc.Name = name;
   sc.Desc = "This is " + name;
-  sc.Short = "S" + std::to_string(id);
+  sc.Short = Numbered("S", id);
   sc.Weight = 1;
   sc.Active = true;
   sc.CoaID = 0;
@@ -148,20 +156,20 @@ bool NewProblem(Store& st, int na, int nc, int ns) {
   Store& n = fresh;
 
   n.Scenarios[0] = MakeScenario(0, "Todos");
-  for (int s = 1; s <= ns; ++s) n.Scenarios[s] = MakeScenario(s, "Escenario" + std::to_string(s));
+  for (int s = 1; s <= ns; ++s) n.Scenarios[s] = MakeScenario(s, Numbered("Escenario", s));
 
   for (int a = 1; a <= na; ++a) {
     TAction& act = n.Actions[a];
     act = TAction{};
-    act.Name = "action" + std::to_string(a);
-    act.Short = "A" + std::to_string(a);
+    act.Name = Numbered("action", a);
+    act.Short = Numbered("A", a);
     act.Desc = "This is action " + act.Name;
     act.CatID = 0;
     act.Active = true;
     PlaceAtHome(act);
   }
   for (int c = 1; c <= nc; ++c)
-    n.Criteria[c] = MakeCriterion("criterion" + std::to_string(c), "C" + std::to_string(c));
+    n.Criteria[c] = MakeCriterion(Numbered("criterion", c), Numbered("C", c));
 
   RebuildActive(n);
   SetCardinalityConstraints(n);
@@ -361,7 +369,7 @@ bool AddCriterion(Store& st, bool duplicate, int sourceId) {
     cr.Name = kCopyOf + " " + cr.Name;
     cr.Short += "2";
   } else {
-    cr = MakeCriterion("criterion" + std::to_string(k), "C" + std::to_string(k));
+    cr = MakeCriterion(Numbered("criterion", k), Numbered("C", k));
   }
   for (int p = 1; p <= kNumPresets; ++p) st.Presets[p].W[k] = 0;
 
@@ -407,8 +415,8 @@ bool AddAction(Store& st, bool duplicate, int sourceId) {
     act.Short = "Nuevo " + src.Short;
   } else {
     act = TAction{};
-    act.Name = "new action " + std::to_string(a);
-    act.Short = "new" + std::to_string(a);
+    act.Name = Numbered("new action ", a);
+    act.Short = Numbered("new", a);
     act.CatID = 0;
     act.Active = true;
     PlaceAtHome(act);
@@ -468,9 +476,9 @@ bool AddScenario(Store& st, bool duplicate) {
     sc.Name = kCopyOf + " " + sc.Name;
   } else {
     sc = TScenario{};
-    sc.Name = "escenario" + std::to_string(s);
+    sc.Name = Numbered("escenario", s);
     sc.Desc = "This is " + sc.Name;
-    sc.Short = "sc" + std::to_string(s);
+    sc.Short = Numbered("sc", s);
     sc.Weight = 1;
     sc.Active = true;
     sc.CoaID = 0;
