@@ -28,11 +28,11 @@ bool GaiaZoomOut(GaiaZoom& z, double rho) {
     ResetGaiaZoom(z, rho);
     return true;
   }
-  const double w = (z.xR - z.xL) / 2, h = (z.yB - z.yT) / 2;
+  const double w = (z.xR - z.xL) / 2, h = (z.yB - z.yT) / 2;  // h < 0: y grows upwards
   z.xL -= w;
   z.xR += w;
-  z.yT += h;
-  z.yB -= h;
+  z.yT -= h;
+  z.yB += h;
   if (z.xL < -rho) {
     z.xR = z.xR - z.xL - rho;
     z.xL = -rho;
