@@ -135,7 +135,7 @@ void TFGAIA::BuildPanel() {
   panel->setFixedWidth(155);
   auto* box = new QVBoxLayout(panel);
   box->setContentsMargins(4, 4, 4, 4);
-  box->setSpacing(4);
+  box->setSpacing(2);
 
   auto* tools = new QHBoxLayout;
   tools->setSpacing(1);
@@ -226,7 +226,9 @@ void TFGAIA::BuildPanel() {
   CBPr6->setEnabled(false);  // the brain is drawn by its own analysis, not here yet
   BtnPr6 = new QPushButton(QStringLiteral("Talla"), panel);
   BtnPr6->setEnabled(false);
-  brain->addWidget(CBPr6);
+  BtnPr6->setFixedWidth(44);
+  box->addWidget(CBPr6);
+  brain->addStretch();
   brain->addWidget(BtnPr6);
   box->addLayout(brain);
 

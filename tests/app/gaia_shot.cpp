@@ -1,0 +1,62 @@
+// Pictures of the GAIA window on the sample problem, opened through its
+// command, for looking at them under xvfb-run: gaia_shot OUTDIR.
+//   gaia.png           the U-V plane as it opens
+//   gaia_axis.png      a criterion's axis shown with the projections, zoom 200 %
+//   gaia_balloon.png   the whole screen, with the located action's balloon
+//   gaia_scenarios.png two scenarios on "Todos", in the scenarios mode
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/editing.h"
+#include "shell/app_start.h"
+#include "shell/main_form.h"
+#include "views/gaia_view.h"
+
+using namespace orv;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InstallProgramFont();
+  QDir out(argc > 1 ? argv[1] : ".");
+  QTemporaryDir dir;
+  TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+  form.resize(900, 600);
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  form.Windows().Action(WinId::Gaia)->trigger();
+  auto* gaia = qobject_cast<TFGAIA*>(form.Windows().Window(WinId::Gaia));
+  if (!gaia || !QTest::qWaitForWindowExposed(gaia)) return 1;
+  QTest::qWait(100);
+  gaia->grab().save(out.filePath("gaia.png"));
+
+  emit gaia->GAIAMenu->aboutToShow();
+  gaia->ShowAxis1->actions().value(1)->trigger();
+  gaia->TBZoomInClick();
+  gaia->grab().save(out.filePath("gaia_axis.png"));
+
+  gaia->Reset1Click();
+  const std::vector<int> acts = gaia->Result().Acts;
+  if (acts.size() > 2) gaia->AllActions1Click(acts[2]);
+  QTest::qWait(200);
+  QApplication::primaryScreen()->grabWindow(0).save(out.filePath("gaia_balloon.png"));
+
+  // A second scenario, then the "Todos" tab and the scenarios mode.
+  form.TabScenClick(1);
+  AddScenario(form.St(), true);
+  Store& st = form.St();
+  // Another decision maker: the same criteria, other weights.
+  for (int c = 1; c <= st.Nc; ++c) st.Criteria[c].Pref[st.Ns].Weight = c % 2 ? 4 : 1;
+  form.Compute(-1, -1);
+  form.GetReady(st.Ns);
+  form.TabScenClick(0);
+  gaia->RBGScen->click();
+  QTest::qWait(100);
+  gaia->grab().save(out.filePath("gaia_scenarios.png"));
+  return 0;
+}
