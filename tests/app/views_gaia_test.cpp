@@ -3,6 +3,8 @@
 // fall-back to criteria, the located action's balloon, and the window opened
 // through its command while the table is edited.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -473,6 +475,10 @@ class GaiaViewTest : public QObject {
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) red += img.pixel(x, y) == qRgb(255, 0, 0);
     QVERIFY(red > 50);  // the stick
+    // "Copiar" puts the same picture on the clipboard.
+    QApplication::clipboard()->clear();
+    w.Copy1->trigger();
+    QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), img);
   }
 
   // ------------------------------------------------------------ through the shell

@@ -346,8 +346,10 @@ void TFGAIA::LoadData(bool start) {
   if (mode_ != kGaiaOneCrit) BtnPI->setEnabled(true);
 
   int keep = start ? 0 : CBAct->currentIndex();
+  QStringList names;
+  for (int a : ActiveActionsShown(st_)) names << Q(st_.Actions[static_cast<std::size_t>(a)].Name);
   CBAct->clear();
-  for (int a : ActiveActionsShown(st_)) CBAct->addItem(Q(st_.Actions[static_cast<std::size_t>(a)].Name));
+  CBAct->addItems(names);
   CBAct->setCurrentIndex(keep < CBAct->count() ? keep : 0);
 
   if (start) {
@@ -364,7 +366,8 @@ void TFGAIA::LoadData(bool start) {
       chosenCrit_ = 0;
     }
   }
-  RebuildMenus();
+  // "Mostrar eje" and "Localizar" are rebuilt when the popup opens: one item
+  // per criterion and per action is too much to redo at every change.
 }
 
 void TFGAIA::RebuildMenus() {

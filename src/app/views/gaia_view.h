@@ -59,6 +59,8 @@ class TFGAIA : public QWidget {
   double Quality() const { return quality_; }
   // What the drawing area of that size shows, stick recomputed first.
   GaiaPicture Geometry(int width, int height) const;
+  // Repaint only: the walk of the weights moves nothing but the stick.
+  void Repaint();
 
   // Handlers.
   void TBZoomInClick();
@@ -114,7 +116,6 @@ class TFGAIA : public QWidget {
   void UpdateZoomControls();
   void UpdateScrollBars();
   void PlaceScrollBars();
-  void Repaint();
   void UpdateBalloon();
   int CurrentScenarioIndex() const;
 
