@@ -26,6 +26,7 @@
 #include "shell/main_form.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
+#include "views/gaia_view.h"
 #include "views/ranking_window.h"
 #include "views/sensitivity_geometry.h"
 #include "views/walking_view.h"
@@ -285,16 +286,17 @@ class ViewsSensitivityTest : public QObject {
     QVERIFY(!f.Windows().WindowOpen(WinId::WalkingWeights));
   }
 
-  // The track bar walks; the ranking, the Diamond and the intervals repaint
-  // at once, with no full computation.
+  // The track bar walks; the ranking, the Diamond, GAIA and the intervals
+  // repaint at once, with no full computation.
   void trackBarWalksAndTheOpenViewsFollow() {
     TMyMainForm& f = Form();
     Store& st = f.St();
     auto* ranking = Open<TFRanking>(WinId::Ranking);
     auto* diamond = Open<TFPicture>(WinId::Diamond);
+    auto* gaia = Open<TFGAIA>(WinId::Gaia);
     auto* wsi = Open<TFWSI>(WinId::Stability);
     auto* ww = Open<TFWWeights>(WinId::WalkingWeights);
-    QVERIFY(ranking && diamond && wsi && ww);
+    QVERIFY(ranking && diamond && gaia && wsi && ww);
     QTest::qWait(20);
     const auto criteria = st.Criteria;
     const auto base = st.DimWeightBase;
@@ -303,6 +305,7 @@ class ViewsSensitivityTest : public QObject {
     PaintCounter counter;
     for (TFPicture* w : std::initializer_list<TFPicture*>{ranking, diamond, wsi, ww})
       w->PB->installEventFilter(&counter);
+    gaia->PB->installEventFilter(&counter);
 
     // Dimension 3 to 100 %: the flows are its own, so is the ranking.
     ww->CBDimsChange(2);
@@ -320,6 +323,7 @@ class ViewsSensitivityTest : public QObject {
     QTRY_VERIFY(counter.paints[ranking->PB] > 0);
     for (TFPicture* w : std::initializer_list<TFPicture*>{diamond, wsi, ww})
       QVERIFY(counter.paints[w->PB] > 0);
+    QVERIFY(counter.paints[gaia->PB] > 0);  // its stick follows the weights
     QVERIFY(wsi->LblWSI->text() != label);
     QCOMPARE(wsi->State().Dim, 1);
     // Only the working weights moved.

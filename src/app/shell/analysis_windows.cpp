@@ -61,6 +61,11 @@ void AnalysisWindows::RedrawOpen() {
     if (s.open && s.window && s.redraw) s.redraw();
 }
 
+void AnalysisWindows::Redraw(WinId id) {
+  Slot& s = slot(id);
+  if (s.open && s.window && s.redraw) s.redraw();
+}
+
 void AnalysisWindows::SetOpen(WinId id, bool open) {
   Slot& s = slot(id);
   s.open = open;

@@ -76,6 +76,8 @@ class AnalysisWindows : public QObject {
   void Hide(WinId id);
   // Refreshes every open window in WinId order.
   void RedrawOpen();
+  // Refreshes one window when it is open.
+  void Redraw(WinId id);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -22,9 +22,22 @@ void CreateAnalysisWindows(TMyMainForm& main) {
                           [&main] { return main.St().NaActive > 1 && main.St().NDims > 1; });
   auto* wsi = new TFWSI(main.St(), main.NumberFormat(), &main);
   main.Windows().Register(WinId::Stability, wsi, [wsi] { wsi->Refresh(); });
-  // A walk moves only the working weights: every open view repaints, no Compute.
+  // A walk moves only the working weights: no Compute, and nothing to rebuild
+  // but the intervals; the other open views read the flows and weights at
+  // paint (GAIA's plane stays, its stick follows).
   auto* walk = new TFWWeights(main.St(), &main);
-  walk->RedrawViews = [&main] { main.Windows().RedrawOpen(); };
+  walk->RedrawViews = [&main, wsi, walk, gaia] {
+    AnalysisWindows& w = main.Windows();
+    for (int i = 0; i < static_cast<int>(WinId::Count); ++i) {
+      QWidget* win = w.WindowOpen(WinId(i)) ? w.Window(WinId(i)) : nullptr;
+      if (!win) continue;
+      if (win == wsi) wsi->AfterWalk();
+      else if (win == walk) walk->Refresh();
+      else if (win == gaia) gaia->PB->update();
+      else if (auto* pic = qobject_cast<TFPicture*>(win)) pic->PB->update();
+      else w.Redraw(WinId(i));
+    }
+  };
   walk->RedrawTable = [&main] {
     main.DrawCriteria();
     main.UpdateStatus(main.St().IsSaved);

@@ -122,6 +122,11 @@ void TFWSI::Refresh() {
   Redraw();
 }
 
+void TFWSI::AfterWalk() {
+  CalcIt();
+  PB->update();
+}
+
 void TFWSI::showEvent(QShowEvent* e) {
   TFPicture::showEvent(e);
   if (e->spontaneous()) return;

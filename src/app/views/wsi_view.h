@@ -31,6 +31,8 @@ class TFWSI : public TFPicture {
   StabilityResult CalcIt();
   // After every recomputation and walk step: lists, level, label, repaint.
   void Refresh();
+  // After a walk step: only the weights moved, so the lists stay.
+  void AfterWalk();
 
   void CBCriteriaChange(int index);
   void EdSLChange(int value);

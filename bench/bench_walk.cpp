@@ -1,0 +1,198 @@
+// The track bar of "Walking Weights" at 1,000 actions x 20 dimensions x 3
+// scenarios: one walk step from the track-bar move until every open view
+// (ranking, Diamond, GAIA when it opens, the stability intervals and the
+// walking weights themselves) has repainted, offscreen, in the real main
+// window. Beside it, in the same run: the repaint alone, and the full
+// computation with its redraw that the walk avoids.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <map>
+#include <random>
+
+#include "engine/compute.h"
+#include "model/defaults.h"
+#include "shell/main_form.h"
+#include "views/picture_window.h"
+#include "views/walking_view.h"
+
+using namespace orv;
+
+namespace {
+
+void MakeProblem(Store& st, int na, int nc, int ns) {
+  st = Store{};
+  st.Na = na;
+  st.Nc = nc;
+  st.Ns = ns;
+  SizeTables(st);
+  SetBuiltInGroupings(st);
+  SetDefaultClass(st, "Clase", "C0");
+  for (int a = 1; a <= na; ++a) {
+    st.ActOrder[a] = a;
+    st.Actions[a].Name = std::string("Alternativa ").append(std::to_string(a));
+    st.Actions[a].Short = std::string("A").append(std::to_string(a));
+    st.Actions[a].Active = true;
+  }
+  for (int c = 1; c <= nc; ++c) {
+    st.CritOrder[c] = c;
+    st.Criteria[c].Name = std::string("Criterio ").append(std::to_string(c));
+    st.Criteria[c].Short = std::string("C").append(std::to_string(c));
+    st.Criteria[c].Active = true;
+  }
+  for (int s = 0; s <= ns; ++s) st.ScenOrder[s] = s;
+  for (int s = 1; s <= ns; ++s) {
+    st.Scenarios[s].Name = std::string("Escenario ").append(std::to_string(s));
+    st.Scenarios[s].Weight = 1;
+    st.Scenarios[s].Active = true;
+  }
+  std::mt19937_64 gen(2024);
+  std::uniform_real_distribution<double> value(0, 1000), share(0, 1);
+  for (int c = 1; c <= nc; ++c)
+    for (int s = 1; s <= ns; ++s) {
+      TPrefParams& t = st.Criteria[c].Pref[s];
+      t.PrefFn = 1 + (c + s) % 5;
+      t.Min = c % 2 == 0;
+      t.Q = 20 + 30 * share(gen);
+      t.P = t.Q + 50 + 200 * share(gen);
+      t.Weight = 1 + c % 3;
+      for (int a = 1; a <= na; ++a) {
+        TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
+        cell = TEvalCell{};
+        cell.Value = value(gen);
+      }
+    }
+  RebuildActiveActs(st);
+  RebuildActiveCrits(st);
+  RebuildActiveScens(st);
+  Compute(st, -1, -1);
+  st.IsSaved = true;
+}
+
+// Counts the paints of the open views' drawing areas.
+class Paints : public QObject {
+ public:
+  std::map<QObject*, int> count;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count[o];
+    return false;
+  }
+};
+
+struct Session {
+  QTemporaryDir dir;
+  std::unique_ptr<TMyMainForm> form;
+  TFWWeights* walk = nullptr;
+  std::vector<WinId> open;
+  Paints paints;
+
+  Session() {
+    form = std::make_unique<TMyMainForm>(
+        ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+    MakeProblem(form->St(), 1000, 20, 3);
+    form->GetReady(1);
+    form->St().IsSaved = true;
+    form->show();
+    AnalysisWindows& w = form->Windows();
+    for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia, WinId::Stability,
+                     WinId::WalkingWeights}) {
+      if (!w.Window(id)) continue;
+      w.Show(id);
+      if (!w.WindowOpen(id)) continue;
+      open.push_back(id);
+      // Each view paints its drawing area ("PB...").
+      for (QWidget* box : w.Window(id)->findChildren<QWidget*>())
+        if (box->objectName().startsWith(QLatin1String("PB"))) box->installEventFilter(&paints);
+    }
+    walk = qobject_cast<TFWWeights*>(w.Window(WinId::WalkingWeights));
+    QApplication::processEvents();
+  }
+  ~Session() { form->St().IsSaved = true; }
+
+  // Every open view painted once since the counts were cleared.
+  bool AllPaintedOnce() const {
+    if (paints.count.size() != open.size()) return false;
+    for (auto [o, n] : paints.count)
+      if (n != 1) return false;
+    return true;
+  }
+};
+
+std::unique_ptr<Session> g_session;  // goes before the application
+Session& S() {
+  if (!g_session) g_session = std::make_unique<Session>();
+  return *g_session;
+}
+
+// Runs the event loop until every open view has painted (1 s at most), as
+// the loop delivers the paints the step asked for.
+void UntilPainted(Session& s) {
+  QElapsedTimer limit;
+  limit.start();
+  while (s.paints.count.size() < s.open.size() && limit.elapsed() < 1000)
+    QApplication::processEvents(QEventLoop::AllEvents, 1);
+  QApplication::processEvents();
+}
+
+void Report(benchmark::State& state, Session& s) {
+  state.counters["open_views"] = static_cast<double>(s.open.size());
+  state.counters["gaia_open"] = s.form->Windows().WindowOpen(WinId::Gaia) ? 1 : 0;
+}
+
+// One step of the track bar, 10 % <-> 50 % on dimension 1 of scenario 1.
+void BM_WalkStepToRepaintedViews(benchmark::State& state) {
+  Session& s = S();
+  bool first = true;
+  for (auto _ : state) {
+    s.paints.count.clear();
+    s.walk->TrackWW->setValue(s.walk->TrackWW->value() == 10 ? 50 : 10);  // as a drag does
+    UntilPainted(s);
+    if (first && !s.AllPaintedOnce()) {
+      state.SkipWithError("not every open view repainted once");
+      break;
+    }
+    first = false;
+  }
+  Report(state, s);
+}
+BENCHMARK(BM_WalkStepToRepaintedViews)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same repaints with the weights left as they are: the paint's share.
+void BM_RepaintOnly(benchmark::State& state) {
+  Session& s = S();
+  for (auto _ : state) {
+    s.paints.count.clear();
+    s.walk->RedrawViews();
+    UntilPainted(s);
+  }
+  Report(state, s);
+}
+BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What the walk stands in for: the full computation and the redraw of
+// every open window (GAIA's plane computed again).
+void BM_ComputeAndRedraw(benchmark::State& state) {
+  Session& s = S();
+  for (auto _ : state) {
+    s.paints.count.clear();
+    s.form->Compute(-1, -1);
+    s.form->RedrawWins();
+    UntilPainted(s);
+  }
+  Report(state, s);
+}
+BENCHMARK(BM_ComputeAndRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  g_session.reset();
+  return 0;
+}
