@@ -500,6 +500,37 @@ class ViewsSensitivityTest : public QObject {
     QCOMPARE(wsi.State().Dim, st_.NDims);
   }
 
+  // The window keeps the action lines between paints; what it shows must
+  // stay the whole picture as the reports get it, whatever changed.
+  void intervalWindowShowsTheWholePicture() {
+    TFWSI wsi(st_, fmt_, nullptr);
+    wsi.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wsi));
+    auto shownMatchesBitmap = [&] {
+      QImage shown = wsi.PB->grab().toImage().convertToFormat(QImage::Format_RGB32), whole;
+      wsi.GetBitmap(whole);
+      if (shown.size() != whole.size()) return false;
+      int worst = 0;
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+          QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
+          worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                            std::abs(qBlue(a) - qBlue(b))});
+        }
+      return worst <= 2;  // blending through the layer may round differently
+    };
+    QVERIFY(shownMatchesBitmap());
+    WalkStep(st_, 1, 1, 70);  // the weight moves, the lines stay
+    wsi.AfterWalk();
+    QVERIFY(shownMatchesBitmap());
+    wsi.Allactions1Click(RankedActions(st_)[2]);  // a line drawn again on top
+    QVERIFY(shownMatchesBitmap());
+    wsi.CBCriteriaChange(3);  // other lines
+    QVERIFY(shownMatchesBitmap());
+    wsi.resize(600, 560);
+    QVERIFY(shownMatchesBitmap());
+  }
+
   void popupMenusCopyAndShortNames() {
     TFWWeights ww(st_, nullptr);
     QStringList top;

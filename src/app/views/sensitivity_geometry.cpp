@@ -126,7 +126,7 @@ void WsiAction(Picture& pic, const Store& st, const WsiFrame& f, const Stability
 }  // namespace
 
 Picture WsiGeometry(const Store& st, const StabilityResult& r, const WsiViewState& view,
-                    const TextMetrics& tm, int width, int height) {
+                    const TextMetrics& tm, int width, int height, std::size_t* linesFrom) {
   Picture pic;
   pic.Width = width;
   pic.Height = height;
@@ -158,6 +158,7 @@ Picture WsiGeometry(const Store& st, const StabilityResult& r, const WsiViewStat
   items.push_back(CentredText(tm, xq3, f.Y2, "75%"));
   items.push_back(CentredText(tm, left, f.Y2, "0%"));
   items.push_back(CentredText(tm, right, f.Y2, "100%"));
+  if (linesFrom) *linesFrom = items.size();
   if (r.Dim == 0) return pic;  // no dimension: the empty chart
 
   const int xw = f.X(r.Weight);
@@ -174,6 +175,7 @@ Picture WsiGeometry(const Store& st, const StabilityResult& r, const WsiViewStat
   items.push_back(LineItem(xw, f.Y1, xw, f.Y2 - 2, kClBlack, 3));
   items.push_back(CentredText(tm, xw, bottom + 3, Percent(r.Weight)));
 
+  if (linesFrom) *linesFrom = items.size();
   const StabilityLine* located = nullptr;
   for (const StabilityLine& line : r.Lines) {
     if (!HasFlows(st, line.Action)) continue;

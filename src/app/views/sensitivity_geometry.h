@@ -38,8 +38,11 @@ struct WsiFrame {
 };
 WsiFrame MakeWsiFrame(const TextMetrics& tm, int width, int height);
 
+// linesFrom, when given, receives the index of the first item of the action
+// lines, which a walk step leaves as they were.
 Picture WsiGeometry(const Store& st, const StabilityResult& r, const WsiViewState& view,
-                    const TextMetrics& tm, int width, int height);
+                    const TextMetrics& tm, int width, int height,
+                    std::size_t* linesFrom = nullptr);
 
 // The text under the chart: "WSI: [ lo% , hi% ]", or empty when the
 // interval is hidden.

@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -32,6 +34,7 @@ TFWSI::TFWSI(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
       fmt_(fmt) {
   setObjectName(QStringLiteral("FWSI"));
   PB->setObjectName(QStringLiteral("PBWSI"));
+  PB->installEventFilter(this);
 
   CBCriteria = new QComboBox(this);
   CBCriteria->setObjectName(QStringLiteral("CBCriteria"));
@@ -88,6 +91,57 @@ Picture TFWSI::Geometry(int width, int height) const {
   StabilityState state = state_;
   StabilityResult r = orv::CalcIt(St(), CurrentScenario(St()), state);
   return WsiGeometry(St(), r, ViewState(), PictureMetrics(PB->font()), width, height);
+}
+
+namespace {
+
+bool SameItem(const PicItem& a, const PicItem& b) {
+  return a.Kind == b.Kind && a.N == b.N && a.P == b.P && a.Pen == b.Pen &&
+         a.PenWidth == b.PenWidth && a.Dotted == b.Dotted && a.Filled == b.Filled &&
+         a.Brush == b.Brush && a.RightAligned == b.RightAligned && a.Bold == b.Bold &&
+         a.Text == b.Text;
+}
+
+}  // namespace
+
+bool TFWSI::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == PB && e->type() == QEvent::Paint) {
+    PaintPB();
+    return true;
+  }
+  return TFPicture::eventFilter(watched, e);
+}
+
+void TFWSI::PaintPB() {
+  const int w = PB->width(), h = PB->height();
+  StabilityState state = state_;
+  StabilityResult r = orv::CalcIt(St(), CurrentScenario(St()), state);
+  std::size_t from = 0;
+  Picture pic = WsiGeometry(St(), r, ViewState(), PictureMetrics(PB->font()), w, h, &from);
+  from = std::min(from, pic.Items.size());
+  const auto first = pic.Items.begin() + static_cast<std::ptrdiff_t>(from);
+
+  const qreal dpr = PB->devicePixelRatioF();
+  const QSize pixels(qRound(w * dpr), qRound(h * dpr));
+  bool same = linesLayer_.size() == pixels &&
+              linesItems_.size() == static_cast<std::size_t>(pic.Items.end() - first) &&
+              std::equal(first, pic.Items.end(), linesItems_.begin(), SameItem);
+  if (!same) {
+    linesItems_.assign(first, pic.Items.end());
+    linesLayer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    linesLayer_.setDevicePixelRatio(dpr);
+    linesLayer_.fill(Qt::transparent);
+    QPainter lp(&linesLayer_);
+    lp.setFont(PB->font());
+    Picture lines;  // no size: nothing is filled under the lines
+    lines.Items = linesItems_;
+    ReplayPicture(lp, lines);
+  }
+  pic.Items.erase(first, pic.Items.end());
+  QPainter p(PB);
+  p.setFont(PB->font());
+  ReplayPicture(p, pic);
+  p.drawImage(0, 0, linesLayer_);
 }
 
 StabilityResult TFWSI::CalcIt() {

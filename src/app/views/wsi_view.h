@@ -48,13 +48,19 @@ class TFWSI : public TFPicture {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void FillDims();
   int Ranked() const;
+  void PaintPB();
 
   const TLocaleEntry& fmt_;
   StabilityState state_;
+  // The action lines, replayed once into a transparent layer: a walk step
+  // moves only the weight and the interval under them.
+  QImage linesLayer_;
+  std::vector<PicItem> linesItems_;
 };
 
 }  // namespace orv
