@@ -172,6 +172,30 @@ void BM_RepaintOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Each open view's repaint alone (after a step, as the walk leaves it):
+// where the step's time goes. The view is named in the label.
+void BM_OneViewRepaint(benchmark::State& state) {
+  Session& s = S();
+  const auto i = static_cast<std::size_t>(state.range(0));
+  if (i >= s.open.size()) {
+    state.SkipWithError("fewer open views");
+    return;
+  }
+  QWidget* box = nullptr;
+  for (QWidget* c : s.form->Windows().Window(s.open[i])->findChildren<QWidget*>())
+    if (c->objectName().startsWith(QLatin1String("PB"))) box = c;
+  for (auto _ : state) {
+    s.paints.count.clear();
+    box->update();
+    QElapsedTimer limit;
+    limit.start();
+    while (s.paints.count.empty() && limit.elapsed() < 1000)
+      QApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  state.SetLabel(box->objectName().toStdString());
+}
+BENCHMARK(BM_OneViewRepaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // What the walk stands in for: the full computation and the redraw of
 // every open window (GAIA's plane computed again).
 void BM_ComputeAndRedraw(benchmark::State& state) {
