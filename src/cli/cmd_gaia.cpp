@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli_args.h"
 #include "engine/gaia.h"
 #include "files/problem_file.h"
 #include "model/store.h"
@@ -30,65 +31,20 @@ constexpr const char* kGaiaHelp =
     "                     más de un escenario activo, si no se calcula por criterios\n"
     "                     (\"mode\" dice lo calculado)\n";
 
-struct Usage {
-  std::string message;
-};
+}  // namespace
 
-int ParseInt(std::string_view name, std::string_view v) {
-  int n = 0;
-  const auto res = std::from_chars(v.data(), v.data() + v.size(), n);
-  if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size())
-    throw Usage{std::string(name) + " espera un número entero: " + std::string(v)};
-  return n;
-}
-
-int Write(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::fputs("orvanta-cli: no se puede escribir la salida\n", stderr);
-    return 2;
-  }
-  return 0;
-}
-
-int Run(int argc, char** argv) {
-  std::optional<std::string_view> file, scenario, mode;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--help" || a == "-h") return Write(kGaiaHelp);
-    if (a.size() > 2 && a.substr(0, 2) == "--") {
-      std::string_view name = a, value;
-      if (const auto eq = a.find('='); eq != std::string_view::npos) {
-        name = a.substr(0, eq);
-        value = a.substr(eq + 1);
-      } else {
-        if (name != "--scenario" && name != "--mode")
-          throw Usage{"opción desconocida: " + std::string(a)};
-        if (i + 1 >= argc) throw Usage{"falta el valor de " + std::string(name)};
-        value = argv[++i];
-      }
-      if (name == "--scenario")
-        scenario = value;
-      else if (name == "--mode")
-        mode = value;
-      else
-        throw Usage{"opción desconocida: " + std::string(a)};
-      continue;
-    }
-    if (file) throw Usage{"argumento de más: " + std::string(a)};
-    file = a;
-  }
-  if (!file) throw Usage{"faltan argumentos"};
-  const std::string_view modeName = mode.value_or("criteria");
+int RunGaia(int argc, char** argv) {
+  const Args args = ParseArgs(argc, argv, {"--scenario", "--mode"}, {});
+  if (args.help) return WriteStdout(kGaiaHelp);
+  ExpectPositionals(args, 1);
+  const std::string_view modeName = Option(args, "--mode").value_or("criteria");
   if (modeName != "criteria" && modeName != "scenarios")
-    throw Usage{"modo desconocido: " + std::string(modeName) + " (criteria o scenarios)"};
+    throw UsageError{"modo desconocido: " + std::string(modeName) + " (criteria o scenarios)"};
 
   Store st;
-  ReadProblemFile(st, std::string(*file), false);
+  ReadProblemFile(st, std::string(args.positional[0]), false);
 
-  const int s = scenario ? ParseInt("--scenario", *scenario) : 0;
-  if (s < 0 || s > st.Ns)
-    throw Usage{"el problema no tiene el escenario " + std::to_string(s) + " (0 a " +
-                std::to_string(st.Ns) + ")"};
+  const int s = ScenarioOption(args, st);
 
   GaiaRequest req;
   req.Scenario = s;
@@ -129,19 +85,8 @@ int Run(int argc, char** argv) {
     root["stick"] = {g.Stick[0], g.Stick[1], g.Stick[2]};
   else
     root["stick"] = nullptr;
-  return Write(root.dump(2) + "\n");
+  return WriteStdout(root.dump(2) + "\n");
 }
 
-}  // namespace
-
-int RunGaia(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const Usage& e) {
-    std::fprintf(stderr, "orvanta-cli gaia: %s\n(\"orvanta-cli gaia --help\" explica el uso)\n",
-                 e.message.c_str());
-    return 2;
-  }
-}
 
 }  // namespace orv::cli

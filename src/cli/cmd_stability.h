@@ -3,8 +3,8 @@
 
 namespace orv::cli {
 
-// argv[1] is "stability". Returns the exit code; usage errors are reported
-// here, errors reading the file are thrown to the caller.
+// argv[1] is "stability". Returns the exit code; usage errors (UsageError)
+// and errors reading the file are thrown to main().
 int RunStability(int argc, char** argv);
 
 }  // namespace orv::cli

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli_args.h"
 #include "cmd_gaia.h"
 #include "cmd_stability.h"
 #include "files/problem_file.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kExitError = 2;
+using namespace orv::cli;
 
 constexpr const char* kUsage =
     "Uso: orvanta-cli ORDEN [ARGUMENTOS]\n"
@@ -65,69 +66,6 @@ constexpr const char* kConvertHelp =
     "\n"
     "Lee el problema IN y lo escribe en OUT con la forma actual del archivo.\n"
     "  --legacy   IN tiene la forma de los archivos antiguos\n";
-
-struct UsageError {
-  std::string message;
-};
-
-bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
-
-// Splits "--name=value" and "--name value"; returns nullopt for positionals.
-struct Args {
-  std::vector<std::string_view> positional;
-  std::vector<std::pair<std::string_view, std::string_view>> options;
-  bool help = false;
-};
-
-Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> valued,
-               std::initializer_list<std::string_view> flags) {
-  Args out;
-  for (int i = 2; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (IsHelp(a)) {
-      out.help = true;
-      continue;
-    }
-    if (a.size() > 2 && a.substr(0, 2) == "--") {
-      std::string_view name = a, value;
-      bool hasValue = false;
-      if (auto eq = a.find('='); eq != std::string_view::npos) {
-        name = a.substr(0, eq);
-        value = a.substr(eq + 1);
-        hasValue = true;
-      }
-      bool known = false;
-      for (auto v : valued)
-        if (name == v) {
-          known = true;
-          if (!hasValue) {
-            if (i + 1 >= argc) throw UsageError{"falta el valor de " + std::string(name)};
-            value = argv[++i];
-          }
-        }
-      for (auto f : flags)
-        if (name == f && !hasValue) known = true;
-      if (!known) throw UsageError{"opción desconocida: " + std::string(a)};
-      out.options.emplace_back(name, value);
-      continue;
-    }
-    out.positional.push_back(a);
-  }
-  return out;
-}
-
-std::optional<std::string_view> Option(const Args& args, std::string_view name) {
-  std::optional<std::string_view> v;
-  for (const auto& [n, value] : args.options)
-    if (n == name) v = value;
-  return v;
-}
-
-void ExpectPositionals(const Args& args, std::size_t n) {
-  if (args.positional.size() < n) throw UsageError{"faltan argumentos"};
-  if (args.positional.size() > n)
-    throw UsageError{"argumento de más: " + std::string(args.positional[n])};
-}
 
 std::string Shortest(double v) {
   char buf[32];
@@ -197,14 +135,6 @@ std::string ComputeCsv(const orv::Store& st) {
   return out;
 }
 
-int WriteStdout(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::fputs("orvanta-cli: no se puede escribir la salida\n", stderr);
-    return kExitError;
-  }
-  return 0;
-}
-
 int RunCompute(int argc, char** argv) {
   Args args = ParseArgs(argc, argv, {"--format"}, {});
   if (args.help) return WriteStdout(kComputeHelp);
@@ -228,23 +158,13 @@ int RunSample(int argc, char** argv) {
   return 0;
 }
 
-int SizeOption(const Args& args, std::string_view name) {
-  auto v = Option(args, name);
-  if (!v) throw UsageError{"falta " + std::string(name)};
-  int n = 0;
-  auto res = std::from_chars(v->data(), v->data() + v->size(), n);
-  if (res.ec != std::errc() || res.ptr != v->data() + v->size() || v->empty())
-    throw UsageError{std::string(name) + " espera un número entero: " + std::string(*v)};
-  return n;
-}
-
 int RunNew(int argc, char** argv) {
   Args args = ParseArgs(argc, argv, {"--actions", "--criteria", "--scenarios"}, {});
   if (args.help) return WriteStdout(kNewHelp);
   ExpectPositionals(args, 1);
-  const int na = SizeOption(args, "--actions");
-  const int nc = SizeOption(args, "--criteria");
-  const int ns = SizeOption(args, "--scenarios");
+  const int na = IntOption(args, "--actions");
+  const int nc = IntOption(args, "--criteria");
+  const int ns = IntOption(args, "--scenarios");
   orv::Store st;
   if (!orv::NewProblem(st, na, nc, ns)) {
     std::fprintf(stderr,

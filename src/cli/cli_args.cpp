@@ -1,0 +1,91 @@
+#include "cli_args.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "model/store.h"
+
+namespace orv::cli {
+
+bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
+
+Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> valued,
+               std::initializer_list<std::string_view> flags) {
+  Args out;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (IsHelp(a)) {
+      out.help = true;
+      continue;
+    }
+    if (a.size() > 2 && a.substr(0, 2) == "--") {
+      std::string_view name = a, value;
+      bool hasValue = false;
+      if (auto eq = a.find('='); eq != std::string_view::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+        hasValue = true;
+      }
+      bool known = false;
+      for (auto v : valued)
+        if (name == v) {
+          known = true;
+          if (!hasValue) {
+            if (i + 1 >= argc) throw UsageError{"falta el valor de " + std::string(name)};
+            value = argv[++i];
+          }
+        }
+      for (auto f : flags)
+        if (name == f && !hasValue) known = true;
+      if (!known) throw UsageError{"opción desconocida: " + std::string(a)};
+      out.options.emplace_back(name, value);
+      continue;
+    }
+    out.positional.push_back(a);
+  }
+  return out;
+}
+
+std::optional<std::string_view> Option(const Args& args, std::string_view name) {
+  std::optional<std::string_view> v;
+  for (const auto& [n, value] : args.options)
+    if (n == name) v = value;
+  return v;
+}
+
+void ExpectPositionals(const Args& args, std::size_t n) {
+  if (args.positional.size() < n) throw UsageError{"faltan argumentos"};
+  if (args.positional.size() > n)
+    throw UsageError{"argumento de más: " + std::string(args.positional[n])};
+}
+
+int IntOption(const Args& args, std::string_view name, std::optional<int> fallback) {
+  auto v = Option(args, name);
+  if (!v) {
+    if (fallback) return *fallback;
+    throw UsageError{"falta " + std::string(name)};
+  }
+  int n = 0;
+  auto res = std::from_chars(v->data(), v->data() + v->size(), n);
+  if (v->empty() || res.ec != std::errc() || res.ptr != v->data() + v->size())
+    throw UsageError{std::string(name) + " espera un número entero: " + std::string(*v)};
+  return n;
+}
+
+int ScenarioOption(const Args& args, const Store& st) {
+  const int s = IntOption(args, "--scenario", 0);
+  if (s < 0 || s > st.Ns)
+    throw UsageError{"el problema no tiene el escenario " + std::to_string(s) + " (0 a " +
+                     std::to_string(st.Ns) + ")"};
+  return s;
+}
+
+int WriteStdout(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fputs("orvanta-cli: no se puede escribir la salida\n", stderr);
+    return kExitError;
+  }
+  return 0;
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,48 @@
+// Argument handling shared by the orvanta-cli subcommands.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orv {
+struct Store;
+}
+
+namespace orv::cli {
+
+inline constexpr int kExitError = 2;
+
+// A wrong command line; main() prints it with a pointer to --help.
+struct UsageError {
+  std::string message;
+};
+
+bool IsHelp(std::string_view a);
+
+struct Args {
+  std::vector<std::string_view> positional;
+  std::vector<std::pair<std::string_view, std::string_view>> options;
+  bool help = false;
+};
+
+// Parses argv[2..]: "--name value" and "--name=value" for the valued options,
+// bare flags, positionals, --help/-h. Anything else is a UsageError.
+Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> valued,
+               std::initializer_list<std::string_view> flags);
+// The last value given for an option.
+std::optional<std::string_view> Option(const Args& args, std::string_view name);
+// Exactly n positionals.
+void ExpectPositionals(const Args& args, std::size_t n);
+// A whole integer option; fallback when absent (nullopt: required).
+int IntOption(const Args& args, std::string_view name, std::optional<int> fallback = {});
+// --scenario S, 0..Ns, defaulting to 0 (all scenarios aggregated).
+int ScenarioOption(const Args& args, const Store& st);
+
+// Writes to stdout; a failed write (closed pipe, full disk) is exit code 2.
+int WriteStdout(const std::string& text);
+
+}  // namespace orv::cli
