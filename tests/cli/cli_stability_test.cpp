@@ -1,5 +1,7 @@
 // orvanta-cli stability, run as a separate process on the fixture files.
 #include <gtest/gtest.h>
+
+#include "cli_runner.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,46 +22,10 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
+using clitest::Fixture;
+using clitest::Slurp;
 
-std::string Fixture(const std::string& name) { return std::string(ORV_FIXTURES) + "/" + name; }
-
-class CliStabilityTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "orvanta-stability-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Tmp(const std::string& name) const { return (dir_ / name).string(); }
-
-  struct Result {
-    int code;
-    std::string out, err;
-  };
-
-  Result Run(const std::vector<std::string>& args) {
-    std::string cmd = "'" ORV_CLI "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    const std::string errPath = Tmp("stderr.txt");
-    cmd += " 2>'" + errPath + "'";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    EXPECT_NE(p, nullptr);
-    Result r{-1, "", ""};
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errPath, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    r.err = ss.str();
-    return r;
-  }
-
-  fs::path dir_;
-};
+class CliStabilityTest : public clitest::CliRunner {};
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& obj) {
   std::vector<std::string> k;
