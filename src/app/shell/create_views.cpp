@@ -33,7 +33,7 @@ void CreateAnalysisWindows(TMyMainForm& main) {
       if (!win) continue;
       if (win == wsi) wsi->AfterWalk();
       else if (win == walk) walk->Refresh();
-      else if (win == gaia) gaia->PB->update();
+      else if (win == gaia) gaia->Repaint();
       else if (auto* pic = qobject_cast<TFPicture*>(win)) pic->PB->update();
       else w.Redraw(WinId(i));
     }
