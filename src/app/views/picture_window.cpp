@@ -33,21 +33,77 @@ QRectF CanvasBox(PicPoint a, PicPoint b, int penWidth) {
   return QRectF(a.x + o, a.y + o, b.x - a.x - 1, b.y - a.y - 1);
 }
 
+// Logical pixels are device pixels, so that filled boxes and copied images
+// land exactly where the pen would have drawn.
+bool WholePixels(const QPainter& p) {
+  const QTransform t = p.deviceTransform();
+  return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+         t.dy() == std::floor(t.dy()) &&
+         p.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// The pixels the pen of width 1 or 2 (round caps, no antialiasing) sets for
+// a level or upright segment of nonzero length: the wide one reaches one
+// pixel up and left of the points.
+QRect LevelBox(PicPoint a, PicPoint b, int width) {
+  int x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
+  int y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+  int grow = width - 1;
+  return QRect(x1 - grow, y1 - grow, x2 - x1 + 1 + grow, y2 - y1 + 1 + grow);
+}
+
+// A 1-pixel dot pattern: every other pixel, from the texture's corner on.
+QBrush DotBrush(QColor c, int x, int y) {
+  QImage tex(2, 2, QImage::Format_ARGB32_Premultiplied);
+  tex.fill(Qt::transparent);
+  tex.setPixelColor(0, 0, c);
+  tex.setPixelColor(1, 1, c);
+  QBrush b(tex);
+  b.setTransform(QTransform::fromTranslate(x, y));
+  return b;
+}
+
+// The dots of a 1-pixel dotted level or upright segment a-b of nonzero
+// length, as the dashed pen sets them: the pixel at the far end is left
+// out, and a segment drawn leftwards (upwards) starts one pixel short.
+void LevelDots(QPainter& p, PicPoint a, PicPoint b, QColor c) {
+  bool level = a.y == b.y;
+  int from = level ? a.x : a.y, to = level ? b.x : b.y;
+  int lo = from < to ? from : to, len = std::abs(to - from);
+  int on = from < to ? from : from - 1;
+  if (level)
+    p.fillRect(QRect(lo, a.y, len, 1), DotBrush(c, on, a.y));
+  else
+    p.fillRect(QRect(a.x, lo, 1, len), DotBrush(c, a.x, on));
+}
+
 // The segments of a polyline. Level and upright ones sit on whole pixels,
 // where antialiasing changes nothing but the cost. A 2 or 3 pixel wide
 // slanted one is drawn as parallel 1-pixel antialiased lines: the look of
 // the wide pen at a seventh of its cost, which pictures with a thousand
 // actions need.
-void Segments(QPainter& p, const PicItem& it, const QPen& pen) {
+void Segments(QPainter& p, const PicItem& it, const QPen& pen, bool wholePixels) {
   const int w = it.PenWidth;
   const qreal o = PenOffset(w);
+  const bool solid = pen.style() == Qt::SolidLine;
+  QPen thin = pen;
+  thin.setWidth(1);
+  thin.setCapStyle(Qt::SquareCap);
+  bool penSet = false;
   for (int i = 0; i + 1 < it.N; ++i) {
     PicPoint a = it.P[i], b = it.P[i + 1];
     if (a.x == b.x || a.y == b.y) {
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setPen(pen);
-      p.drawLine(a.x, a.y, b.x, b.y);
-      p.setRenderHint(QPainter::Antialiasing, true);
+      if (wholePixels && a != b && w <= 2 && solid) {
+        p.fillRect(LevelBox(a, b, w), pen.color());
+      } else if (wholePixels && a != b && w == 1 && !solid) {
+        LevelDots(p, a, b, pen.color());
+      } else {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(pen);
+        penSet = false;
+        p.drawLine(a.x, a.y, b.x, b.y);
+        p.setRenderHint(QPainter::Antialiasing, true);
+      }
       continue;
     }
     QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
@@ -60,22 +116,30 @@ void Segments(QPainter& p, const PicItem& it, const QPen& pen) {
         QPointF off = normal * (k - (w - 1) / 2.0);
         lines[k] = QLineF(from + off, to + off);
       }
-      QPen thin = pen;
-      thin.setWidth(1);
-      thin.setCapStyle(Qt::SquareCap);
-      p.setPen(thin);
+      if (!penSet) p.setPen(thin);
+      penSet = true;
       p.drawLines(lines, w);
     } else {
       p.setPen(pen);
+      penSet = false;
       p.drawLine(from, to);
     }
   }
 }
 
-}  // namespace
+void DrawText(QPainter& p, const PicItem& it, const QString& text, const QFontMetrics& fm) {
+  p.setPen(Qt::black);
+  p.setBackgroundMode(Qt::OpaqueMode);
+  p.setBackground(ToQColor(it.Brush));
+  if (it.RightAligned)  // one layout pass instead of measuring first
+    p.drawText(QRectF(it.P[0].x - kTextRoom, it.P[0].y, kTextRoom, fm.height()),
+               Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+  else
+    p.drawText(QPointF(it.P[0].x, it.P[0].y + fm.ascent()), text);
+  p.setBackgroundMode(Qt::TransparentMode);
+}
 
-void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outline,
-                   TColor fill) {
+void DrawShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outline, TColor fill) {
   p.save();
   p.setPen(CanvasPen(outline, 1, Qt::MiterJoin));
   p.setBrush(ToQColor(fill));
@@ -96,36 +160,140 @@ void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor ou
   p.restore();
 }
 
-void ReplayPicture(QPainter& p, const Picture& pic) {
+constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
+
+}  // namespace
+
+size_t qHash(const PictureCache::Key& k, size_t seed) {
+  return qHashMulti(seed, k.text, k.a, k.b);
+}
+
+void PictureCache::Sweep() {
+  stamps_.removeIf([this](const auto& e) { return e.value().used != paint_; });
+  ++paint_;
+}
+
+// Draws items through the cache when the painter maps them to whole pixels.
+struct StampPainter {
+  QPainter& p;
+  PictureCache* cache;
+
+  StampPainter(QPainter& painter, PictureCache* c)
+      : p(painter), cache(c && WholePixels(painter) ? c : nullptr) {
+    if (!cache) return;
+    QString font = p.font().key();
+    if (font != cache->fontKey_) {
+      cache->stamps_.clear();
+      cache->fontKey_ = font;
+    }
+  }
+
+  // The image of what draw puts in box() (relative to the anchor, with
+  // some room around it for antialiased edges), copied to anchor at. box
+  // and draw are only called the first time.
+  template <class Box, class Draw>
+  void Stamp(const PictureCache::Key& key, QPoint at, Box box, Draw draw) {
+    constexpr int kRoom = 8;
+    auto found = cache->stamps_.find(key);
+    if (found == cache->stamps_.end()) {
+      const QRect area = box();
+      QImage img(area.size() + QSize(2 * kRoom, 2 * kRoom), QImage::Format_ARGB32_Premultiplied);
+      img.fill(Qt::transparent);
+      const QPoint anchor = QPoint(kRoom, kRoom) - area.topLeft();
+      {
+        QPainter ip(&img);
+        ip.setRenderHints(p.renderHints());
+        ip.setFont(p.font());
+        draw(ip, anchor);
+      }
+      // Only the drawn part is kept.
+      int x1 = img.width(), y1 = img.height(), x2 = -1, y2 = -1;
+      for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+          if (qAlpha(line[x])) {
+            x1 = std::min(x1, x);
+            x2 = std::max(x2, x);
+            y1 = std::min(y1, y);
+            y2 = std::max(y2, y);
+          }
+      }
+      PictureCache::Stamp s;
+      if (x2 >= 0) {
+        QRect part(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+        s.image = img.copy(part);
+        s.offset = part.topLeft() - anchor;
+      }
+      found = cache->stamps_.insert(key, s);
+    }
+    found->used = cache->paint_;
+    if (!found->image.isNull()) p.drawImage(at + found->offset, found->image);
+  }
+};
+
+void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outline,
+                   TColor fill, PictureCache* cache) {
+  StampPainter sp(p, cache);
+  if (!sp.cache || r < 0 || r > 64) {
+    DrawShape(p, x, y, r, shape, outline, fill);
+    return;
+  }
+  PictureCache::Key key{{},
+                        kStampShape << 56 | quint64(fill & 0xFFFFFF) << 24 | (outline & 0xFFFFFF),
+                        quint64(p.renderHints()) << 32 | quint64(r) << 8 | quint64(shape & 0xFF)};
+  sp.Stamp(key, {x, y}, [r] { return QRect(-r, -r, 2 * r + 1, 2 * r + 1); }, [&](QPainter& ip, QPoint o) {
+    DrawShape(ip, o.x(), o.y(), r, shape, outline, fill);
+  });
+}
+
+void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.fillRect(0, 0, pic.Width, pic.Height, Qt::white);
   QFont normal = p.font(), bold = normal;
   bold.setBold(true);
   QFontMetrics fmNormal(normal), fmBold(bold);
+  const bool wholePixels = WholePixels(p);
+  StampPainter sp(p, cache);
   for (const PicItem& it : pic.Items) {
     switch (it.Kind) {
-      case PicKind::Rect:
-      case PicKind::Ellipse: {
+      case PicKind::Rect: {
         p.setPen(CanvasPen(it.Pen, it.PenWidth, Qt::MiterJoin));
         p.setBrush(it.Filled ? QBrush(ToQColor(it.Brush)) : QBrush(Qt::NoBrush));
-        if (it.Kind == PicKind::Rect) {
-          p.setRenderHint(QPainter::Antialiasing, false);
-          p.drawRect(it.P[0].x, it.P[0].y, it.P[1].x - it.P[0].x - 1, it.P[1].y - it.P[0].y - 1);
-          p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawRect(it.P[0].x, it.P[0].y, it.P[1].x - it.P[0].x - 1, it.P[1].y - it.P[0].y - 1);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        break;
+      }
+      case PicKind::Ellipse: {
+        auto draw = [&it](QPainter& to, QPoint at) {
+          to.setPen(CanvasPen(it.Pen, it.PenWidth, Qt::MiterJoin));
+          to.setBrush(it.Filled ? QBrush(ToQColor(it.Brush)) : QBrush(Qt::NoBrush));
+          QPoint size(it.P[1].x - it.P[0].x, it.P[1].y - it.P[0].y);
+          to.drawEllipse(CanvasBox({at.x(), at.y()}, {at.x() + size.x(), at.y() + size.y()},
+                                   it.PenWidth));
+        };
+        int w = it.P[1].x - it.P[0].x, h = it.P[1].y - it.P[0].y;
+        if (sp.cache && w > 0 && h > 0 && w <= 64 && h <= 64) {
+          PictureCache::Key key{{},
+                                kStampEllipse << 56 | quint64(it.Filled) << 48 |
+                                    quint64(it.Brush & 0xFFFFFF) << 24 | (it.Pen & 0xFFFFFF),
+                                quint64(it.PenWidth & 0xFF) << 32 | quint64(w) << 16 |
+                                    quint64(h)};
+          sp.Stamp(key, {it.P[0].x, it.P[0].y}, [w, h] { return QRect(0, 0, w, h); }, draw);
         } else {
-          p.drawEllipse(CanvasBox(it.P[0], it.P[1], it.PenWidth));
+          draw(p, {it.P[0].x, it.P[0].y});
         }
         break;
       }
       case PicKind::Polyline: {
         if (it.Dotted) {
           // The canvas showed the brush colour in the gaps of a dotted pen.
-          Segments(p, it, CanvasPen(it.Brush, it.PenWidth));
+          Segments(p, it, CanvasPen(it.Brush, it.PenWidth), wholePixels);
           QPen dots(ToQColor(it.Pen), it.PenWidth, Qt::CustomDashLine, Qt::FlatCap);
           dots.setDashPattern({1, 1});
-          Segments(p, it, dots);
+          Segments(p, it, dots, wholePixels);
         } else {
-          Segments(p, it, CanvasPen(it.Pen, it.PenWidth));
+          Segments(p, it, CanvasPen(it.Pen, it.PenWidth), wholePixels);
         }
         break;
       }
@@ -133,15 +301,24 @@ void ReplayPicture(QPainter& p, const Picture& pic) {
         QString text = QString::fromUtf8(it.Text.data(), static_cast<qsizetype>(it.Text.size()));
         const QFontMetrics& fm = it.Bold ? fmBold : fmNormal;
         p.setFont(it.Bold ? bold : normal);
-        p.setPen(Qt::black);
-        p.setBackgroundMode(Qt::OpaqueMode);
-        p.setBackground(ToQColor(it.Brush));
-        if (it.RightAligned)  // one layout pass instead of measuring first
-          p.drawText(QRectF(it.P[0].x - kTextRoom, it.P[0].y, kTextRoom, fm.height()),
-                     Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-        else
-          p.drawText(QPointF(it.P[0].x, it.P[0].y + fm.ascent()), text);
-        p.setBackgroundMode(Qt::TransparentMode);
+        if (!sp.cache) {
+          DrawText(p, it, text, fm);
+          break;
+        }
+        PictureCache::Key key{text,
+                              kStampText << 56 | quint64(it.RightAligned) << 25 |
+                                  quint64(it.Bold) << 24 | (it.Brush & 0xFFFFFF),
+                              0};
+        auto box = [&] {
+          int width = fm.horizontalAdvance(text);
+          return QRect(it.RightAligned ? -width : 0, 0, width, fm.height());
+        };
+        sp.Stamp(key, {it.P[0].x, it.P[0].y}, box,
+                 [&](QPainter& to, QPoint at) {
+                   PicItem local = it;
+                   local.P[0] = {at.x(), at.y()};
+                   DrawText(to, local, text, fm);
+                 });
         break;
       }
     }
@@ -193,7 +370,8 @@ TFPicture::TFPicture(const Store& st, QWidget* mainWindow, const QString& captio
 bool TFPicture::ShortNames() const { return Shortnames->isChecked(); }
 
 void TFPicture::Draw(QPainter& p, int width, int height) const {
-  ReplayPicture(p, Geometry(width, height));
+  ReplayPicture(p, Geometry(width, height), &cache_);
+  cache_.Sweep();
 }
 
 void TFPicture::GetBitmap(QImage& bitmap) {

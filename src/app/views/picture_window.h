@@ -4,6 +4,7 @@
 // window, and closing that only hides.
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 
@@ -17,14 +18,44 @@ class QPainter;
 
 namespace orv {
 
+// Labels and small symbols drawn once into images and then only copied, as
+// long as a window keeps them: shaping a thousand labels again at every
+// paint was a third of its cost. The images hold exactly what the direct
+// drawing puts there, at whole-pixel offsets.
+class PictureCache {
+ public:
+  struct Key {
+    QString text;
+    quint64 a = 0, b = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Stamp {
+    QImage image;
+    QPoint offset;  // of the image's corner from the item's anchor
+    quint32 used = 0;
+  };
+
+  // After a whole paint: drops what it did not use (labels of actions gone
+  // or renamed, symbols of changed categories).
+  void Sweep();
+
+ private:
+  friend struct StampPainter;
+  QHash<Key, Stamp> stamps_;
+  QString fontKey_;
+  quint32 paint_ = 1;
+};
+size_t qHash(const PictureCache::Key& k, size_t seed = 0);
+
 // The one symbol drawer of the views: square (1), diamond (2) or circle (5)
 // of half-size r around (x, y); any other shape draws nothing.
 void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outline,
-                   TColor fill);
+                   TColor fill, PictureCache* cache = nullptr);
 
 // Draws a Picture as the canvas did: right and bottom edges of boxes left
 // out, texts opaque on their background, dotted lines over their gap colour.
-void ReplayPicture(QPainter& p, const Picture& pic);
+// With a cache, texts and ellipses come from it.
+void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache = nullptr);
 
 // Tahoma 11 px (the application's family at 11 pixels).
 QFont PictureFont();
@@ -78,6 +109,7 @@ class TFPicture : public QWidget {
 
   const Store& st_;
   QWidget* mainWindow_;
+  mutable PictureCache cache_;
   QActionGroup* locateGroup_ = nullptr;
   int located_ = 0;
   bool placed_ = false;
