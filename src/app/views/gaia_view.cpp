@@ -70,15 +70,15 @@ void ClearMenu(QMenu* menu) {
 
 }  // namespace
 
-void ReplayGaia(QPainter& p, const GaiaPicture& pic) {
+void ReplayGaia(QPainter& p, const GaiaPicture& pic, PictureCache* cache) {
   p.fillRect(0, 0, pic.Width, pic.Height, Qt::white);
   p.save();
   p.setClipRect(QRect(pic.ClipFrom.x, pic.ClipFrom.y, pic.ClipTo.x - pic.ClipFrom.x,
                       pic.ClipTo.y - pic.ClipFrom.y));
   for (const GaiaLayer& l : pic.Layers) {
-    ReplayPicture(p, l.Pic);
+    ReplayPicture(p, l.Pic, cache);
     for (const GaiaSymbol& s : l.Symbols)
-      CategoryShape(p, s.x, s.y, s.r, s.Shape, s.Outline, s.Fill);
+      CategoryShape(p, s.x, s.y, s.r, s.Shape, s.Outline, s.Fill, cache);
   }
   p.restore();
 }
@@ -100,7 +100,8 @@ TFGAIA::TFGAIA(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow, in
   PB->setContextMenuPolicy(Qt::CustomContextMenu);
   PB->installEventFilter(this);
   connect(PB, &PaintBox::Paint, this, [this](QPainter& p) {
-    ReplayGaia(p, Geometry(PB->width(), PB->height()));
+    ReplayGaia(p, Geometry(PB->width(), PB->height()), &cache_);
+    cache_.Sweep();
   });
   HScrollBar = new QScrollBar(Qt::Horizontal, PB);
   VScrollBar = new QScrollBar(Qt::Vertical, PB);

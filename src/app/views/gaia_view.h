@@ -12,6 +12,7 @@
 #include "engine/gaia.h"
 #include "files/number_format.h"
 #include "views/gaia_geometry.h"
+#include "views/picture_window.h"
 
 class QAction;
 class QActionGroup;
@@ -28,10 +29,8 @@ class QToolButton;
 
 namespace orv {
 
-class PaintBox;
-
 // Replays a GAIA picture: white fill, the layers clipped to the square.
-void ReplayGaia(QPainter& p, const GaiaPicture& pic);
+void ReplayGaia(QPainter& p, const GaiaPicture& pic, PictureCache* cache = nullptr);
 
 class TFGAIA : public QWidget {
   Q_OBJECT
@@ -126,6 +125,7 @@ class TFGAIA : public QWidget {
   int* stickCorner_;
 
   mutable GaiaResult gaia_;  // each paint refreshes the stick from the weights
+  PictureCache cache_;       // labels and symbols between paints
   int mode_ = kGaiaCriteria;
   int chosenCrit_ = 0;  // mode 3: criterion id
   GaiaPlane plane_ = GaiaPlane::UV;
