@@ -82,13 +82,36 @@ void LevelDots(QPainter& p, PicPoint a, PicPoint b, QColor c) {
 // slanted one is drawn as parallel 1-pixel antialiased lines: the look of
 // the wide pen at a seventh of its cost, which pictures with a thousand
 // actions need.
-void Segments(QPainter& p, const PicItem& it, const QPen& pen, bool wholePixels) {
-  const int w = it.PenWidth;
-  const qreal o = PenOffset(w);
-  const bool solid = pen.style() == Qt::SolidLine;
+// The 1-pixel pen of those parallel lines.
+QPen ThinPen(const QPen& pen) {
   QPen thin = pen;
   thin.setWidth(1);
   thin.setCapStyle(Qt::SquareCap);
+  return thin;
+}
+
+// Pens made again for every item were a tenth of a busy paint: consecutive
+// items mostly share colour and width.
+struct CanvasPens {
+  TColor colour = 0xFFFFFFFF;
+  int width = -1;
+  QPen pen, thin;
+  const CanvasPens& For(TColor c, int w) {
+    if (c != colour || w != width) {
+      colour = c;
+      width = w;
+      pen = CanvasPen(c, w);
+      thin = ThinPen(pen);
+    }
+    return *this;
+  }
+};
+
+void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
+              bool wholePixels) {
+  const int w = it.PenWidth;
+  const qreal o = PenOffset(w);
+  const bool solid = pen.style() == Qt::SolidLine;
   bool penSet = false;
   for (int i = 0; i + 1 < it.N; ++i) {
     PicPoint a = it.P[i], b = it.P[i + 1];
@@ -254,6 +277,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   QFontMetrics fmNormal(normal), fmBold(bold);
   const bool wholePixels = WholePixels(p);
   StampPainter sp(p, cache);
+  CanvasPens pens;
   for (const PicItem& it : pic.Items) {
     switch (it.Kind) {
       case PicKind::Rect: {
@@ -288,12 +312,14 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
       case PicKind::Polyline: {
         if (it.Dotted) {
           // The canvas showed the brush colour in the gaps of a dotted pen.
-          Segments(p, it, CanvasPen(it.Brush, it.PenWidth), wholePixels);
+          const CanvasPens& gap = pens.For(it.Brush, it.PenWidth);
+          Segments(p, it, gap.pen, gap.thin, wholePixels);
           QPen dots(ToQColor(it.Pen), it.PenWidth, Qt::CustomDashLine, Qt::FlatCap);
           dots.setDashPattern({1, 1});
-          Segments(p, it, dots, wholePixels);
+          Segments(p, it, dots, ThinPen(dots), wholePixels);
         } else {
-          Segments(p, it, CanvasPen(it.Pen, it.PenWidth), wholePixels);
+          const CanvasPens& line = pens.For(it.Pen, it.PenWidth);
+          Segments(p, it, line.pen, line.thin, wholePixels);
         }
         break;
       }
