@@ -128,6 +128,28 @@ class ViewsWindowTest : public QObject {
     QVERIFY(ranking.PB->height() < 471);
   }
 
+  // Labels are kept as images between paints: a renamed action must show
+  // its new name, exactly as a window that never drew the old one.
+  void cachedLabelsFollowARename() {
+    TFRanking ranking(st_, fmt_, nullptr);
+    TFDiamond diamond(st_, nullptr);
+    QImage oldRanking, oldDiamond;
+    ranking.GetBitmap(oldRanking);
+    diamond.GetBitmap(oldDiamond);
+    st_.Actions[1].Name = "Otro nombre";
+    QImage cachedRanking, cachedDiamond, freshRanking, freshDiamond;
+    ranking.GetBitmap(cachedRanking);
+    diamond.GetBitmap(cachedDiamond);
+    TFRanking ranking2(st_, fmt_, nullptr);
+    TFDiamond diamond2(st_, nullptr);
+    ranking2.GetBitmap(freshRanking);
+    diamond2.GetBitmap(freshDiamond);
+    QVERIFY(cachedRanking != oldRanking);
+    QVERIFY(cachedDiamond != oldDiamond);
+    QCOMPARE(cachedRanking, freshRanking);
+    QCOMPARE(cachedDiamond, freshDiamond);
+  }
+
   void copyPutsTheDrawingOnTheClipboard() {
     TFDiamond diamond(st_, nullptr);
     QApplication::clipboard()->clear();
