@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/compute.h"
+#include "engine_fixture.h"
 #include "engine/sensitivity.h"
 #include "model/defaults.h"
 #include "model/store.h"
@@ -17,32 +18,7 @@ namespace orv {
 namespace {
 
 // na actions, nc criteria (one dimension each), ns scenarios, every weight 1.
-Store MakeProblem(int na, int nc, int ns) {
-  Store st;
-  st.Na = na;
-  st.Nc = nc;
-  st.Ns = ns;
-  SizeTables(st);
-  SetBuiltInGroupings(st);
-  SetDefaultClass(st, "Clase", "C0");
-  for (int a = 1; a <= na; ++a) {
-    st.ActOrder[a] = a;
-    st.Actions[a] = TAction{};
-    st.Actions[a].Name = "a" + std::to_string(a);
-  }
-  for (int c = 1; c <= nc; ++c) {
-    st.CritOrder[c] = c;
-    st.Criteria[c] = TCriterion{};
-    st.Criteria[c].Name = "c" + std::to_string(c);
-  }
-  for (int s = 0; s <= ns; ++s) {
-    st.ScenOrder[s] = s;
-    st.Scenarios[s] = TScenario{};
-  }
-  for (TEvalCell& cell : st.Cells) cell = TEvalCell{0, 0, 0, 0, 0, 0, false};
-  RebuildActive(st);
-  return st;
-}
+Store MakeProblem(int na, int nc, int ns) { return enginetest::MakeStore(na, nc, ns); }
 
 // Sets the unicriterion net flows of criterion c in scenario s directly, so
 // that the dimension flows are known exactly; then the dimensions, flows
