@@ -183,6 +183,15 @@ void DrawShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outlin
   p.restore();
 }
 
+bool Opaque(const QImage& img) {
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(line[x]) != 255) return false;
+  }
+  return true;
+}
+
 constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
 
 }  // namespace
@@ -246,6 +255,9 @@ struct StampPainter {
         QRect part(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
         s.image = img.copy(part);
         s.offset = part.topLeft() - anchor;
+        // An opaque stamp (a label on its background) is copied, not blended.
+        if (Opaque(s.image))
+          s.image.convertTo(QImage::Format_RGB32);
       }
       found = cache->stamps_.insert(key, s);
     }
@@ -270,6 +282,12 @@ void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor ou
 }
 
 void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
+  // With a rectangular clip of its own the raster engine writes the pixels
+  // of antialiased thin lines straight into the image; without one it blends
+  // them span by span, at three times the cost of a busy picture. The clip
+  // is the whole device, so nothing drawn changes.
+  p.save();
+  p.setClipRect(p.worldTransform().inverted().mapRect(p.window()), Qt::IntersectClip);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.fillRect(0, 0, pic.Width, pic.Height, Qt::white);
   QFont normal = p.font(), bold = normal;
@@ -349,7 +367,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
       }
     }
   }
-  p.setFont(normal);
+  p.restore();
 }
 
 QFont PictureFont() {
