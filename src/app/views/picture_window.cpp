@@ -53,28 +53,39 @@ QRect LevelBox(PicPoint a, PicPoint b, int width) {
 }
 
 // A 1-pixel dot pattern: every other pixel, from the texture's corner on.
-QBrush DotBrush(QColor c, int x, int y) {
-  QImage tex(2, 2, QImage::Format_ARGB32_Premultiplied);
-  tex.fill(Qt::transparent);
-  tex.setPixelColor(0, 0, c);
-  tex.setPixelColor(1, 1, c);
-  QBrush b(tex);
-  b.setTransform(QTransform::fromTranslate(x, y));
-  return b;
-}
+// A 2 by 2 texture placed at (x, y) sets the pixels whose x - y has the
+// parity of x - y of its corner: two brushes per colour cover every place.
+struct DotBrushes {
+  QRgb colour = 0;
+  QBrush brush[2];
+  const QBrush& At(QColor c, int x, int y) {
+    if (brush[0].style() == Qt::NoBrush || c.rgba() != colour) {
+      colour = c.rgba();
+      QImage tex(2, 2, QImage::Format_ARGB32_Premultiplied);
+      tex.fill(Qt::transparent);
+      tex.setPixelColor(0, 0, c);
+      tex.setPixelColor(1, 1, c);
+      for (int k : {0, 1}) {
+        brush[k] = QBrush(tex);
+        brush[k].setTransform(QTransform::fromTranslate(k, 0));
+      }
+    }
+    return brush[(x - y) & 1];
+  }
+};
 
 // The dots of a 1-pixel dotted level or upright segment a-b of nonzero
 // length, as the dashed pen sets them: the pixel at the far end is left
 // out, and a segment drawn leftwards (upwards) starts one pixel short.
-void LevelDots(QPainter& p, PicPoint a, PicPoint b, QColor c) {
+void LevelDots(QPainter& p, PicPoint a, PicPoint b, QColor c, DotBrushes& dots) {
   bool level = a.y == b.y;
   int from = level ? a.x : a.y, to = level ? b.x : b.y;
   int lo = from < to ? from : to, len = std::abs(to - from);
   int on = from < to ? from : from - 1;
   if (level)
-    p.fillRect(QRect(lo, a.y, len, 1), DotBrush(c, on, a.y));
+    p.fillRect(QRect(lo, a.y, len, 1), dots.At(c, on, a.y));
   else
-    p.fillRect(QRect(a.x, lo, 1, len), DotBrush(c, a.x, on));
+    p.fillRect(QRect(a.x, lo, 1, len), dots.At(c, a.x, on));
 }
 
 // The segments of a polyline. Level and upright ones sit on whole pixels,
@@ -96,6 +107,7 @@ struct CanvasPens {
   TColor colour = 0xFFFFFFFF;
   int width = -1;
   QPen pen, thin;
+  DotBrushes dots;
   const CanvasPens& For(TColor c, int w) {
     if (c != colour || w != width) {
       colour = c;
@@ -105,10 +117,21 @@ struct CanvasPens {
     }
     return *this;
   }
+  // The dotted pen of colour c (gaps left as they are).
+  CanvasPens& Dotted(TColor c, int w) {
+    if (c != colour || w != width) {
+      colour = c;
+      width = w;
+      pen = QPen(ToQColor(c), w, Qt::CustomDashLine, Qt::FlatCap);
+      pen.setDashPattern({1, 1});
+      thin = ThinPen(pen);
+    }
+    return *this;
+  }
 };
 
 void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
-              bool wholePixels) {
+              bool wholePixels, DotBrushes* dots = nullptr) {
   const int w = it.PenWidth;
   const qreal o = PenOffset(w);
   const bool solid = pen.style() == Qt::SolidLine;
@@ -118,8 +141,8 @@ void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
     if (a.x == b.x || a.y == b.y) {
       if (wholePixels && a != b && w <= 2 && solid) {
         p.fillRect(LevelBox(a, b, w), pen.color());
-      } else if (wholePixels && a != b && w == 1 && !solid) {
-        LevelDots(p, a, b, pen.color());
+      } else if (wholePixels && a != b && w == 1 && !solid && dots) {
+        LevelDots(p, a, b, pen.color(), *dots);
       } else {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(pen);
@@ -197,7 +220,8 @@ constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
 }  // namespace
 
 size_t qHash(const PictureCache::Key& k, size_t seed) {
-  return qHashMulti(seed, k.text, k.a, k.b);
+  return qHashMulti(seed, QByteArrayView(k.text.data(), static_cast<qsizetype>(k.text.size())),
+                    k.a, k.b);
 }
 
 void PictureCache::Sweep() {
@@ -213,10 +237,9 @@ struct StampPainter {
   StampPainter(QPainter& painter, PictureCache* c)
       : p(painter), cache(c && WholePixels(painter) ? c : nullptr) {
     if (!cache) return;
-    QString font = p.font().key();
-    if (font != cache->fontKey_) {
+    if (p.font() != cache->font_) {
       cache->stamps_.clear();
-      cache->fontKey_ = font;
+      cache->font_ = p.font();
     }
   }
 
@@ -295,7 +318,8 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   QFontMetrics fmNormal(normal), fmBold(bold);
   const bool wholePixels = WholePixels(p);
   StampPainter sp(p, cache);
-  CanvasPens pens;
+  CanvasPens pens, dottedPens;
+  bool boldSet = false;
   for (const PicItem& it : pic.Items) {
     switch (it.Kind) {
       case PicKind::Rect: {
@@ -332,9 +356,8 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
           // The canvas showed the brush colour in the gaps of a dotted pen.
           const CanvasPens& gap = pens.For(it.Brush, it.PenWidth);
           Segments(p, it, gap.pen, gap.thin, wholePixels);
-          QPen dots(ToQColor(it.Pen), it.PenWidth, Qt::CustomDashLine, Qt::FlatCap);
-          dots.setDashPattern({1, 1});
-          Segments(p, it, dots, ThinPen(dots), wholePixels);
+          CanvasPens& dots = dottedPens.Dotted(it.Pen, it.PenWidth);
+          Segments(p, it, dots.pen, dots.thin, wholePixels, &dots.dots);
         } else {
           const CanvasPens& line = pens.For(it.Pen, it.PenWidth);
           Segments(p, it, line.pen, line.thin, wholePixels);
@@ -342,26 +365,31 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         break;
       }
       case PicKind::Text: {
-        QString text = QString::fromUtf8(it.Text.data(), static_cast<qsizetype>(it.Text.size()));
+        auto text = [&it] {
+          return QString::fromUtf8(it.Text.data(), static_cast<qsizetype>(it.Text.size()));
+        };
         const QFontMetrics& fm = it.Bold ? fmBold : fmNormal;
-        p.setFont(it.Bold ? bold : normal);
+        if (it.Bold != boldSet) {  // setting a font resolves it again
+          p.setFont(it.Bold ? bold : normal);
+          boldSet = it.Bold;
+        }
         if (!sp.cache) {
-          DrawText(p, it, text, fm);
+          DrawText(p, it, text(), fm);
           break;
         }
-        PictureCache::Key key{text,
+        PictureCache::Key key{it.Text,
                               kStampText << 56 | quint64(it.RightAligned) << 25 |
                                   quint64(it.Bold) << 24 | (it.Brush & 0xFFFFFF),
                               0};
         auto box = [&] {
-          int width = fm.horizontalAdvance(text);
+          int width = fm.horizontalAdvance(text());
           return QRect(it.RightAligned ? -width : 0, 0, width, fm.height());
         };
         sp.Stamp(key, {it.P[0].x, it.P[0].y}, box,
                  [&](QPainter& to, QPoint at) {
                    PicItem local = it;
                    local.P[0] = {at.x(), at.y()};
-                   DrawText(to, local, text, fm);
+                   DrawText(to, local, text(), fm);
                  });
         break;
       }

@@ -4,6 +4,7 @@
 // window, and closing that only hides.
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QWidget>
@@ -25,7 +26,7 @@ namespace orv {
 class PictureCache {
  public:
   struct Key {
-    QString text;
+    std::string text;  // UTF-8, as the picture holds it: no conversion per lookup
     quint64 a = 0, b = 0;
     bool operator==(const Key&) const = default;
   };
@@ -42,7 +43,7 @@ class PictureCache {
  private:
   friend struct StampPainter;
   QHash<Key, Stamp> stamps_;
-  QString fontKey_;
+  QFont font_;  // compared, not keyed: a font's key is costly to build
   quint32 paint_ = 1;
 };
 size_t qHash(const PictureCache::Key& k, size_t seed = 0);
