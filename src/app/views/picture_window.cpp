@@ -220,8 +220,7 @@ constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
 }  // namespace
 
 size_t qHash(const PictureCache::Key& k, size_t seed) {
-  return qHashMulti(seed, QByteArrayView(k.text.data(), static_cast<qsizetype>(k.text.size())),
-                    k.a, k.b);
+  return qHashMulti(seed, k.text, k.a, k.b);
 }
 
 void PictureCache::Sweep() {
@@ -282,7 +281,9 @@ struct StampPainter {
         if (Opaque(s.image))
           s.image.convertTo(QImage::Format_RGB32);
       }
-      found = cache->stamps_.insert(key, s);
+      PictureCache::Key own = key;
+      own.text = QByteArray(key.text.constData(), key.text.size());
+      found = cache->stamps_.insert(own, s);
     }
     found->used = cache->paint_;
     if (!found->image.isNull()) p.drawImage(at + found->offset, found->image);
@@ -308,9 +309,10 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   // With a rectangular clip of its own the raster engine writes the pixels
   // of antialiased thin lines straight into the image; without one it blends
   // them span by span, at three times the cost of a busy picture. The clip
-  // is the whole device, so nothing drawn changes.
-  p.save();
-  p.setClipRect(p.worldTransform().inverted().mapRect(p.window()), Qt::IntersectClip);
+  // is the whole device, so nothing drawn changes; a caller's own clip (GAIA's
+  // plot area) serves as well.
+  const bool ownClip = !p.hasClipping();
+  if (ownClip) p.setClipRect(p.worldTransform().inverted().mapRect(p.window()));
   p.setRenderHint(QPainter::Antialiasing, true);
   p.fillRect(0, 0, pic.Width, pic.Height, Qt::white);
   QFont normal = p.font(), bold = normal;
@@ -377,7 +379,8 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
           DrawText(p, it, text(), fm);
           break;
         }
-        PictureCache::Key key{it.Text,
+        PictureCache::Key key{QByteArray::fromRawData(it.Text.data(),
+                                                      static_cast<qsizetype>(it.Text.size())),
                               kStampText << 56 | quint64(it.RightAligned) << 25 |
                                   quint64(it.Bold) << 24 | (it.Brush & 0xFFFFFF),
                               0};
@@ -395,7 +398,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
       }
     }
   }
-  p.restore();
+  if (ownClip) p.setClipping(false);
 }
 
 QFont PictureFont() {

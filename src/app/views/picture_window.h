@@ -26,7 +26,9 @@ namespace orv {
 class PictureCache {
  public:
   struct Key {
-    std::string text;  // UTF-8, as the picture holds it: no conversion per lookup
+    // UTF-8, as the picture holds it: a lookup borrows the item's bytes
+    // (QByteArray::fromRawData), an insert keeps a copy of its own.
+    QByteArray text;
     quint64 a = 0, b = 0;
     bool operator==(const Key&) const = default;
   };
