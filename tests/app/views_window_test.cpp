@@ -280,6 +280,38 @@ class ViewsWindowTest : public QObject {
     QVERIFY(white > 30 && blue > 30);
   }
 
+  void replayKeepsTheCallersPainterAndClip() {
+    // The same picture drawn alone and, shifted, inside a larger image:
+    // nothing cut off; a clip the caller set still holds afterwards, and
+    // none is left behind where there was none.
+    Picture pic;
+    pic.Width = 80;
+    pic.Height = 50;
+    pic.Items.push_back(LineItem(2, 3, 77, 46, 0x0000FF, 2));
+    pic.Items.push_back(TextItem(70, 20, "Wg", 0x00FF00, true));
+    QImage alone(80, 50, QImage::Format_RGB32), shifted(120, 90, QImage::Format_RGB32);
+    {
+      QPainter p(&alone);
+      p.setFont(PictureFont());
+      ReplayPicture(p, pic);
+      QVERIFY(!p.hasClipping());
+    }
+    shifted.fill(Qt::black);
+    {
+      QPainter p(&shifted);
+      p.setFont(PictureFont());
+      p.translate(30, 25);
+      ReplayPicture(p, pic);
+      p.setClipRect(0, 0, 10, 10);
+      ReplayPicture(p, pic);
+      QVERIFY(p.hasClipping());
+      p.fillRect(0, 0, 80, 50, Qt::black);  // only the clipped corner
+    }
+    QCOMPARE(shifted.copy(40, 35, 70, 40), alone.copy(10, 10, 70, 40));
+    QCOMPARE(QColor(shifted.pixel(35, 30)), QColor(Qt::black));
+    QCOMPARE(QColor(shifted.pixel(29, 24)), QColor(Qt::black));
+  }
+
   void categoryShapes_data() {
     QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("corner");  // the box corner is painted
