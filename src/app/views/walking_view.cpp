@@ -122,7 +122,7 @@ WalkViewState TFWWeights::ViewState() const {
 }
 
 Picture TFWWeights::Geometry(int width, int height) const {
-  return WalkGeometry(st_, ViewState(), PictureMetrics(PB->font()), width, height);
+  return WalkGeometry(st_, ViewState(), metrics_.For(PB->font()), width, height);
 }
 
 void TFWWeights::Sync() {
@@ -183,7 +183,7 @@ void TFWWeights::SBLockClick() {
 }
 
 void TFWWeights::PBWWMouseUp(QPoint at, bool doubleClick) {
-  int j = WalkDimAt(st_, PictureMetrics(PB->font()), PB->width(), PB->height(), at.x(), at.y());
+  int j = WalkDimAt(st_, metrics_.For(PB->font()), PB->width(), PB->height(), at.x(), at.y());
   if (j == 0) return;
   state_.Dim = j;
   Sync();  // clamps a click right of the last bar

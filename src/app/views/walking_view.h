@@ -8,6 +8,7 @@
 #include "engine/sensitivity.h"
 #include "views/picture_window.h"
 #include "views/sensitivity_geometry.h"
+#include "views/wsi_view.h"  // KeptMetrics
 
 class QComboBox;
 class QPushButton;
@@ -65,6 +66,7 @@ class TFWWeights : public TFPicture {
   void WeightsMoved();
 
   Store& st_;
+  mutable KeptMetrics metrics_;
   WalkState state_;
   bool doubleClick_ = false;
 };

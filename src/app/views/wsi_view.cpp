@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 namespace orv {
 
@@ -20,13 +22,32 @@ TextMetrics PictureMetrics(const QFont& font) {
   QFont boldFont = font;
   boldFont.setBold(true);
   TextMetrics tm;
-  tm.Width = [normal = QFontMetrics(font), bold = QFontMetrics(boldFont)](
+  // Copies of the metrics share the widths; numbers that change with every
+  // step would make the table grow without end, so it starts over.
+  auto known = std::make_shared<std::unordered_map<std::string, int>>();
+  tm.Width = [normal = QFontMetrics(font), bold = QFontMetrics(boldFont), known](
                  const std::string& text, bool isBold) {
+    std::string key = text;
+    key.push_back(isBold ? '\1' : '\0');
+    auto found = known->find(key);
+    if (found != known->end()) return found->second;
+    if (known->size() >= 4096) known->clear();
     QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return (isBold ? bold : normal).horizontalAdvance(q);
+    int w = (isBold ? bold : normal).horizontalAdvance(q);
+    known->emplace(std::move(key), w);
+    return w;
   };
   tm.Height = QFontMetrics(font).height();
   return tm;
+}
+
+const TextMetrics& KeptMetrics::For(const QFont& font) {
+  if (!made_ || font != font_) {
+    font_ = font;
+    tm_ = PictureMetrics(font);
+    made_ = true;
+  }
+  return tm_;
 }
 
 TFWSI::TFWSI(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
@@ -90,7 +111,7 @@ Picture TFWSI::Geometry(int width, int height) const {
   // show lines of a problem that has since changed.
   StabilityState state = state_;
   StabilityResult r = orv::CalcIt(St(), CurrentScenario(St()), state);
-  return WsiGeometry(St(), r, ViewState(), PictureMetrics(PB->font()), width, height);
+  return WsiGeometry(St(), r, ViewState(), metrics_.For(PB->font()), width, height);
 }
 
 namespace {
@@ -117,7 +138,7 @@ void TFWSI::PaintPB() {
   StabilityState state = state_;
   StabilityResult r = orv::CalcIt(St(), CurrentScenario(St()), state);
   std::size_t from = 0;
-  Picture pic = WsiGeometry(St(), r, ViewState(), PictureMetrics(PB->font()), w, h, &from);
+  Picture pic = WsiGeometry(St(), r, ViewState(), metrics_.For(PB->font()), w, h, &from);
   from = std::min(from, pic.Items.size());
   const auto first = pic.Items.begin() + static_cast<std::ptrdiff_t>(from);
 

@@ -3,6 +3,8 @@
 // weight that keeps the first L positions of the ranking.
 #pragma once
 
+#include <QFont>
+
 #include "engine/sensitivity.h"
 #include "files/number_format.h"
 #include "views/picture_window.h"
@@ -10,14 +12,26 @@
 
 class QCheckBox;
 class QComboBox;
-class QFont;
 class QLabel;
 class QSpinBox;
 
 namespace orv {
 
 // Text sizes of font, for the geometry functions of the sensitivity views.
+// Each width is measured once for the metrics' lifetime.
 TextMetrics PictureMetrics(const QFont& font);
+
+// The metrics a view keeps between paints, made again when its font changes:
+// shaping the same labels at every walk step was a tenth of the view's paint.
+class KeptMetrics {
+ public:
+  const TextMetrics& For(const QFont& font);
+
+ private:
+  QFont font_;
+  bool made_ = false;
+  TextMetrics tm_;
+};
 
 class TFWSI : public TFPicture {
   Q_OBJECT
@@ -56,6 +70,7 @@ class TFWSI : public TFPicture {
   void PaintPB();
 
   const TLocaleEntry& fmt_;
+  mutable KeptMetrics metrics_;
   StabilityState state_;
   // The action lines, replayed once into a transparent layer: a walk step
   // moves only the weight and the interval under them.
