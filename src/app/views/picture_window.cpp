@@ -219,9 +219,7 @@ constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
 
 }  // namespace
 
-size_t qHash(const PictureCache::Key& k, size_t seed) {
-  return qHashMulti(seed, k.text, k.a, k.b);
-}
+size_t qHash(const PictureCache::Key& k, size_t seed) { return ::qHash(k.hash, seed); }
 
 void PictureCache::Sweep() {
   stamps_.removeIf([this](const auto& e) { return e.value().used != paint_; });
@@ -246,8 +244,9 @@ struct StampPainter {
   // some room around it for antialiased edges), copied to anchor at. box
   // and draw are only called the first time.
   template <class Box, class Draw>
-  void Stamp(const PictureCache::Key& key, QPoint at, Box box, Draw draw) {
+  void Stamp(PictureCache::Key key, QPoint at, Box box, Draw draw) {
     constexpr int kRoom = 8;
+    key.hash = qHashMulti(0, key.text, key.a, key.b);
     auto found = cache->stamps_.find(key);
     if (found == cache->stamps_.end()) {
       const QRect area = box();

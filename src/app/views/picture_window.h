@@ -30,7 +30,12 @@ class PictureCache {
     // (QByteArray::fromRawData), an insert keeps a copy of its own.
     QByteArray text;
     quint64 a = 0, b = 0;
-    bool operator==(const Key&) const = default;
+    // Of the three above, set before a lookup: the table compares whole keys
+    // as it probes, and reaching every label's bytes was a cache miss each.
+    size_t hash = 0;
+    bool operator==(const Key& o) const {
+      return hash == o.hash && a == o.a && b == o.b && text == o.text;
+    }
   };
   struct Stamp {
     QImage image;
