@@ -440,6 +440,10 @@ TEST(ReadProblemFile, DanglingReferencesAndCodesAreMended) {
       {"curr", 0, "unknown", [](const Store& st) {
          EXPECT_EQ(st.Criteria[1].ScaleType, stQual);
          EXPECT_EQ(st.Criteria[1].ScaleID, 1);  // a qualitative criterion needs a scale
+         // Prices are no level of the "s/n" scale: they read as missing.
+         for (int a = 1; a <= st.Na; ++a)
+           EXPECT_TRUE(st.Cells[FlatIndex(st, 1, a, 1)].Missing) << a;
+         EXPECT_FALSE(st.Cells[FlatIndex(st, 2, 1, 1)].Missing);
        }},
       // The active counts come from the activity rules, not from the file.
       {"PROMETHEE", 1, "3 3", [](const Store& st) { EXPECT_EQ(st.NaActive, 2); }},

@@ -843,6 +843,9 @@ Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
   ReadSections(r, st, legacy);
   CheckSections(st);
   RebuildActive(st);
+  // A qualitative value that is no level of its scale cannot be shown or
+  // edited as a level: it reads as missing.
+  for (int c = 1; c <= st.Nc; ++c) MarkUnmatchedLevelsMissing(st, c);
   return st;
 }
 
