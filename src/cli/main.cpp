@@ -13,6 +13,7 @@
 
 #include "cli_args.h"
 #include "cmd_gaia.h"
+#include "cmd_sort.h"
 #include "cmd_stability.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
@@ -35,6 +36,7 @@ constexpr const char* kUsage =
     "                                     intervalos de estabilidad de los pesos\n"
     "  gaia FILE [--scenario S] [--mode criteria|scenarios]\n"
     "                                     el plano GAIA\n"
+    "  sort FILE [--scenario S]           asignación PROMETHEE Sort a las clases\n"
     "\n"
     "\"orvanta-cli ORDEN --help\" explica cada orden.\n";
 
@@ -206,6 +208,7 @@ int main(int argc, char** argv) {
     if (cmd == "convert") return RunConvert(argc, argv);
     if (cmd == "stability") return orv::cli::RunStability(argc, argv);
     if (cmd == "gaia") return orv::cli::RunGaia(argc, argv);
+    if (cmd == "sort") return orv::cli::RunSort(argc, argv);
     std::fprintf(stderr, "orvanta-cli: orden desconocida: %s\n\n%s", argv[1], kUsage);
     return kExitError;
   } catch (const UsageError& e) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_util.h"
+#include "engine/sort.h"
 
 namespace orv {
 
@@ -487,6 +488,8 @@ void FinishComputation(Store& st, int sLo, int sHi) {
   }
   ComputeMultiFlows(st, 0);
   ComputeRanking(st, 0);
+  // The sortable actions against the profile list rebuilt above.
+  ComputeSort(st);
   st.RefOrder = st.Order;
   st.CritsChanged = st.ActsChanged = st.ScensChanged = false;
 }

@@ -37,13 +37,13 @@ void ComputePerformance(Store& st);
 // c > 0: criterion c. whichSc <= 0: every scenario, s > 0: scenario s.
 // Rebuilds the active lists and the sorting profiles first, then the
 // statistics and unicriterion flows of the range, dimensions, performance,
-// flows and rankings of the scenario range and of the aggregate, RefOrder;
-// clears the change flags.
+// flows and rankings of the scenario range and of the aggregate, the sorting
+// of the sortable actions (ComputeSort), RefOrder; clears the change flags.
 void Compute(Store& st, int whichCrit, int whichSc);
 
 // What reading a file, creating a problem and the structural edits run after
 // the unicriterion flows: profiles, dimensions, performance, flows and
-// rankings of every scenario index, RefOrder.
+// rankings of every scenario index, sorting, RefOrder.
 void ComputeAfterUniFlows(Store& st);
 
 }  // namespace orv

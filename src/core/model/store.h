@@ -205,6 +205,18 @@ struct TEvalCell {
   bool Missing = true;
 };
 
+// Sorting result of one action in one scenario. Limiting profiles give the
+// class intervals [SortLow, SortHigh] of phi+, phi- and phi (indices 0, 1, 2);
+// central profiles give SortDist, the distance to each class 0..LastClass.
+// Not assigned: scenario 0, an action that is not sortable, or an assignment
+// abandoned on a relative threshold.
+struct TSortCell {
+  bool Assigned = false;
+  std::array<signed char, 3> SortLow{}, SortHigh{};
+  std::array<double, kMaxClassId + 1> SortDist{};
+};
+inline constexpr int kSortPhiPlus = 0, kSortPhiMinus = 1, kSortPhi = 2;
+
 // Geographic default of new actions.
 struct THomeLocation {
   double Latitude;
@@ -271,6 +283,11 @@ struct Store {
   int NProfiles = 0;
   int AdvCount = 0;
 
+  // Sorting results, (Ns + 1) * a + s; rebuilt by every computation for
+  // scenarios 1..Ns; scenario 0 has no preference parameters and stays
+  // unassigned.
+  std::vector<TSortCell> SortRes;
+
   // Multicriteria results, [action id][scenario index].
   std::vector<PerScen<double>> PhiPlus, PhiMinus, Phi, AdviserPhi;
   std::vector<PerScen<double>> SortPhiPlus, SortPhiMinus, SortPhi;
@@ -303,6 +320,11 @@ inline int FlatIndex(const Store& st, int c, int a, int s) {
 // Size of a table addressed by FlatIndex with s = 0..Ns (entry 0 unused).
 inline std::size_t FlatSize(const Store& st) {
   return static_cast<std::size_t>(st.Na) * st.Nc * (st.Ns + 1) + 1;
+}
+
+// Sorting result of action a in scenario index s.
+inline const TSortCell& SortCellOf(const Store& st, int a, int s) {
+  return st.SortRes[static_cast<std::size_t>(st.Ns + 1) * a + s];
 }
 
 // Activity rules.

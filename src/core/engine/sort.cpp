@@ -1,0 +1,328 @@
+#include "engine/sort.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/compute.h"
+#include "engine/engine_util.h"
+
+namespace orv {
+
+namespace {
+
+// What every action of one scenario shares: the distinct profiles, their
+// class bands, the weighted criteria and the un-normalised profile flows
+// (k - 1 times the flows within the profile list), copied per action.
+struct SortBase {
+  int s = 0;
+  int k = 0;   // NProfiles, duplicates included
+  int K = 0;   // LastClass
+  int nC = 0;  // criteria of the problem, active or not
+  std::vector<int> ids;     // distinct profiles in id order
+  std::vector<int> listTo;  // ProfileActs position -> distinct index
+  std::vector<int> band;    // per distinct profile: ProfID, -1 outside 0..K
+  std::vector<int> crits;   // criteria with a positive normalised weight
+  std::vector<double> w;
+  std::vector<const TEvalCell*> cols;  // cells of (c, 0, s)
+  std::vector<const TPrefParams*> prefs;
+  int stride = 0;            // 3 flows + one unicriterion flow per criterion
+  std::vector<double> base;  // per distinct profile, stride values
+  std::vector<int> distinctOf;  // per action id: distinct index or -1
+};
+
+SortBase MakeSortBase(const Store& st, int s) {
+  SortBase b;
+  b.s = s;
+  b.k = st.NProfiles;
+  b.K = std::clamp(st.LastClass, 0, kMaxClassId);
+  b.nC = st.Nc;
+  b.distinctOf.assign(static_cast<std::size_t>(st.Na) + 1, -1);
+  for (int a : st.ProfileActs) {
+    if (b.distinctOf[a] < 0) {
+      b.distinctOf[a] = static_cast<int>(b.ids.size());
+      b.ids.push_back(a);
+      const int cat = st.Actions[a].CatID;
+      const int j = (cat >= 0 && cat <= kMaxActCatId) ? st.ActCats[cat].ProfID : -1;
+      // A band past the last class has no class above it to bound.
+      b.band.push_back(j >= 0 && j <= b.K ? j : -1);
+    }
+    b.listTo.push_back(b.distinctOf[a]);
+  }
+
+  double sum = 0;
+  for (int c = 1; c <= st.Nc; ++c) {
+    if (!CriterionEffActive(st, c)) continue;
+    const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
+    if (w == 0.0) continue;
+    b.crits.push_back(c);
+    b.w.push_back(w);
+    sum += w;
+  }
+  if (sum > 0)
+    for (double& w : b.w) w /= sum;
+  for (int c : b.crits) {
+    b.cols.push_back(&st.Cells[FlatIndex(st, c, 0, s)]);
+    b.prefs.push_back(&st.Criteria[c].Pref[s]);
+  }
+
+  b.stride = 3 + static_cast<int>(b.crits.size());
+  b.base.resize(b.ids.size() * b.stride);
+  const double km1 = b.k - 1;
+  for (std::size_t i = 0; i < b.ids.size(); ++i) {
+    const int p = b.ids[i];
+    double* row = &b.base[i * b.stride];
+    row[0] = km1 * st.SortPhiPlus[p][s];
+    row[1] = km1 * st.SortPhiMinus[p][s];
+    row[2] = km1 * st.SortPhi[p][s];
+    for (std::size_t ci = 0; ci < b.crits.size(); ++ci) row[3 + ci] = km1 * b.cols[ci][p].UniSortPhi;
+  }
+  return b;
+}
+
+// Flows within R(a): 'ref' gets one row per distinct profile and the
+// action's own row after them. False when a relative threshold meets a worse
+// evaluation that is not positive.
+bool ReferenceFlows(const Store& st, const SortBase& b, int a, std::vector<double>& ref) {
+  const std::size_t np = b.ids.size();
+  const int nk = static_cast<int>(b.crits.size());
+  ref.resize((np + 1) * b.stride);
+  double* own = &ref[np * b.stride];
+  if (b.distinctOf[a] >= 0) {
+    // A profile is compared with the profiles only: their own flows.
+    for (std::size_t i = 0; i <= np; ++i) {
+      const int p = i < np ? b.ids[i] : a;
+      double* row = &ref[i * b.stride];
+      row[0] = st.SortPhiPlus[p][b.s];
+      row[1] = st.SortPhiMinus[p][b.s];
+      row[2] = st.SortPhi[p][b.s];
+      for (int ci = 0; ci < nk; ++ci) row[3 + ci] = b.cols[ci][p].UniSortPhi;
+    }
+    return true;
+  }
+  std::copy(b.base.begin(), b.base.end(), ref.begin());
+  std::fill(own, own + b.stride, 0.0);
+  for (int i : b.listTo) {
+    const int p = b.ids[i];
+    double* row = &ref[i * b.stride];
+    double pba = 0, pab = 0;  // pi(b, a), pi(a, b)
+    for (int ci = 0; ci < nk; ++ci) {
+      const TEvalCell& ca = b.cols[ci][a];
+      const TEvalCell& cb = b.cols[ci][p];
+      if (!KnownCell(ca) || !KnownCell(cb)) continue;
+      const TPrefParams& t = *b.prefs[ci];
+      double d = cb.Value - ca.Value;
+      if (t.Min) d = -d;
+      double x = std::fabs(d);
+      if (!t.Abs) {
+        const double worse = d >= 0 ? ca.Value : cb.Value;
+        if (!(worse > 0)) return false;
+        x /= worse;
+      }
+      const double P = PrefDegree(t, x);
+      if (d > 0) {
+        pba += b.w[ci] * P;
+        row[3 + ci] += P;
+        own[3 + ci] -= P;
+      } else {
+        pab += b.w[ci] * P;
+        row[3 + ci] -= P;
+        own[3 + ci] += P;
+      }
+    }
+    row[0] += pba;
+    row[1] += pab;
+    row[2] += pba - pab;
+    own[0] += pab;
+    own[1] += pba;
+    own[2] += pab - pba;
+  }
+  if (b.k + 1 > 1)
+    for (double& v : ref) v /= b.k;
+  return true;
+}
+
+void Limiting(const SortBase& b, const std::vector<double>& ref, std::array<int, 3>& low,
+              std::array<int, 3>& high) {
+  const std::size_t np = b.ids.size();
+  const double* own = &ref[np * b.stride];
+  for (int f = 0; f < 3; ++f) {
+    // phi- is better when smaller: its lower reference lies above the action.
+    const bool smallerBetter = f == kSortPhiMinus;
+    const double fa = own[f];
+    double lowBest = smallerBetter ? 2.0 : -2.0, highBest = smallerBetter ? -2.0 : 2.0;
+    int lowRef = -1, highRef = -1;
+    for (int i : b.listTo) {
+      if (b.band[i] < 0) continue;
+      const double v = ref[i * b.stride + f];
+      if (!smallerBetter) {
+        if (v < fa && v > lowBest) lowBest = v, lowRef = i;
+        if (v > fa && v < highBest) highBest = v, highRef = i;
+      } else {
+        if (v > fa && v < lowBest) lowBest = v, lowRef = i;
+        if (v < fa && v > highBest) highBest = v, highRef = i;
+      }
+    }
+    int lo = lowRef >= 0 ? b.band[lowRef] : -1;
+    int hi = highRef >= 0 ? b.band[highRef] : b.K;
+    if (lo == hi)
+      ++hi;  // inside one band of profiles: the classes on either side
+    else
+      ++lo;
+    // Profiles of the last band would otherwise point past the last class.
+    low[f] = std::clamp(lo, 0, b.K);
+    high[f] = std::clamp(hi, 0, b.K);
+  }
+}
+
+void Bands(const SortBase& b, const std::vector<double>& ref, TSortAssignment& out) {
+  for (int j = 0; j <= b.K; ++j) {
+    out.SortBandLow[j] = -1.0;
+    out.SortBandHigh[j] = 1.0;
+  }
+  for (std::size_t i = 0; i < b.ids.size(); ++i) {
+    const int j = b.band[i];
+    if (j < 0) continue;
+    const double phi = ref[i * b.stride + 2];
+    out.SortBandHigh[j] = std::min(out.SortBandHigh[j], phi);
+    if (j < b.K) out.SortBandLow[j + 1] = std::max(out.SortBandLow[j + 1], phi);
+  }
+}
+
+void Central(const SortBase& b, const std::vector<double>& ref, int mode,
+             std::array<double, kMaxClassId + 1>& dist) {
+  const std::size_t np = b.ids.size();
+  const int nk = static_cast<int>(b.crits.size());
+  const double* own = &ref[np * b.stride];
+  const double scale = 2.0 * b.nC;
+  for (int j = 0; j <= b.K; ++j) {
+    double D = mode == 0 ? scale : 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i < np; ++i) {
+      if (b.band[i] != j) continue;
+      const double* row = &ref[i * b.stride];
+      double sum = 0;
+      for (int ci = 0; ci < nk; ++ci) sum += b.w[ci] * std::fabs(own[3 + ci] - row[3 + ci]);
+      const double d = scale > 0 ? sum / scale : 0.0;
+      if (mode == 0) {
+        if (d < D) D = d;
+      } else if (mode == 2) {
+        if (d > D) D = d;
+      } else {
+        D += d;
+        ++count;
+      }
+    }
+    if (mode == 1 && count > 0) D /= count;
+    dist[j] = D;
+  }
+}
+
+// The class result of one action from its reference flows.
+void Classify(const Store& st, const SortBase& b, const std::vector<double>& ref,
+              std::array<int, 3>& low, std::array<int, 3>& high,
+              std::array<double, kMaxClassId + 1>& dist) {
+  if (st.SortLimitProfiles)
+    Limiting(b, ref, low, high);
+  else
+    Central(b, ref, std::clamp(st.SortDistance, 0, 2), dist);
+}
+
+void FillPicture(const SortBase& b, const std::vector<double>& ref, TSortAssignment& out) {
+  const std::size_t np = b.ids.size();
+  out.ProfPhiPlus.clear();
+  out.ProfPhiMinus.clear();
+  out.ProfPhi.clear();
+  for (int i : b.listTo) {
+    out.ProfPhiPlus.push_back(ref[i * b.stride]);
+    out.ProfPhiMinus.push_back(ref[i * b.stride + 1]);
+    out.ProfPhi.push_back(ref[i * b.stride + 2]);
+  }
+  const double* own = &ref[np * b.stride];
+  out.RefPhiPlus = own[0];
+  out.RefPhiMinus = own[1];
+  out.RefPhi = own[2];
+  Bands(b, ref, out);
+}
+
+}  // namespace
+
+bool IsSortable(const Store& st, int a) {
+  if (a < 1 || a > st.Na || !ActionEffActive(st, a)) return false;
+  return st.ActCats[st.Actions[a].CatID].ToSort;
+}
+
+std::vector<int> SortableActions(const Store& st) {
+  std::vector<int> out;
+  for (int p = 1; p <= st.Na; ++p)
+    if (IsSortable(st, st.ActOrder[p])) out.push_back(st.ActOrder[p]);
+  return out;
+}
+
+TSortAssignment SortAssign(const Store& st, int a, int s) {
+  TSortAssignment out;
+  if (a < 1 || a > st.Na || s < 1 || s > st.Ns) return out;
+  const SortBase b = MakeSortBase(st, s);
+  std::vector<double> ref;
+  if (!ReferenceFlows(st, b, a, ref)) return out;
+  out.Assigned = true;
+  Classify(st, b, ref, out.SortLow, out.SortHigh, out.SortDist);
+  FillPicture(b, ref, out);
+  return out;
+}
+
+TSortAssignment SortReference(const Store& st, int s) {
+  TSortAssignment out;
+  if (s < 1 || s > st.Ns) return out;
+  const SortBase b = MakeSortBase(st, s);
+  const std::size_t np = b.ids.size();
+  std::vector<double> ref((np + 1) * b.stride, 0.0);
+  for (std::size_t i = 0; i < np; ++i) {
+    double* row = &ref[i * b.stride];
+    row[0] = st.SortPhiPlus[b.ids[i]][s];
+    row[1] = st.SortPhiMinus[b.ids[i]][s];
+    row[2] = st.SortPhi[b.ids[i]][s];
+  }
+  FillPicture(b, ref, out);
+  return out;
+}
+
+void ComputeSort(Store& st) {
+  st.SortRes.assign(static_cast<std::size_t>(st.Na + 1) * (st.Ns + 1), TSortCell{});
+  std::vector<int> acts;
+  for (int a = 1; a <= st.Na; ++a)
+    if (IsSortable(st, a)) acts.push_back(a);
+  if (acts.empty()) return;
+  std::vector<double> ref;
+  std::array<int, 3> low{}, high{};
+  for (int s = 1; s <= st.Ns; ++s) {
+    const SortBase b = MakeSortBase(st, s);
+    for (int a : acts) {
+      TSortCell& cell = st.SortRes[static_cast<std::size_t>(st.Ns + 1) * a + s];
+      if (!ReferenceFlows(st, b, a, ref)) continue;  // stays unassigned
+      cell.Assigned = true;
+      Classify(st, b, ref, low, high, cell.SortDist);
+      for (int f = 0; f < 3; ++f) {
+        cell.SortLow[f] = static_cast<signed char>(low[f]);
+        cell.SortHigh[f] = static_cast<signed char>(high[f]);
+      }
+    }
+  }
+}
+
+void RefreshSort(Store& st) {
+  RebuildProfiles(st);
+  ComputeSort(st);
+}
+
+bool MoveSortClass(Store& st, int from, int to) {
+  const int K = st.LastClass;
+  if (from < 0 || from > K || to < 0 || to > K || from == to) return false;
+  auto first = st.Classes.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
+  return true;
+}
+
+}  // namespace orv
