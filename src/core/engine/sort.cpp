@@ -11,8 +11,9 @@ namespace orv {
 namespace {
 
 // What every action of one scenario shares: the distinct profiles, their
-// class bands, the weighted criteria and the un-normalised profile flows
-// (k - 1 times the flows within the profile list), copied per action.
+// class bands, the weighted criteria with the profiles' evaluations side by
+// side, and the un-normalised profile flows (k - 1 times the flows within the
+// profile list), copied per action.
 struct SortBase {
   int s = 0;
   int k = 0;   // NProfiles, duplicates included
@@ -24,10 +25,22 @@ struct SortBase {
   std::vector<int> crits;   // criteria with a positive normalised weight
   std::vector<double> w;
   std::vector<const TEvalCell*> cols;  // cells of (c, 0, s)
-  std::vector<const TPrefParams*> prefs;
-  int stride = 0;            // 3 flows + one unicriterion flow per criterion
+  std::vector<TPrefParams> prefs;
+  std::vector<double> pv;  // profile evaluations, [ci * np + distinct]
+  std::vector<char> pk;    // known
+  // Only central profiles read the unicriterion flows.
+  bool withUni = false;
+  int stride = 0;            // 3 flows (+ one unicriterion flow per criterion)
   std::vector<double> base;  // per distinct profile, stride values
   std::vector<int> distinctOf;  // per action id: distinct index or -1
+};
+
+// What one assignment works in, kept from action to action.
+struct SortWork {
+  std::vector<double> ref;  // per distinct profile then the action, stride values
+  std::vector<double> av;   // the action's evaluations
+  std::vector<char> ak;
+  std::vector<double> pba, pab;  // per ProfileActs position: pi(b, a), pi(a, b)
 };
 
 SortBase MakeSortBase(const Store& st, int s) {
@@ -36,6 +49,7 @@ SortBase MakeSortBase(const Store& st, int s) {
   b.k = st.NProfiles;
   b.K = std::clamp(st.LastClass, 0, kMaxClassId);
   b.nC = st.Nc;
+  b.withUni = !st.SortLimitProfiles;
   b.distinctOf.assign(static_cast<std::size_t>(st.Na) + 1, -1);
   for (int a : st.ProfileActs) {
     if (b.distinctOf[a] < 0) {
@@ -62,29 +76,41 @@ SortBase MakeSortBase(const Store& st, int s) {
     for (double& w : b.w) w /= sum;
   for (int c : b.crits) {
     b.cols.push_back(&st.Cells[FlatIndex(st, c, 0, s)]);
-    b.prefs.push_back(&st.Criteria[c].Pref[s]);
+    b.prefs.push_back(st.Criteria[c].Pref[s]);
   }
 
-  b.stride = 3 + static_cast<int>(b.crits.size());
-  b.base.resize(b.ids.size() * b.stride);
+  const std::size_t np = b.ids.size(), nk = b.crits.size();
+  b.pv.resize(np * nk);
+  b.pk.resize(np * nk);
+  for (std::size_t i = 0; i < np; ++i)
+    for (std::size_t ci = 0; ci < nk; ++ci) {
+      const TEvalCell& cell = b.cols[ci][b.ids[i]];
+      b.pv[ci * np + i] = cell.Value;
+      b.pk[ci * np + i] = KnownCell(cell);
+    }
+
+  b.stride = 3 + (b.withUni ? static_cast<int>(nk) : 0);
+  b.base.resize(np * b.stride);
   const double km1 = b.k - 1;
-  for (std::size_t i = 0; i < b.ids.size(); ++i) {
+  for (std::size_t i = 0; i < np; ++i) {
     const int p = b.ids[i];
     double* row = &b.base[i * b.stride];
     row[0] = km1 * st.SortPhiPlus[p][s];
     row[1] = km1 * st.SortPhiMinus[p][s];
     row[2] = km1 * st.SortPhi[p][s];
-    for (std::size_t ci = 0; ci < b.crits.size(); ++ci) row[3 + ci] = km1 * b.cols[ci][p].UniSortPhi;
+    if (b.withUni)
+      for (std::size_t ci = 0; ci < nk; ++ci) row[3 + ci] = km1 * b.cols[ci][p].UniSortPhi;
   }
   return b;
 }
 
-// Flows within R(a): 'ref' gets one row per distinct profile and the
+// Flows within R(a) into work.ref: one row per distinct profile and the
 // action's own row after them. False when a relative threshold meets a worse
 // evaluation that is not positive.
-bool ReferenceFlows(const Store& st, const SortBase& b, int a, std::vector<double>& ref) {
+bool ReferenceFlows(const Store& st, const SortBase& b, int a, SortWork& work) {
   const std::size_t np = b.ids.size();
   const int nk = static_cast<int>(b.crits.size());
+  std::vector<double>& ref = work.ref;
   ref.resize((np + 1) * b.stride);
   double* own = &ref[np * b.stride];
   if (b.distinctOf[a] >= 0) {
@@ -95,46 +121,85 @@ bool ReferenceFlows(const Store& st, const SortBase& b, int a, std::vector<doubl
       row[0] = st.SortPhiPlus[p][b.s];
       row[1] = st.SortPhiMinus[p][b.s];
       row[2] = st.SortPhi[p][b.s];
-      for (int ci = 0; ci < nk; ++ci) row[3 + ci] = b.cols[ci][p].UniSortPhi;
+      if (b.withUni)
+        for (int ci = 0; ci < nk; ++ci) row[3 + ci] = b.cols[ci][p].UniSortPhi;
     }
     return true;
   }
+  work.av.resize(nk);
+  work.ak.resize(nk);
+  for (int ci = 0; ci < nk; ++ci) {
+    const TEvalCell& cell = b.cols[ci][a];
+    work.av[ci] = cell.Value;
+    work.ak[ci] = KnownCell(cell);
+  }
   std::copy(b.base.begin(), b.base.end(), ref.begin());
   std::fill(own, own + b.stride, 0.0);
-  for (int i : b.listTo) {
-    const int p = b.ids[i];
-    double* row = &ref[i * b.stride];
-    double pba = 0, pab = 0;  // pi(b, a), pi(a, b)
-    for (int ci = 0; ci < nk; ++ci) {
-      const TEvalCell& ca = b.cols[ci][a];
-      const TEvalCell& cb = b.cols[ci][p];
-      if (!KnownCell(ca) || !KnownCell(cb)) continue;
-      const TPrefParams& t = *b.prefs[ci];
-      double d = cb.Value - ca.Value;
-      if (t.Min) d = -d;
-      double x = std::fabs(d);
-      if (!t.Abs) {
-        const double worse = d >= 0 ? ca.Value : cb.Value;
-        if (!(worse > 0)) return false;
-        x /= worse;
+  // Criterion by criterion, each profile's preferences summed in criterion
+  // order as a pair-by-pair loop would: the same doubles, with the preference
+  // function chosen once per criterion.
+  const int nl = static_cast<int>(b.listTo.size());
+  const int* list = b.listTo.data();
+  work.pba.assign(nl, 0.0);
+  work.pab.assign(nl, 0.0);
+  double* pba = work.pba.data();
+  double* pab = work.pab.data();
+  for (int ci = 0; ci < nk; ++ci) {
+    if (!work.ak[ci]) continue;
+    const TPrefParams& t = b.prefs[ci];
+    const double va = work.av[ci], wc = b.w[ci];
+    const double* bv = &b.pv[static_cast<std::size_t>(ci) * np];
+    const char* bk = &b.pk[static_cast<std::size_t>(ci) * np];
+    const bool uni = b.withUni;
+    auto pass = [&](auto pref) {
+      for (int j = 0; j < nl; ++j) {
+        const int i = list[j];
+        if (!bk[i]) continue;
+        double d = bv[i] - va;
+        if (t.Min) d = -d;
+        double x = std::fabs(d);
+        if (!t.Abs) {
+          const double worse = d >= 0 ? va : bv[i];
+          if (!(worse > 0)) return false;
+          x /= worse;
+        }
+        const double P = pref(x);
+        if (d > 0) {
+          pba[j] += wc * P;
+          if (uni) {
+            ref[i * b.stride + 3 + ci] += P;
+            own[3 + ci] -= P;
+          }
+        } else {
+          pab[j] += wc * P;
+          if (uni) {
+            ref[i * b.stride + 3 + ci] -= P;
+            own[3 + ci] += P;
+          }
+        }
       }
-      const double P = PrefDegree(t, x);
-      if (d > 0) {
-        pba += b.w[ci] * P;
-        row[3 + ci] += P;
-        own[3 + ci] -= P;
-      } else {
-        pab += b.w[ci] * P;
-        row[3 + ci] -= P;
-        own[3 + ci] += P;
-      }
+      return true;
+    };
+    bool ok;
+    switch (t.PrefFn) {
+      case 1: ok = pass([](double x) { return LevelPref(x, 0.0, 0.0); }); break;
+      case 2: ok = pass([q = t.Q](double x) { return LevelPref(x, q, q); }); break;
+      case 3: ok = pass([p = t.P](double x) { return LinearPref(x, 0.0, p); }); break;
+      case 4: ok = pass([q = t.Q, p = t.P](double x) { return LevelPref(x, q, p); }); break;
+      case 5: ok = pass([q = t.Q, p = t.P](double x) { return LinearPref(x, q, p); }); break;
+      case 6: ok = pass([sg = t.S](double x) { return GaussPref(x, sg); }); break;
+      default: ok = pass([](double) { return 0.0; }); break;
     }
-    row[0] += pba;
-    row[1] += pab;
-    row[2] += pba - pab;
-    own[0] += pab;
-    own[1] += pba;
-    own[2] += pab - pba;
+    if (!ok) return false;
+  }
+  for (int j = 0; j < nl; ++j) {
+    double* row = &ref[list[j] * b.stride];
+    row[0] += pba[j];
+    row[1] += pab[j];
+    row[2] += pba[j] - pab[j];
+    own[0] += pab[j];
+    own[1] += pba[j];
+    own[2] += pab[j] - pba[j];
   }
   if (b.k + 1 > 1)
     for (double& v : ref) v /= b.k;
@@ -262,11 +327,11 @@ TSortAssignment SortAssign(const Store& st, int a, int s) {
   TSortAssignment out;
   if (a < 1 || a > st.Na || s < 1 || s > st.Ns) return out;
   const SortBase b = MakeSortBase(st, s);
-  std::vector<double> ref;
-  if (!ReferenceFlows(st, b, a, ref)) return out;
+  SortWork work;
+  if (!ReferenceFlows(st, b, a, work)) return out;
   out.Assigned = true;
-  Classify(st, b, ref, out.SortLow, out.SortHigh, out.SortDist);
-  FillPicture(b, ref, out);
+  Classify(st, b, work.ref, out.SortLow, out.SortHigh, out.SortDist);
+  FillPicture(b, work.ref, out);
   return out;
 }
 
@@ -292,15 +357,15 @@ void ComputeSort(Store& st) {
   for (int a = 1; a <= st.Na; ++a)
     if (IsSortable(st, a)) acts.push_back(a);
   if (acts.empty()) return;
-  std::vector<double> ref;
+  SortWork work;
   std::array<int, 3> low{}, high{};
   for (int s = 1; s <= st.Ns; ++s) {
     const SortBase b = MakeSortBase(st, s);
     for (int a : acts) {
       TSortCell& cell = st.SortRes[static_cast<std::size_t>(st.Ns + 1) * a + s];
-      if (!ReferenceFlows(st, b, a, ref)) continue;  // stays unassigned
+      if (!ReferenceFlows(st, b, a, work)) continue;  // stays unassigned
       cell.Assigned = true;
-      Classify(st, b, ref, low, high, cell.SortDist);
+      Classify(st, b, work.ref, low, high, cell.SortDist);
       for (int f = 0; f < 3; ++f) {
         cell.SortLow[f] = static_cast<signed char>(low[f]);
         cell.SortHigh[f] = static_cast<signed char>(high[f]);
