@@ -1,6 +1,7 @@
 // The one place where the analysis windows are created at start-up, hidden,
 // after the main window. Each view adds its line here and registers itself
 // with main.Windows() (see analysis_windows.h).
+#include "analysis/promsort_window.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_form.h"
 #include "views/diamond_window.h"
@@ -43,6 +44,9 @@ void CreateAnalysisWindows(TMyMainForm& main) {
     main.UpdateStatus(main.St().IsSaved);
   };
   main.Windows().Register(WinId::WalkingWeights, walk, [walk] { walk->Refresh(); });
+  auto* sort = new TFPromSort(main.St(), main.NumberFormat(), &main);
+  sort->OnChanged = [&main] { main.UpdateStatus(false); };
+  main.Windows().Register(WinId::PromSort, sort, [sort] { sort->RedrawFromMain(); });
 }
 
 }  // namespace orv

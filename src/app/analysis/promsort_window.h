@@ -1,0 +1,126 @@
+// "PROMETHEE Sort": the sort settings, which categories are sorted, the
+// result grid and the "Visual Sort" picture of one chosen action.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <vector>
+
+#include "analysis/sort_geometry.h"
+#include "files/number_format.h"
+#include "views/picture_window.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+
+namespace orv {
+
+// The result grid: one row per sortable action (display order), column 0
+// its name, column j + 1 class j. Reads the stored results of the current
+// scenario; the row list is rebuilt by Refill only.
+class SortGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  SortGridModel(const Store& st, const TLocaleEntry& fmt, QObject* parent);
+
+  void Refill();
+  void SetPromethee2(bool on);
+  bool Promethee2() const { return prom2_; }
+  const std::vector<int>& Rows() const { return rows_; }
+  // The text of a class cell, as the grid shows it.
+  QString CellText(int a, int j) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+ private:
+  const Store& st_;
+  const TLocaleEntry& fmt_;
+  std::vector<int> rows_;
+  int classes_ = 1;
+  bool prom2_ = true;
+};
+
+class TFPromSort : public TFPicture {
+  Q_OBJECT
+ public:
+  TFPromSort(Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+
+  Picture Geometry(int width, int height) const override;
+
+  // After every change elsewhere (RedrawWins): first tab, radio groups from
+  // the settings, FormShow.
+  void RedrawFromMain();
+  void FormShow();
+  // Sorted again through the fast path, selected action, picture and grid.
+  void Refresh();
+
+  // Told after the window changed a setting kept with the problem.
+  std::function<void()> OnChanged;
+
+  // Handlers, public so that the tests do what a person does.
+  void RGOrderClick(int item);
+  void RGProfilesClick(int item);
+  void RGDistanceClick(int item);
+  void SBClassFirstClick();
+  void SBClassUpClick();
+  void SBClassDownClick();
+  void SBClassLastClick();
+  void SBOutClick();
+  void SBInClick();
+  void BtSortClick();
+  void RBProm1Click();
+  void RBProm2Click();
+  void LBActionsClick();
+
+  int Selected() const { return state_.Selected; }
+  bool VisualSortVisible() const;
+
+  QTabWidget* PageControl = nullptr;
+  QTreeWidget* CLBClass = nullptr;
+  QToolButton *SBClassFirst = nullptr, *SBClassUp = nullptr, *SBClassDown = nullptr,
+              *SBClassLast = nullptr;
+  QLabel *LblWorse = nullptr, *LblBetter = nullptr;
+  QGroupBox *RGOrder = nullptr, *RGProfiles = nullptr, *RGDistance = nullptr;
+  QButtonGroup *OrderGroup = nullptr, *ProfilesGroup = nullptr, *DistanceGroup = nullptr;
+  QPushButton *BtClasses = nullptr, *BtSort = nullptr;
+  QListWidget *LBin = nullptr, *LBout = nullptr;
+  QToolButton *SBOut = nullptr, *SBIn = nullptr;
+  QPushButton *BtCategories = nullptr, *BtSort2 = nullptr, *BtAllActions = nullptr;
+  QCheckBox* CBProfiles = nullptr;
+  QRadioButton *RBProm1 = nullptr, *RBProm2 = nullptr;
+  QTableView* SortGrid = nullptr;
+  SortGridModel* GridModel = nullptr;
+  QListWidget* LBActions = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  // The one way the window changes the problem: the edit, the fast re-sort,
+  // the shell told, the window refreshed.
+  void Change(const std::function<void(Store&)>& edit);
+  void MoveClass(int to);
+  void SetRadios();
+  void SetEnabling();
+  void FillClasses(int select);
+  void FillCategories();
+  void FillActions();
+  void Assign();
+
+  Store& st_;
+  SortPictureState state_;
+};
+
+}  // namespace orv

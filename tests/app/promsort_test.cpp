@@ -1,0 +1,303 @@
+// The PROMETHEE Sort window as a person meets it: opened from its command on
+// a problem with three classes and limiting profiles, its radio groups, the
+// sorted categories, a class moved, the scenario tabs and the picture.
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "analysis/promsort_window.h"
+#include "engine/sort.h"
+#include "shell/main_form.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+
+namespace {
+
+class FakeUi : public UiSeam {
+ public:
+  QStringList files;
+  bool AskYesNo(QWidget*, const QString&) override { return true; }
+  bool Confirm(QWidget*, const QString&, const QString&) override { return true; }
+  void ShowError(QWidget*, const QString& text) override { qWarning("error: %s", qPrintable(text)); }
+  void ShowMessage(QWidget*, const QString&) override {}
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return files.isEmpty() ? QString() : files.takeFirst();
+  }
+};
+
+QString Fixture() { return QStringLiteral(ORV_FIXTURES "/sort_classes.qzg"); }
+
+QStringList Items(QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+void ClickRadio(QButtonGroup* g, int id) {
+  QAbstractButton* b = g->button(id);
+  QVERIFY(b && b->isEnabled());
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
+}  // namespace
+
+class PromSortTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  FakeUi ui_;
+  std::unique_ptr<TMyMainForm> form_;
+  TFPromSort* win_ = nullptr;
+
+  Store& St() { return form_->St(); }
+
+  // The grid's text for action a in class j.
+  QString GridCell(int a, int j) {
+    const auto& rows = win_->GridModel->Rows();
+    const int r = static_cast<int>(std::find(rows.begin(), rows.end(), a) - rows.begin());
+    return win_->GridModel->index(r, j + 1).data().toString();
+  }
+  // "X" in the columns of the stored phi interval, nothing elsewhere.
+  void CheckGridFollowsStore(int s) {
+    for (int a : SortableActions(St())) {
+      const TSortCell& c = SortCellOf(St(), a, s);
+      for (int j = 0; j <= St().LastClass; ++j) {
+        const bool x = c.Assigned && (j == c.SortLow[kSortPhi] || j == c.SortHigh[kSortPhi]);
+        QCOMPARE(GridCell(a, j), c.Assigned ? QString(x ? "X" : "") : QString("n/a"));
+      }
+    }
+  }
+
+ private slots:
+  void initTestCase() { UiSeam::Install(&ui_); }
+  void cleanupTestCase() { UiSeam::Install(nullptr); }
+
+  void init() {
+    form_ = std::make_unique<TMyMainForm>(
+        ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    ui_.files = {Fixture()};
+    form_->ActOpen->trigger();
+    QCOMPARE(St().LastClass, 2);
+    QAction* command = form_->Windows().Action(WinId::PromSort);
+    QVERIFY(command && command->isEnabled());
+    command->trigger();
+    win_ = qobject_cast<TFPromSort*>(form_->Windows().Window(WinId::PromSort));
+    QVERIFY(win_ && win_->isVisible());
+  }
+  void cleanup() {
+    form_.reset();
+    win_ = nullptr;
+  }
+
+  void opensFromItsCommandAndSorts() {
+    QAction* command = form_->Windows().Action(WinId::PromSort);
+    QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_T));
+    QVERIFY(form_->ViewToolbar->actions().contains(command));
+    QCOMPARE(win_->windowTitle(), QStringLiteral("PROMETHEE Sort"));
+    QCOMPARE(win_->size(), QSize(476, 378));
+    QCOMPARE(win_->PageControl->currentIndex(), 0);
+    QCOMPARE(win_->PageControl->count(), 4);
+    QCOMPARE(win_->PageControl->tabText(3), QStringLiteral("Visual Sort"));
+    QVERIFY(win_->VisualSortVisible());
+    QVERIFY(!win_->BtClasses->isEnabled() && !win_->BtCategories->isEnabled());
+    QVERIFY(!win_->BtAllActions->isEnabled() && !win_->CBProfiles->isEnabled());
+
+    // The classes, worst first, with their categories.
+    QCOMPARE(win_->CLBClass->topLevelItemCount(), 3);
+    QCOMPARE(win_->CLBClass->topLevelItem(2)->text(1), QStringLiteral("Preferente"));
+    QCOMPARE(win_->CLBClass->topLevelItem(1)->text(2), QStringLiteral("Límite alto"));
+    QVERIFY(!win_->LblWorse->isHidden() && !win_->LblBetter->isHidden());
+
+    // "Clasificar" goes to the results: eight suppliers, the first column
+    // headed by the problem's word for actions.
+    QTest::mouseClick(win_->BtSort, Qt::LeftButton);
+    QCOMPARE(win_->PageControl->currentIndex(), 2);
+    QCOMPARE(win_->GridModel->rowCount(), 8);
+    QCOMPARE(win_->GridModel->columnCount(), 4);
+    QCOMPARE(win_->GridModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Proveedores"));
+    QCOMPARE(win_->GridModel->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+             QColor(0, 0x80, 0));
+    QVERIFY(win_->GridModel->headerData(3, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(win_->GridModel->index(0, 2).data(Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignCenter));
+    CheckGridFollowsStore(1);
+    QCOMPARE(GridCell(5, 2), QStringLiteral("X"));  // Acme, "Preferente"
+    QCOMPARE(GridCell(7, 0), QStringLiteral("X"));  // Cobalto, "Riesgo"
+
+    // PROMETHEE I: one "X" per flow whose interval holds the class.
+    QTest::mouseClick(win_->RBProm1, Qt::LeftButton, {}, QPoint(8, win_->RBProm1->height() / 2));
+    QVERIFY(!win_->GridModel->Promethee2());
+    const TSortCell& c = SortCellOf(St(), 8, 1);  // Delta
+    for (int j = 0; j <= 2; ++j) {
+      QString want;
+      if (c.SortLow[kSortPhiPlus] <= j && j <= c.SortHigh[kSortPhiPlus]) want += 'X';
+      if (c.SortLow[kSortPhiMinus] <= j && j <= c.SortHigh[kSortPhiMinus]) want += 'X';
+      QCOMPARE(GridCell(8, j), want);
+    }
+
+    // Closing hides it and clears the flag.
+    win_->close();
+    QVERIFY(!win_->isVisible());
+    QVERIFY(!form_->Windows().WindowOpen(WinId::PromSort));
+    QVERIFY(!command->isChecked());
+  }
+
+  void radioGroupsHideVisualSort() {
+    QVERIFY(St().IsSaved);
+    QVERIFY(!win_->RGDistance->isEnabled());
+    ClickRadio(win_->ProfilesGroup, 1);  // "  Central"
+    QVERIFY(!St().SortLimitProfiles);
+    QVERIFY(!St().IsSaved);
+    QVERIFY(!win_->VisualSortVisible());
+    QVERIFY(win_->RGDistance->isEnabled());
+    // Distances now, "Min" by default; "Preferente" has no profiles: 2 x nC.
+    QCOMPARE(GridCell(5, 2), QStringLiteral("6.00"));
+    ClickRadio(win_->DistanceGroup, 2);  // "Max"
+    QCOMPARE(St().SortDistance, 2);
+    QCOMPARE(GridCell(5, 2), QStringLiteral("0.00"));
+    QCOMPARE(GridCell(5, 0),
+             QString::fromStdString(FormatFixed(SortCellOf(St(), 5, 1).SortDist[0], 2,
+                                                form_->NumberFormat())));
+
+    ClickRadio(win_->OrderGroup, 1);  // "Sin ordenar"
+    QVERIFY(!St().SortOrdered);
+    QVERIFY(!win_->RGProfiles->isEnabled());
+    QVERIFY(win_->ProfilesGroup->button(1)->isChecked());
+    QVERIFY(win_->LblWorse->isHidden());
+
+    ClickRadio(win_->OrderGroup, 0);
+    QVERIFY(win_->RGProfiles->isEnabled());
+    QVERIFY(!win_->VisualSortVisible());
+    ClickRadio(win_->ProfilesGroup, 0);
+    QVERIFY(St().SortLimitProfiles);
+    QVERIFY(win_->VisualSortVisible());
+    QVERIFY(!win_->RGDistance->isEnabled());
+    CheckGridFollowsStore(1);
+
+    // The settings come back from the store after a change elsewhere.
+    St().SortLimitProfiles = false;
+    St().SortDistance = 1;
+    form_->RedrawWins();
+    QVERIFY(win_->ProfilesGroup->button(1)->isChecked());
+    QVERIFY(win_->DistanceGroup->button(1)->isChecked());
+    QVERIFY(!win_->VisualSortVisible());
+  }
+
+  void categoryMovedOutAndIn() {
+    QCOMPARE(Items(win_->LBin), QStringList{QStringLiteral("Proveedores")});
+    QVERIFY(Items(win_->LBout).contains(QStringLiteral("Archivo")));
+    // Nothing selected: nothing moves.
+    QTest::mouseClick(win_->SBOut, Qt::LeftButton);
+    QCOMPARE(win_->LBin->count(), 1);
+
+    win_->PageControl->setCurrentIndex(1);
+    win_->LBin->setCurrentRow(0);
+    QTest::mouseClick(win_->SBOut, Qt::LeftButton);
+    QVERIFY(!St().ActCats[3].ToSort);
+    QVERIFY(!St().IsSaved);
+    QCOMPARE(win_->LBin->count(), 0);
+    QVERIFY(Items(win_->LBout).contains(QStringLiteral("Proveedores")));
+    QCOMPARE(win_->PageControl->currentIndex(), 1);
+    QCOMPARE(win_->GridModel->rowCount(), 0);
+    QCOMPARE(win_->LBActions->count(), 0);
+
+    // "Archivo" in by a double click: one archived supplier to sort.
+    const int row = static_cast<int>(Items(win_->LBout).indexOf(QStringLiteral("Archivo")));
+    QListWidgetItem* item = win_->LBout->item(row);
+    win_->LBout->setCurrentItem(item);
+    QVERIFY(win_->LBout->isVisible());
+    const QRect r = win_->LBout->visualItemRect(item);
+    // A double click arrives after the press of its first click.
+    QTest::mousePress(win_->LBout->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(win_->LBout->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(win_->LBout->viewport(), Qt::LeftButton, {}, r.center());
+    QVERIFY(St().ActCats[5].ToSort);
+    QCOMPARE(Items(win_->LBin), QStringList{QStringLiteral("Archivo")});
+    QCOMPARE(win_->GridModel->rowCount(), 1);
+    QVERIFY(SortCellOf(St(), 13, 1).Assigned);
+    CheckGridFollowsStore(1);
+  }
+
+  void classMovedKeepsTheProfiles() {
+    const int lowProf = St().ActCats[1].ProfID, highProf = St().ActCats[2].ProfID;
+    win_->CLBClass->setCurrentItem(win_->CLBClass->topLevelItem(2));
+    QTest::mouseClick(win_->SBClassFirst, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(St().Classes[0].Name), QStringLiteral("Preferente"));
+    QCOMPARE(QString::fromStdString(St().Classes[1].Name), QStringLiteral("Riesgo"));
+    QCOMPARE(St().ActCats[1].ProfID, lowProf);
+    QCOMPARE(St().ActCats[2].ProfID, highProf);
+    QVERIFY(!St().IsSaved);
+    QCOMPARE(win_->CLBClass->indexOfTopLevelItem(win_->CLBClass->currentItem()), 0);
+    QCOMPARE(win_->CLBClass->topLevelItem(0)->text(1), QStringLiteral("Preferente"));
+    QCOMPARE(win_->GridModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Preferente"));
+    // The same profiles bound the same positions: Acme stays in the top one.
+    QCOMPARE(GridCell(5, 2), QStringLiteral("X"));
+    // Down one, then an impossible move up from the top.
+    QTest::mouseClick(win_->SBClassDown, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(St().Classes[1].Name), QStringLiteral("Preferente"));
+    win_->CLBClass->setCurrentItem(win_->CLBClass->topLevelItem(0));
+    QTest::mouseClick(win_->SBClassUp, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(St().Classes[0].Name), QStringLiteral("Riesgo"));
+  }
+
+  void followsTheScenarioTabs() {
+    form_->TabScen->setCurrentIndex(2);
+    QCOMPARE(CurrentScenario(St()), 2);
+    QCOMPARE(win_->PageControl->currentIndex(), 0);
+    CheckGridFollowsStore(2);
+    // "Todos" has no preference parameters: nothing assigned.
+    form_->TabScen->setCurrentIndex(0);
+    QCOMPARE(GridCell(5, 0), QStringLiteral("n/a"));
+    const Picture pic = win_->Geometry(300, 300);
+    QCOMPARE(static_cast<int>(pic.Items.size()), 4);  // diamond and scales only
+  }
+
+  void visualSortDrawsTheChosenAction() {
+    win_->PageControl->setCurrentIndex(3);
+    QCOMPARE(win_->LBActions->count(), 8);
+    QCOMPARE(win_->Selected(), 0);
+    QListWidgetItem* item = win_->LBActions->item(3);  // Delta
+    QTest::mouseClick(win_->LBActions->viewport(), Qt::LeftButton, {},
+                      win_->LBActions->visualItemRect(item).center());
+    QCOMPARE(win_->Selected(), 8);
+    QVERIFY(St().IsSaved);  // choosing an action changes nothing kept
+    const Picture pic = win_->Geometry(win_->PB->width(), win_->PB->height());
+    const PicItem& name = pic.Items.back();
+    QCOMPARE(QString::fromStdString(name.Text), QStringLiteral("Delta"));
+    QVERIFY(name.Bold);
+    QImage img;
+    win_->GetBitmap(img);
+    QCOMPARE(img.size(), win_->PB->size());
+    // The selection stays through a change elsewhere, and goes when the
+    // action stops being sortable.
+    form_->RedrawWins();
+    QCOMPARE(win_->Selected(), 8);
+    St().Actions[8].Active = false;
+    form_->Compute(0, -1);
+    form_->RedrawWins();
+    QCOMPARE(win_->Selected(), 0);
+    QCOMPARE(win_->LBActions->count(), 7);
+  }
+};
+
+QTEST_MAIN(PromSortTest)
+#include "promsort_test.moc"
