@@ -1,0 +1,66 @@
+// Pictures of the PROMETHEE Sort window on the three-class fixture, opened
+// through its command, for looking at them under xvfb-run:
+// promsort_shot OUTDIR writes promsort_1.png .. promsort_4.png, one per tab
+// (the results in PROMETHEE I, "Delta" chosen in "Visual Sort").
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "analysis/promsort_window.h"
+#include "shell/app_start.h"
+#include "shell/main_form.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+
+namespace {
+
+class OpenFixture : public UiSeam {
+ public:
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return QStringLiteral(ORV_FIXTURES "/sort_classes.qzg");
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InstallProgramFont();
+  QDir out(argc > 1 ? argv[1] : ".");
+  QTemporaryDir dir;
+  OpenFixture ui;
+  UiSeam::Install(&ui);
+  TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+  form.resize(900, 600);
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  form.ActOpen->trigger();
+  form.Windows().Action(WinId::PromSort)->trigger();
+  auto* win = qobject_cast<TFPromSort*>(form.Windows().Window(WinId::PromSort));
+  if (!win || !QTest::qWaitForWindowExposed(win)) return 1;
+  win->CLBClass->setCurrentItem(win->CLBClass->topLevelItem(1));
+  QTest::qWait(100);
+  win->grab().save(out.filePath("promsort_1.png"));
+  win->PageControl->setCurrentIndex(1);
+  win->LBout->setCurrentRow(0);
+  QTest::qWait(50);
+  win->grab().save(out.filePath("promsort_2.png"));
+  win->PageControl->setCurrentIndex(2);
+  win->RBProm1->click();
+  QTest::qWait(50);
+  win->grab().save(out.filePath("promsort_3.png"));
+  win->PageControl->setCurrentIndex(3);
+  win->LBActions->setCurrentRow(3);
+  win->LBActionsClick();
+  QTest::qWait(50);
+  win->grab().save(out.filePath("promsort_4.png"));
+  UiSeam::Install(nullptr);
+  return 0;
+}
