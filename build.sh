@@ -51,13 +51,14 @@ case "$cmd" in
       echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the window cannot be shown."
       echo "Showing the sample problem's ranking with orvanta-cli instead."
       echo "(For the window without a screen: xvfb-run -a build/src/app/orvanta)"
-      if cmake --build build -j"$JOBS" --target orvanta-cli 2>/dev/null && [ -x build/src/cli/orvanta-cli ]; then
-        sample=build/sample.qzg
-        build/src/cli/orvanta-cli sample "$sample"
-        exec build/src/cli/orvanta-cli compute "$sample"
+      # The build's own errors are the ones to read when it fails.
+      if ! cmake --build build -j"$JOBS" --target orvanta-cli; then
+        echo "The build failed (see the errors above); nothing to show." >&2
+        exit 1
       fi
-      echo "orvanta-cli is not part of this build yet; nothing to show." >&2
-      exit 1
+      sample=build/sample.qzg
+      build/src/cli/orvanta-cli sample "$sample"
+      exec build/src/cli/orvanta-cli compute "$sample"
     fi
     cmake --build build -j"$JOBS" --target orvanta
     exec build/src/app/orvanta "$@"

@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "                                     el plano GAIA\n"
     "  sort FILE [--scenario S]           asignación PROMETHEE Sort a las clases\n"
     "\n"
-    "\"orvanta-cli ORDEN --help\" explica cada orden.\n";
+    "\"orvanta-cli ORDEN --help\" explica cada orden;\n"
+    "\"orvanta-cli --version\" da la versión.\n";
 
 constexpr const char* kComputeHelp =
     "Uso: orvanta-cli compute FILE [--format json|csv]\n"
@@ -60,8 +61,8 @@ constexpr const char* kNewHelp =
     "Uso: orvanta-cli new --actions N --criteria M --scenarios K OUT.qzg\n"
     "\n"
     "Escribe en OUT.qzg un problema nuevo de N alternativas, M criterios y K escenarios\n"
-    "con los valores por defecto. Límites: 10000 alternativas, 10000 criterios,\n"
-    "10 escenarios y N x M x K <= 100000.\n";
+    "con los valores por defecto. Límites: de 2 a 10000 alternativas, de 1 a 10000\n"
+    "criterios, de 1 a 10 escenarios y N x M x K <= 100000.\n";
 
 constexpr const char* kConvertHelp =
     "Uso: orvanta-cli convert IN OUT [--legacy]\n"
@@ -171,9 +172,10 @@ int RunNew(int argc, char** argv) {
   if (!orv::NewProblem(st, na, nc, ns)) {
     std::fprintf(stderr,
                  "orvanta-cli: un problema de %d alternativas, %d criterios y %d escenarios no "
-                 "es posible (m\xC3\xA1ximo 10000 alternativas, 10000 criterios, 10 escenarios "
-                 "y 100000 evaluaciones)\n",
-                 na, nc, ns);
+                 "es posible (de %d a %d alternativas, de 1 a %d criterios, de 1 a %d "
+                 "escenarios y %d evaluaciones como m\xC3\xA1ximo)\n",
+                 na, nc, ns, orv::kMinActions, orv::kMaxActions, orv::kMaxCriteria,
+                 orv::kMaxScenarios, orv::kMaxProblemCells);
     return kExitError;
   }
   orv::WriteProblemFile(st, std::string(args.positional[0]));
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
   const std::string_view cmd = argv[1];
   try {
     if (IsHelp(cmd)) return WriteStdout(kUsage);
+    if (cmd == "--version" || cmd == "-V") return WriteStdout("orvanta-cli " ORV_VERSION "\n");
     if (cmd == "compute") return RunCompute(argc, argv);
     if (cmd == "sample") return RunSample(argc, argv);
     if (cmd == "new") return RunNew(argc, argv);

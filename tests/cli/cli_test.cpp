@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -167,6 +168,7 @@ TEST_F(CliTest, ErrorsGoToStderrWithCodeTwoAndNoOutputFile) {
       {{"convert", Fixture("small.qzg"), out, "--fast"}, "opción desconocida: --fast"},
       {{"new", "--actions", "1001", "--criteria", "100", "--scenarios", "1", out}, "no es posible"},
       {{"new", "--actions", "0", "--criteria", "1", "--scenarios", "1", out}, "no es posible"},
+      {{"new", "--actions", "1", "--criteria", "3", "--scenarios", "1", out}, "de 2 a 10000 alternativas"},
       {{"new", "--actions", "5", "--criteria", "5", "--scenarios", "11", out}, "no es posible"},
       {{"new", "--actions", "five", "--criteria", "5", "--scenarios", "1", out}, "--actions espera un número"},
       {{"new", "--actions", "5", "--criteria", "5", out}, "falta --scenarios"},
@@ -197,6 +199,14 @@ TEST_F(CliTest, HelpOnEveryCommand) {
   const Result r = Run({"--help"});
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("convert IN OUT [--legacy]"), std::string::npos);
+  EXPECT_NE(Run({"new", "--help"}).out.find("de 2 a 10000 alternativas"), std::string::npos);
+}
+
+TEST_F(CliTest, VersionNamesTheProgram) {
+  const Result r = Run({"--version"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("orvanta-cli ", 0), 0u) << r.out;
+  EXPECT_TRUE(r.out.size() > 13 && std::isdigit(static_cast<unsigned char>(r.out[12]))) << r.out;
 }
 
 }  // namespace

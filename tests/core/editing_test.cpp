@@ -202,8 +202,9 @@ TEST(NewProblem, RefusesSizesOutsideTheRule) {
   Store st;
   ASSERT_TRUE(NewProblem(st, 3, 2, 1));
   const std::string before = Fingerprint(st);
-  const int cases[][3] = {{0, 2, 1}, {3, 0, 1}, {3, 2, 0}, {3, 2, 11}, {101, 100, 10},
-                          {10001, 1, 1}};
+  // One action is refused as well: nothing to compare it with.
+  const int cases[][3] = {{0, 2, 1}, {1, 2, 1}, {1, 1, 1}, {3, 0, 1}, {3, 2, 0}, {3, 2, 11},
+                          {101, 100, 10}, {10001, 1, 1}};
   for (const auto& c : cases) {
     EXPECT_FALSE(NewProblem(st, c[0], c[1], c[2])) << c[0] << "x" << c[1] << "x" << c[2];
     EXPECT_TRUE(Fingerprint(st) == before);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -67,6 +68,34 @@ TEST(NumberFormat, FixedShortestAndGeneralUseTheFormatsSeparator) {
   EXPECT_EQ(FormatG(12.5, be), "12,5");
   EXPECT_EQ(FormatG(1.0 / 3, us), "0.333333");
   EXPECT_EQ(FormatG(1e20, us), "1e+20");
+}
+
+TEST(NumberFormat, FixedRoundsHalvesAwayFromZeroOnTheDigits) {
+  // Halves as written, whatever the binary value: 8.35 is 8.3499... in
+  // binary and 8.25 is exact, and both round up, as does a negative half.
+  struct Case {
+    double v;
+    int decs;
+    const char* want;
+  };
+  const Case cases[] = {
+      {82.5, 0, "83"},       {8.25, 1, "8.3"},      {8.35, 1, "8.4"},
+      {2.0625, 3, "2.063"},  {-2.0625, 3, "-2.063"}, {0.125, 2, "0.13"},
+      {1.005, 2, "1.01"},    {9.995, 2, "10.00"},    {99.5, 0, "100"},
+      {0.5, 0, "1"},         {0.05, 0, "0"},         {0.0004, 3, "0.000"},
+      {0.0005, 3, "0.001"},  {-0.0004, 2, "0.00"},   {1e20, 1, "100000000000000000000.0"},
+      {123456.789, 2, "123456.79"}, {0.1 + 0.2, 15, "0.300000000000000"},
+      {25.73, 4, "25.7300"}, {0, 2, "0.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.v, c.decs, PlainFormat()), c.want) << c.v;
+  // Money rounds the same way.
+  EXPECT_EQ(FormatMoney(8.125, 2, "$", 0, 1, PlainFormat()), "$8.13");
+  EXPECT_EQ(FormatMoney(1234.5, 0, "$", 0, 1, PlainFormat()), "$1,235");
+  // So does the general form, on its six significant digits.
+  for (const auto& [v, want] : {std::pair{0.1234565, "0.123457"}, {1234565.0, "1.23457e+06"},
+                                {-0.000012345665, "-1.23457e-05"}, {999999.5, "1e+06"},
+                                {2.0000625, "2.00006"}})
+    EXPECT_EQ(FormatG(v, PlainFormat()), want) << v;
 }
 
 TEST(NumberFormat, ParseAcceptsOnlyTheProgramsFormat) {

@@ -191,6 +191,54 @@ TEST(SensitivityInterval, DimensionHoldingTheWholeWeight) {
   }
 }
 
+TEST(SensitivityInterval, TiesWithinRoundingAreTiesWhateverTheLastBit) {
+  // Two actions on two dimensions of weight 0.5. Flows that are equal on
+  // paper but a few bits apart must neither narrow the interval to a
+  // rounding artefact nor depend on which way the bits fell.
+  struct Case {
+    const char* what;
+    double phi1, phi2, crit1, crit2;
+    double lo, hi;
+  };
+  const double up = std::nextafter(0.3, 1.0), down = std::nextafter(0.3, 0.0);
+  const double c2 = std::nextafter(-0.2, 1.0);
+  const Case cases[] = {
+      {"equal flows, exact", 0.3, 0.3, 0.5, 0.1, 0.5, 0.5},
+      {"equal flows, a2 one bit up", 0.3, up, 0.5, 0.1, 0.5, 0.5},
+      {"equal flows, a2 one bit down", 0.3, down, 0.5, 0.1, 0.5, 0.5},
+      {"equal dimension flows, exact", 0.5, 0.1, -0.2, -0.2, 0, 1},
+      {"equal dimension flows, one bit apart", 0.5, 0.1, -0.2, c2, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store st = MakeProblem(2, 2, 1);
+    SetUniFlows(st, 1, 1, {0.5, -0.5});
+    SetUniFlows(st, 2, 1, {-0.5, 0.5});
+    ComputeAfterUniFlows(st);
+    st.Order[1][1] = 1;
+    st.Order[2][1] = 2;
+    st.Phi[1][1] = c.phi1;
+    st.Phi[2][1] = c.phi2;
+    st.DimPhi[FlatIndex(st, 1, 1, 1)] = c.crit1;
+    st.DimPhi[FlatIndex(st, 1, 2, 1)] = c.crit2;
+    const StabilityResult r = CalcIt(st, 1, 1);
+    EXPECT_EQ(r.Lo, c.lo);
+    EXPECT_EQ(r.Hi, c.hi);
+  }
+}
+
+TEST(SensitivityInterval, ZeroWeightDimensionHasItsOwnLines) {
+  // A criterion weighing 0 still has flows of its own: its lines end at them
+  // rather than all at 0.
+  Store st = ThreeActions();
+  st.Criteria[2].Pref[1].Weight = 0;
+  ComputeAfterUniFlows(st);
+  const StabilityResult r = CalcIt(st, 1, 2);
+  EXPECT_EQ(r.Weight, 0);
+  const double crit[] = {0, -0.6, 0.6};  // ranking a1, a3, a2
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Lines[i].Crit, crit[i]) << i;
+}
+
 // Net flow of the action at ranked position i when the dimension weighs x.
 double FlowAt(const StabilityResult& r, int i, double x) {
   return x * r.Lines[i].Crit + (1 - x) * r.Lines[i].Rest;
@@ -432,6 +480,78 @@ TEST(SensitivityWalkRecalc, ScenarioWithoutWeightKeepsItsFlows) {
   const Store before = st;
   WalkRecalc(st);
   for (int a = 1; a <= st.Na; ++a) EXPECT_EQ(st.Phi[a][1], before.Phi[a][1]);
+}
+
+TEST(SensitivityWalk, WalkingAZeroWeightEqualsTypingTheWeight) {
+  // Criterion 3 weighs 0. Walking it to 50 % must give the flows that typing
+  // the weight that makes it half the total gives.
+  for (bool grouped : {false, true}) {
+    SCOPED_TRACE(grouped ? "dimension of two zero-weight criteria" : "one criterion");
+    Store st = MakeProblem(4, 4, 1);
+    SetUniFlows(st, 1, 1, {0.75, -0.25, 0.5, -1});
+    SetUniFlows(st, 2, 1, {-0.5, 0.5, 0.25, -0.25});
+    SetUniFlows(st, 3, 1, {0, 0.25, -0.75, 0.5});
+    SetUniFlows(st, 4, 1, {0.5, -0.75, 0.25, 0});
+    st.Criteria[1].Pref[1].Weight = 1;
+    st.Criteria[2].Pref[1].Weight = 3;
+    st.Criteria[3].Pref[1].Weight = 0;
+    st.Criteria[4].Pref[1].Weight = grouped ? 0 : 2;
+    if (grouped) {
+      st.LastCritCat = 1;
+      st.CritCats[1] = st.CritCats[0];
+      st.CritCats[1].Grouped = true;
+      st.Criteria[3].CatID = st.Criteria[4].CatID = 1;
+    }
+    ComputeAfterUniFlows(st);
+    const int k = st.Criteria[3].DimID;
+    ASSERT_GE(k, 1);
+    // The plain mean of the members' flows, not 0.
+    for (int a = 1; a <= 4; ++a) {
+      const double c3 = st.Cells[FlatIndex(st, 3, a, 1)].UniPhi;
+      const double c4 = st.Cells[FlatIndex(st, 4, a, 1)].UniPhi;
+      EXPECT_DOUBLE_EQ(st.DimPhi[FlatIndex(st, k, a, 1)], grouped ? (c3 + c4) / 2 : c3);
+      EXPECT_DOUBLE_EQ(st.DimPhi[FlatIndex(st, k, a, 0)], st.DimPhi[FlatIndex(st, k, a, 1)]);
+    }
+    ASSERT_EQ(WalkStep(st, 1, k, 50), WalkOutcome::Walked);
+    Store typed = st;
+    const double others = grouped ? 4 : 6;
+    typed.Criteria[3].Pref[1].Weight = grouped ? others / 2 : others;
+    if (grouped) typed.Criteria[4].Pref[1].Weight = others / 2;
+    ComputeAfterUniFlows(typed);
+    for (int a = 1; a <= 4; ++a) EXPECT_NEAR(st.Phi[a][1], typed.Phi[a][1], 1e-12) << a;
+    EXPECT_EQ(OrderOf(st, 1), OrderOf(typed, 1));
+  }
+}
+
+TEST(SensitivityWalk, InactiveScenarioHasDimensionsOfItsOwn) {
+  // Scenario 2 is switched off: it keeps its own ranking, so its dimensions,
+  // weights and a walk on its tab must agree with it; the aggregate still
+  // ignores it.
+  Store st = MakeProblem(4, 2, 2);
+  SetUniFlows(st, 1, 1, {0.75, -0.25, 0.5, -1});
+  SetUniFlows(st, 2, 1, {-0.5, 0.5, 0.25, -0.25});
+  SetUniFlows(st, 1, 2, {0, 0.25, -0.75, 0.5});
+  SetUniFlows(st, 2, 2, {0.5, -0.75, 0.25, 0});
+  st.Criteria[1].Pref[2].Weight = 3;
+  st.Scenarios[2].Active = false;
+  ComputeAfterUniFlows(st);
+  EXPECT_DOUBLE_EQ(st.DimWeight[1][2], 0.75);
+  EXPECT_DOUBLE_EQ(st.DimWeight[2][2], 0.25);
+  for (int a = 1; a <= 4; ++a) {
+    EXPECT_EQ(st.DimPhi[FlatIndex(st, 1, a, 2)], st.Cells[FlatIndex(st, 1, a, 2)].UniPhi);
+    EXPECT_EQ(st.DimPhi[FlatIndex(st, 1, a, 0)], st.DimPhi[FlatIndex(st, 1, a, 1)]);
+  }
+  EXPECT_DOUBLE_EQ(st.DimWeight[1][0], 0.5);
+  const Store full = st;
+  WalkRecalc(st);
+  for (int a = 1; a <= 4; ++a) EXPECT_NEAR(st.Phi[a][2], full.Phi[a][2], 1e-12) << a;
+  // One step on the inactive tab: a weighted mean of real flows, not zeros.
+  ASSERT_EQ(WalkStep(st, 2, 1, 50), WalkOutcome::Walked);
+  for (int a = 1; a <= 4; ++a)
+    EXPECT_NEAR(st.Phi[a][2], MeanOfDims(st, a, 2), 1e-12) << a;
+  EXPECT_NE(st.Phi[1][2], 0);
+  const StabilityResult r = CalcIt(full, 2, 1);
+  EXPECT_DOUBLE_EQ(r.Weight, 0.75);
 }
 
 TEST(SensitivityWalkButtons, IgualarSetsLockedDimensionsToo) {

@@ -22,7 +22,7 @@ QSpinBox* Box(int lo, int hi, QWidget* parent) {
 
 TFNew::TFNew(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Crear un nuevo problema"));
-  EdActions = Box(2, kMaxActions, this);
+  EdActions = Box(kMinActions, kMaxActions, this);
   EdCriteria = Box(1, kMaxCriteria, this);
   EdScenarios = Box(1, kMaxScenarios, this);
   auto* form = new QFormLayout(this);
@@ -35,7 +35,7 @@ TFNew::TFNew(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::accepted, this, &TFNew::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TFNew::reject);
   form->addRow(buttons);
-  SetSizes(2, 1, 1);
+  SetSizes(kMinActions, 1, 1);
 }
 
 int TFNew::Actions() const { return EdActions->value(); }
@@ -53,7 +53,7 @@ void TFNew::accept() {
   EdActions->interpretText();
   EdCriteria->interpretText();
   EdScenarios->interpretText();
-  if (!ProblemSizeOk(Actions(), Criteria(), Scenarios())) {
+  if (!NewProblemSizeOk(Actions(), Criteria(), Scenarios())) {
     Ui().ShowMessage(this, QStringLiteral("El problema es demasiado grande: alternativas × "
                                           "criterios × escenarios no puede pasar de %1.")
                                .arg(kMaxProblemCells));

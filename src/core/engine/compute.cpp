@@ -203,8 +203,9 @@ void ComputeDims(Store& st) {
   auto add = [&](int c, int d) {
     st.Criteria[c].DimID = d;
     members[d].push_back(c);
+    // Inactive scenarios get their dimensions too, so that every view of
+    // their tab agrees with their ranking; the aggregate ignores them.
     for (int s = 1; s <= Ns; ++s) {
-      if (!st.Scenarios[s].Active) continue;
       const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
       st.DimWeightBase[d][s] += w;
       st.TotalWeight[s] += w;
@@ -256,29 +257,23 @@ void ComputeDims(Store& st) {
     for (int s = 1; s <= Ns; ++s) st.DimWeightBase[d][0] += aggWeight(s, st.DimWeightBase[d][s]);
 
   // 2. Dimension flows: weighted means of the members' unicriterion flows,
-  // each entry written once. Entries of inactive actions, of inactive
-  // scenarios and of scenario indices without weight are 0. Only the rows of
-  // the new dimension set are written; rows past NDims are never read.
+  // each entry written once. Entries of inactive actions are 0. A dimension
+  // whose members all weigh 0 takes the plain mean of their flows (the limit
+  // of the weighted mean), so that its axis shows and walking it up gives
+  // what typing the weight would. Only the rows of the new dimension set are
+  // written; rows past NDims are never read.
   const std::size_t n1 = static_cast<std::size_t>(Na) + 1;
   std::vector<double> on(n1, 0.0);  // 1 for the effectively active actions
   for (int a = 1; a <= Na; ++a) on[a] = active[a] ? 1.0 : 0.0;
   // Accumulators; 'keep' is 0 for the first term of a sum, so that they need
   // no clearing (they only ever hold finite values).
   std::vector<double> sp(n1), sn(n1), sa(n1), zp(n1), zn(n1), za(n1);
-  auto write = [&](int d, int s, bool any, const std::vector<double>& p,
+  auto write = [&](int d, int s, double div, const std::vector<double>& p,
                    const std::vector<double>& n, const std::vector<double>& ad) {
-    const double base = st.DimWeightBase[d][s];
-    const double div = (st.TotalWeight[s] > 0 && base > 0) ? base : 1.0;
     const int db = FlatIndex(st, d, 0, s);
     double* dp = &st.DimPhiPlus[db];
     double* dn = &st.DimPhi[db];
     double* da = &st.DimAdviserPhi[db];
-    if (!any) {
-      std::fill(dp + 1, dp + Na + 1, 0.0);
-      std::fill(dn + 1, dn + Na + 1, 0.0);
-      std::fill(da + 1, da + Na + 1, 0.0);
-      return;
-    }
     for (int a = 1; a <= Na; ++a) {
       dp[a] = p[a] / div * on[a];
       dn[a] = n[a] / div * on[a];
@@ -289,28 +284,60 @@ void ComputeDims(Store& st) {
     bool anyZ = false;
     for (int s = 1; s <= Ns; ++s) {
       bool anyS = false;
-      if (st.Scenarios[s].Active) {
+      for (int pass = 0; pass < 2 && !anyS; ++pass) {
+        // Pass 0 weighs the members; pass 1 (all weigh 0) takes them equally.
+        bool first = true;
         for (int c : members[d]) {
-          const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
+          const double w = pass == 0 ? CleanWeight(st.Criteria[c].Pref[s].Weight) : 1.0;
           if (w == 0.0) continue;
-          const double ws = aggWeight(s, w);
-          const double keepS = anyS ? 1.0 : 0.0, keepZ = anyZ ? 1.0 : 0.0;
-          anyS = anyZ = true;
+          const double ws = pass == 0 ? aggWeight(s, w) : 0.0;
+          const double keepS = first ? 0.0 : 1.0, keepZ = anyZ ? 1.0 : 0.0;
+          const bool toZ = ws != 0.0;
+          first = false;
+          anyS = pass == 0;
           const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, s)];
           for (int a = 1; a <= Na; ++a) {
             const TEvalCell& cell = cells[a];
             sp[a] = keepS * sp[a] + w * cell.UniPhiPlus;
             sn[a] = keepS * sn[a] + w * cell.UniPhi;
             sa[a] = keepS * sa[a] + w * cell.UniAdviserPhi;
+          }
+          if (!toZ) continue;
+          anyZ = true;
+          for (int a = 1; a <= Na; ++a) {
+            const TEvalCell& cell = cells[a];
             zp[a] = keepZ * zp[a] + ws * cell.UniPhiPlus;
             zn[a] = keepZ * zn[a] + ws * cell.UniPhi;
             za[a] = keepZ * za[a] + ws * cell.UniAdviserPhi;
           }
         }
+        if (pass == 1) write(d, s, static_cast<double>(members[d].size()), sp, sn, sa);
       }
-      write(d, s, anyS, sp, sn, sa);
+      if (anyS) write(d, s, st.DimWeightBase[d][s], sp, sn, sa);
     }
-    write(d, 0, anyZ, zp, zn, za);
+    const double baseZ = st.DimWeightBase[d][0];
+    if (anyZ && baseZ > 0) {
+      write(d, 0, baseZ, zp, zn, za);
+      continue;
+    }
+    // No weight in any active scenario: the scenarios' own dimension flows,
+    // weighed as the aggregate flows weigh the scenarios.
+    double W = 0;
+    for (int s = 1; s <= Ns; ++s) W += st.TotalWeight[s] > 0 ? scenW[s] : 0.0;
+    const int b0 = FlatIndex(st, d, 0, 0);
+    for (int a = 1; a <= Na; ++a) {
+      double p = 0, n = 0, ad = 0;
+      for (int s = 1; s <= Ns && W > 0; ++s) {
+        if (!(st.TotalWeight[s] > 0) || scenW[s] == 0.0) continue;
+        const int b = FlatIndex(st, d, a, s);
+        p += scenW[s] * st.DimPhiPlus[b];
+        n += scenW[s] * st.DimPhi[b];
+        ad += scenW[s] * st.DimAdviserPhi[b];
+      }
+      st.DimPhiPlus[b0 + a] = W > 0 ? p / W : 0.0;
+      st.DimPhi[b0 + a] = W > 0 ? n / W : 0.0;
+      st.DimAdviserPhi[b0 + a] = W > 0 ? ad / W : 0.0;
+    }
   }
 
   // 3. Normalised weights.

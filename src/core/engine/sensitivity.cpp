@@ -19,20 +19,35 @@ double WeightSum(const Store& st, int s) {
   return sum;
 }
 
+// Flows are sums of rounded products: two that are equal on paper may differ
+// in their last bits. Differences below this share of the flows' size are
+// ties.
+constexpr double kTieTolerance = 1e-9;
+
+bool Tied(double x, double y, double scale) {
+  return std::fabs(x - y) <= kTieTolerance * std::max(1.0, scale);
+}
+
 // One pair, a ranked above b: narrows [lo, hi] to the side of their
 // crossing that holds the current weight w.
 void TestPair(const StabilityLine& a, const StabilityLine& b, double w, double& lo, double& hi) {
+  const double scale = std::max({std::fabs(a.Rest), std::fabs(b.Rest), std::fabs(a.Crit),
+                                 std::fabs(b.Crit)});
+  // Parallel lines (equal on one side) never cross inside (0, 1), whatever
+  // their last bits say.
+  if (Tied(a.Rest, b.Rest, scale) || Tied(a.Crit, b.Crit, scale)) return;
   const double dR = a.Rest - b.Rest, dC = a.Crit - b.Crit;
   // Same sign (or touching at an end): the lines do not cross inside (0, 1).
   // Written as "not negative" so that a NaN flow changes nothing.
   if (!(dR * dC < 0)) return;
   const double x = (b.Rest - a.Rest) / ((b.Rest - a.Rest) - (b.Crit - a.Crit));
-  if (x < w) {
-    lo = std::max(lo, x);
-  } else if (x > w) {
-    hi = std::min(hi, x);
-  } else {
+  if (Tied(x, w, 1.0)) {
+    // They cross at the present weight: equal flows now, no room either way.
     lo = hi = w;
+  } else if (x < w) {
+    lo = std::max(lo, x);
+  } else {
+    hi = std::min(hi, x);
   }
 }
 

@@ -37,6 +37,73 @@ std::string ToChars(double v, std::chars_format f, int precision) {
   return std::string(buf, r.ptr);
 }
 
+// |v| in fixed notation with decs decimals, rounded half away from zero on
+// its 15 significant decimal digits: 8.35 shows 8.4 and 82.5 shows 83, as a
+// person reading the digits expects, where the binary value alone would give
+// 8.3 (8.3499...) and 82 (halves to even).
+std::string RoundedFixed(double v, int decs) {
+  v = std::fabs(v);
+  std::string digits;
+  int exp = 0;  // place of digits[0] is 10^exp
+  if (v != 0) {
+    const std::string sci = ToChars(v, std::chars_format::scientific, 14);
+    const auto e = sci.find('e');
+    for (std::size_t i = 0; i < e; ++i)
+      if (sci[i] != '.') digits += sci[i];
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp);
+  }
+  // Keep the digits down to 10^-decs; the next one decides.
+  const long keep = static_cast<long>(exp) + decs + 1;
+  if (keep < static_cast<long>(digits.size())) {
+    const bool up = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(std::max(keep, 0L)));
+    if (up) {
+      long i = static_cast<long>(digits.size()) - 1;
+      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+      if (i >= 0) {
+        ++digits[static_cast<std::size_t>(i)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++exp;
+      }
+    } else if (keep <= 0) {
+      digits.clear();
+    }
+  }
+  // Digit at place 10^p, 0 outside what is kept.
+  auto at = [&](long p) {
+    const long i = exp - p;
+    return i >= 0 && i < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(i)]
+                                                          : '0';
+  };
+  std::string out;
+  for (long p = std::max<long>(exp, 0); p >= 0; --p) out += at(p);
+  if (decs > 0) {
+    out += '.';
+    for (long p = -1; p >= -decs; --p) out += at(p);
+  }
+  return out;
+}
+
+// v rounded half away from zero to sig significant digits of its 15-digit
+// decimal form; the nearest double to that decimal.
+double RoundSignificant(double v, int sig) {
+  if (v == 0) return v;
+  const std::string sci = ToChars(v, std::chars_format::scientific, 14);
+  const auto e = sci.find('e');
+  int exp = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp);
+  // The mantissa's 15 digits are the value's own: round them, then put the
+  // exponent back, on the text rather than on the double.
+  double m = 0;
+  const std::size_t m0 = sci[0] == '-' ? 1 : 0;
+  std::from_chars(sci.data() + m0, sci.data() + e, m);
+  const std::string text = RoundedFixed(m, sig - 1) + "e" + std::to_string(exp);
+  double r = 0;
+  std::from_chars(text.data(), text.data() + text.size(), r);
+  return v < 0 ? -r : r;
+}
+
 bool NonFinite(double v, std::string& out) {
   if (std::isnan(v)) { out = "NAN"; return true; }
   if (std::isinf(v)) { out = v < 0 ? "-INF" : "INF"; return true; }
@@ -94,7 +161,10 @@ std::string FormatFixed(double v, int decs, const TLocaleEntry& fmt) {
   std::string out;
   if (NonFinite(v, out)) return out;
   decs = decs < 0 ? 0 : (decs > 15 ? 15 : decs);
-  return WithSeparator(ToChars(v, std::chars_format::fixed, decs), fmt);
+  const std::string digits = RoundedFixed(v, decs);
+  // A value that rounds to zero shows no sign.
+  const bool negative = v < 0 && digits.find_first_not_of("0.") != std::string::npos;
+  return WithSeparator((negative ? "-" : "") + digits, fmt);
 }
 
 std::string FormatShortest(double v, const TLocaleEntry& fmt) {
@@ -107,6 +177,7 @@ std::string FormatShortest(double v, const TLocaleEntry& fmt) {
 std::string FormatG(double v, const TLocaleEntry& fmt) {
   std::string out;
   if (NonFinite(v, out)) return out;
+  v = RoundSignificant(v, 6);
   return WithSeparator(ToChars(v, std::chars_format::general, 6), fmt);
 }
 
@@ -115,7 +186,7 @@ std::string FormatMoney(double v, int decs, std::string_view currSt, int currFmt
   std::string out;
   if (NonFinite(v, out)) return out;
   decs = decs < 0 ? 0 : (decs > 15 ? 15 : decs);
-  std::string digits = ToChars(std::fabs(v), std::chars_format::fixed, decs);
+  std::string digits = RoundedFixed(v, decs);
   bool negative = v < 0 && digits.find_first_not_of("0.") != std::string::npos;
   auto dot = digits.find('.');
   std::string intPart = digits.substr(0, dot);

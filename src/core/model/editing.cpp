@@ -151,7 +151,7 @@ Store FreshStore(int na, int nc, int ns) {
 }  // namespace
 
 bool NewProblem(Store& st, int na, int nc, int ns) {
-  if (!ProblemSizeOk(na, nc, ns)) return false;
+  if (!NewProblemSizeOk(na, nc, ns)) return false;
   Store fresh = FreshStore(na, nc, ns);
   Store& n = fresh;
 

@@ -15,7 +15,7 @@ namespace orv {
 
 // Replaces the problem by a new one of na actions, nc criteria and ns
 // scenarios with every default, computed. Refused when the sizes break
-// ProblemSizeOk.
+// NewProblemSizeOk.
 bool NewProblem(Store& st, int na, int nc, int ns);
 
 // Replaces the problem by the car purchase sample, computed. Picture paths

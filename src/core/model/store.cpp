@@ -10,6 +10,10 @@ bool ProblemSizeOk(long long na, long long nc, long long ns) {
   return na * nc * ns <= kMaxProblemCells;
 }
 
+bool NewProblemSizeOk(long long na, long long nc, long long ns) {
+  return na >= kMinActions && ProblemSizeOk(na, nc, ns);
+}
+
 bool ActionEffActive(const Store& st, int a) {
   const TAction& act = st.Actions[a];
   if (!act.Active) return false;

@@ -13,6 +13,9 @@ namespace orv {
 // Capacities. Ids are 1-based; entry 0 exists where the model has a built-in
 // entry (groupings, scenario 0 = all scenarios, class 0).
 inline constexpr int kMaxActions = 10000;
+// Fewest actions a new problem may have: one action has nothing to be
+// compared with (the editing commands keep two as well).
+inline constexpr int kMinActions = 2;
 inline constexpr int kMaxCriteria = 10000;
 inline constexpr int kMaxScenarios = 10;
 inline constexpr int kMaxProblemCells = 100000;  // Na * Nc * Ns
@@ -312,6 +315,9 @@ struct Store {
 // Size rule: at most 10,000 actions, 10,000 criteria, 10 scenarios and
 // Na * Nc * Ns <= 100,000.
 bool ProblemSizeOk(long long na, long long nc, long long ns);
+// The size rule of a new problem (dialog, command line): ProblemSizeOk with
+// at least kMinActions actions.
+bool NewProblemSizeOk(long long na, long long nc, long long ns);
 
 // 1-based flat address of (criterion or dimension c, action a, scenario s).
 inline int FlatIndex(const Store& st, int c, int a, int s) {
