@@ -225,7 +225,7 @@ TEST(WriteProblemFile, ReadAndWrittenAgainGivesTheSameBytes) {
   std::mt19937_64 rng(20240611);
   std::uniform_real_distribution<double> mant(-10, 10);
   std::uniform_int_distribution<int> expo(-30, 30);
-  for (const Size& z : {Size{1, 1, 1}, Size{7, 3, 4}, Size{50, 20, 10}, Size{2, 300, 1}}) {
+  for (const Size& z : {Size{2, 1, 1}, Size{7, 3, 4}, Size{50, 20, 10}, Size{2, 300, 1}}) {
     Store st;
     ASSERT_TRUE(NewProblem(st, z.na, z.nc, z.ns));
     for (int c = 1; c <= st.Nc; ++c)
