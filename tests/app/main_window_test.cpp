@@ -15,6 +15,9 @@
 #include <deque>
 #include <functional>
 
+#include <QMessageBox>
+#include <QPushButton>
+
 #include "files/problem_file.h"
 #include "shell/app_start.h"
 #include "shell/main_form.h"
@@ -161,7 +164,7 @@ class MainWindowTest : public QObject {
     for (int a = 1; a <= St().Na; ++a) before.push_back(St().Phi[a][1]);
     Type(kRowWeight, 4, "25");
     QCOMPARE(St().Criteria[k].Pref[1].Weight, 25.0);
-    QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("25.00"));
+    QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("25,00"));  // the sample's Belgian format
     bool changed = false;
     for (int a = 1; a <= St().Na; ++a) changed = changed || St().Phi[a][1] != before[a - 1];
     QVERIFY(changed);
@@ -486,7 +489,7 @@ class MainWindowTest : public QObject {
     QStringList first = lines[0].split('\t');
     QCOMPARE(first.size(), 4);
     QCOMPARE(first[0], QString::fromStdString(St().Actions[St().ActOrder[1]].Name));
-    QCOMPARE(first[2], Shown(18, 4));
+    QCOMPARE(first[2], QStringLiteral("25,500"));  // the bare number of "€ 25,500"
   }
 
   void foldButtonsHideTheirRows() {
@@ -496,6 +499,101 @@ class MainWindowTest : public QObject {
     QVERIFY(!form_->MainGrid->isRowHidden(kRowStatHead));
     ClickCell(kRowPrefHead, kColFold);
     QVERIFY(!form_->MainGrid->isRowHidden(kRowWeight));
+  }
+
+  // The problem's own format ("LOCALS"; the sample's is Belgian) is the one
+  // format of the program: status bar, table and copy follow it at once.
+  void problemBringsItsNumberFormat() {
+    Start();
+    QCOMPARE(form_->Status->Texts().value(3), QStringLiteral("Locale: Belgium [€/,]"));
+    QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("1,00"));
+    QCOMPARE(Shown(18, 4), QStringLiteral("€ 25,500"));  // Price, 3 decimals
+    // Copy gives bare numbers: no currency, no grouping, the separator in use.
+    auto copied = [&](int row0, int row1, int col) {
+      form_->MainGrid->selectionModel()->select(QItemSelection(Cell(row0, col), Cell(row1, col)),
+                                                QItemSelectionModel::ClearAndSelect);
+      form_->CopyClick();
+      return QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    };
+    QCOMPARE(copied(18, 19, 4), (QStringList{"25,500", "38,000"}));
+    Type(18, 4, "1234567,5");
+    QCOMPARE(Shown(18, 4), QStringLiteral("€ 1.234.567,500"));
+    QCOMPARE(copied(18, 18, 4), QStringList{"1234567,500"});
+
+    // A file in another format switches everything to it.
+    St().CurrentLocale = 5;  // USA
+    WriteProblemFile(St(), Path("usa.qzg").toStdString());
+    St().IsSaved = true;
+    ui_.files = {Path("usa.qzg")};
+    form_->OpenClick();
+    QCOMPARE(form_->Status->Texts().value(3), QStringLiteral("Locale: USA [$/.]"));
+    QCOMPARE(form_->Settings().CurrentLocale, 5);
+    QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("1.00"));
+    QCOMPARE(copied(18, 18, 4), QStringList{"1234567.500"});
+  }
+
+  // What is typed and not yet confirmed is stored before the tab changes,
+  // before a command runs and before the window closes.
+  void openEditorIsStoredBeforeTabCommandAndClose() {
+    Start();
+    form_->ActAddScen->trigger();
+    form_->TabScen->setCurrentIndex(1);
+    QCOMPARE(St().CurrentTab, 1);
+    const int k = form_->Model->CritAt(4);
+    const double other = St().Criteria[k].Pref[2].Weight;
+    auto typeOnly = [&](const QString& text) {
+      ClickCell(kRowWeight, 4);
+      auto* edit = Editor<QLineEdit>();
+      QVERIFY2(edit, "no editor opened");
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    };
+    typeOnly("7");
+    form_->TabScen->setCurrentIndex(2);
+    QCOMPARE(St().Criteria[k].Pref[1].Weight, 7.0);
+    QCOMPARE(St().Criteria[k].Pref[2].Weight, other);
+    QVERIFY(!Editor<QLineEdit>());
+
+    typeOnly("9");
+    form_->ActRecalc->trigger();
+    QCOMPARE(St().Criteria[k].Pref[2].Weight, 9.0);
+    QCOMPARE(St().Criteria[k].Pref[1].Weight, 7.0);
+
+    // A bad value is dropped with its message and the command still runs.
+    ClickCell(18, 5);
+    auto* edit = Editor<QLineEdit>();
+    QVERIFY(edit);
+    QTest::keyClicks(edit, "doce");
+    form_->ActRecalc->trigger();
+    QCOMPARE(ui_.errors.size(), 1);
+    QVERIFY(!Editor<QLineEdit>());
+
+    typeOnly("11");
+    ui_.answers = {false};  // "No" to leaving unsaved: the window stays
+    form_->close();
+    QCOMPARE(St().Criteria[k].Pref[2].Weight, 11.0);
+    QCOMPARE(ui_.questions.size(), 1);
+  }
+
+  void desktopConventions() {
+    SetUpApplication();
+    Start();
+    // Qt's own buttons speak Spanish.
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Sí"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QStringLiteral("No"));
+    // Nothing of the platform's is added to the title.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    // Every status panel holds its text in full.
+    form_->UpdateStatus(false);
+    const QFontMetrics fm = form_->Status->fontMetrics();
+    for (int i = 0; i < form_->Status->Texts().size(); ++i)
+      QVERIFY2(form_->Status->PanelWidth(i) >= fm.horizontalAdvance(form_->Status->Texts()[i]) + 6,
+               qPrintable(form_->Status->Texts()[i]));
+    // A dialog's caption can be read in full.
+    TFNew dlg(form_.get());
+    dlg.adjustSize();
+    QVERIFY(dlg.width() >= dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()) + 80);
   }
 
   void systemNumberFormat() {

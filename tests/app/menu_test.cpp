@@ -41,7 +41,9 @@ class FakeUi : public UiSeam {
   }
   bool AskYesNo(QWidget*, const QString& text) override { return Answer(text); }
   void ShowError(QWidget*, const QString& text) override { qWarning("error: %s", qPrintable(text)); }
-  void ShowMessage(QWidget*, const QString&) override {}
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  QStringList messages;
+  bool browser = true;  // whether a page can be opened
   QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
     return Next();
   }
@@ -51,7 +53,7 @@ class FakeUi : public UiSeam {
   }
   bool OpenUrl(const QUrl& url) override {
     urls << url;
-    return true;
+    return browser;
   }
   int Exec(QDialog& d) override {
     dialogs << d.windowTitle();
@@ -169,7 +171,7 @@ class MenuTest : public QObject {
         {"Archivo/Archivos recientes/<vacío>", "", 'E'},
         {"Archivo/Archivos recientes/<vacío>", "", 'E'},
         {"Archivo/Guardar", "Ctrl+S", 'D'},  // the sample starts saved
-        {"Archivo/Guardar como...", "", 'E'},
+        {"Archivo/Guardar como...", "Ctrl+Shift+S", 'E'},
         {"Archivo/Importar...", "", 'D'},
         {"Archivo/Exportar...", "", 'D'},
         {"Archivo/Reporte...", "", 'D'},
@@ -242,7 +244,7 @@ class MenuTest : public QObject {
         {"Snapshots/Layouts", "", 'W'},
         {"Opciones", "Alt+O", 'D'},
         {"Ay&uda", "", 'E'},
-        {"Ay&uda/Ay&uda", "", 'E'},
+        {"Ay&uda/Ay&uda", "F1", 'E'},
         {"Ay&uda/Orvanta en la web", "", 'E'},
         {"Ay&uda/The PROMETHEE Blog", "", 'E'},
         {"Ay&uda/The PROMETHEE FAQ", "", 'E'},
@@ -519,11 +521,34 @@ class MenuTest : public QObject {
       ui_.answers = {true};
       form_->ActDelAction->trigger();
     }
+    // The rule is told before anything is asked.
     ClickCell(kFirstActionRow, kColName);
-    ui_.answers = {true};
+    ui_.questions.clear();
     form_->ActDelAction->trigger();
     QCOMPARE(St().Na, 2);
     QCOMPARE(form_->Model->rowCount(), kFirstActionRow + 2);
+    QVERIFY(ui_.questions.isEmpty());
+    QCOMPARE(ui_.messages.size(), 1);
+    QVERIFY(ui_.messages[0].contains("al menos dos alternativas"));
+  }
+
+  // The commands act on the current cell, however it got there: after a
+  // click on one row and arrow keys to another, the second is meant.
+  void CommandsFollowTheCurrentCellMovedByKeys() {
+    const QString third = ActionRowName(3);
+    ClickCell(kFirstActionRow, kColName);
+    QTableView* v = form_->MainGrid;
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Down);
+    QTest::keyClick(v, Qt::Key_Down);
+    QCOMPARE(v->currentIndex().row(), kFirstActionRow + 2);
+    ui_.answers = {false};
+    form_->ActDelAction->trigger();
+    QCOMPARE(ui_.questions, QStringList{"Eliminar alternativa " + third + " ?"});
+    const int na = St().Na;
+    form_->ActDupAction->trigger();
+    QCOMPARE(St().Na, na + 1);
+    QCOMPARE(ActionRowName(na + 1), "copia de " + third);
   }
 
   void ForcedRecalculationRestoresTheResults() {
@@ -556,11 +581,40 @@ class MenuTest : public QObject {
     QVERIFY(ui_.urls[0].isLocalFile());
     QFile page(ui_.urls[0].toLocalFile());
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QVERIFY(page.readAll().contains("orvanta-cli"));
+    // Every subcommand of the command-line tool is listed.
+    const QByteArray html = page.readAll();
+    for (const char* cmd : {"compute", "sample", "new", "convert", "stability", "gaia"})
+      QVERIFY2(html.contains(QByteArray("orvanta-cli ") + cmd), cmd);
+    QVERIFY(ui_.messages.isEmpty());
     for (const char* item : {"Orvanta en la web", "The PROMETHEE Blog", "The PROMETHEE FAQ"})
       MenuItem(QString("Ay&uda/") + item)->trigger();
     QCOMPARE(ui_.urls.size(), 4);
     for (int i = 1; i < 4; ++i) QCOMPARE(ui_.urls[i].scheme(), QStringLiteral("https"));
+
+    // No browser: say so, and where the page is.
+    ui_.browser = false;
+    MenuItem("Ay&uda/Ay&uda")->trigger();
+    QCOMPARE(ui_.messages.size(), 1);
+    QVERIFY(ui_.messages[0].contains(ui_.urls.last().toLocalFile()));
+  }
+
+  void DesktopKeysBesideTheProgramsOwn() {
+    struct Row {
+      const char* path;
+      QStringList keys;
+    };
+    const Row rows[] = {
+        {"Archivo/Abrir...", {"Ctrl+F", "Ctrl+O"}},
+        {"Archivo/Guardar como...", {"Ctrl+Shift+S"}},
+        {"Archivo/Salir", {"Alt+F4", "Ctrl+Q"}},
+        {"Ay&uda/Ay&uda", {"F1"}},
+    };
+    for (const Row& r : rows) {
+      QStringList keys;
+      for (const QKeySequence& k : MenuItem(r.path)->shortcuts())
+        keys << k.toString(QKeySequence::PortableText);
+      QCOMPARE(keys, r.keys);
+    }
   }
 
   // The one mechanism for every analysis window: flag, check mark, refresh.
@@ -588,6 +642,14 @@ class MenuTest : public QObject {
     // Closed by its frame: the flag and the check mark follow.
     window->close();
     QVERIFY(!w.WindowOpen(WinId::Ranking));
+    QVERIFY(!rank->isChecked());
+    // The window keys work from an analysis window too.
+    QCOMPARE(rank->shortcutContext(), Qt::ApplicationShortcut);
+    rank->trigger();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_1, Qt::AltModifier);
+    QVERIFY(!window->isVisible());
     QVERIFY(!rank->isChecked());
     redraws = 0;
     form_->RedrawWins();

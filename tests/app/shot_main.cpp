@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  orv::InstallProgramFont();
+  orv::SetUpApplication();
   QTemporaryDir dir;
   orv::TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")},
                         orv::SystemLocaleEntry());

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QPainter>
 #include <QPixmap>
 #include <QSplashScreen>
@@ -90,11 +92,29 @@ ShellFolders DefaultFolders() {
   return f;
 }
 
+bool InstallQtTranslations() {
+  static QTranslator* qt = nullptr;
+  if (qt) return true;
+  auto* t = new QTranslator(qApp);
+  if (!t->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+               QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  qt = t;
+  return true;
+}
+
+void SetUpApplication() {
+  QApplication::setApplicationName(QStringLiteral("Orvanta"));
+  InstallQtTranslations();
+  InstallProgramFont();
+}
+
 int RunOrvanta(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Orvanta"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Orvanta"));
-  InstallProgramFont();
+  SetUpApplication();
 
   QPixmap picture(360, 160);
   picture.fill(Qt::white);

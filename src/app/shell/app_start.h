@@ -16,6 +16,13 @@ TLocaleEntry SystemLocaleEntry(const QLocale& locale = QLocale::system());
 void InstallProgramFont();
 // "Kestrova" in the local application data and documents folders.
 ShellFolders DefaultFolders();
+// Qt's own texts (message-box buttons, file dialogs) in Spanish; false when
+// the translations are not installed.
+bool InstallQtTranslations();
+// What the program sets on the application before any window: its name (no
+// display name, which the platform would append to every title), Qt's
+// Spanish texts and the font.
+void SetUpApplication();
 // The whole program; returns the exit code.
 int RunOrvanta(int argc, char** argv);
 

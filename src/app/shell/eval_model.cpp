@@ -99,10 +99,11 @@ QString EvalTableModel::Label(int row) const {
   }
 }
 
-QString EvalTableModel::Number(int k, int row, double v) const {
+QString EvalTableModel::Number(int k, int row, double v, bool bare) const {
   const TCriterion& c = st_.Criteria[k];
   int s = Scen();
-  bool money = c.ScaleType == stCurr;
+  // Bare numbers are what a spreadsheet reads as numbers.
+  bool money = c.ScaleType == stCurr && !bare;
   auto withDecs = [&] {
     return money ? Q(FormatMoney(v, c.Decs, c.CurrSt, c.CurrFmt, c.NegCurrFmt, fmt_))
                  : Q(FormatFixed(v, c.Decs, fmt_));
@@ -112,7 +113,7 @@ QString EvalTableModel::Number(int k, int row, double v) const {
   return withDecs();
 }
 
-QString EvalTableModel::Text(int col, int row, bool forEdit) const {
+QString EvalTableModel::Text(int col, int row, bool forEdit, bool bare) const {
   if (col < kFirstCritCol) {
     if (col == kColName && row < kFirstActionRow) return Label(row);
     if (col == kColName) return Q(st_.Actions[ActionAt(row)].Name);
@@ -123,7 +124,9 @@ QString EvalTableModel::Text(int col, int row, bool forEdit) const {
   const TCriterion& c = st_.Criteria[k];
   int s = Scen();
   bool all = st_.CurrentTab == 0;
-  auto num = [&](double v) { return forEdit ? Q(FormatShortest(v, fmt_)) : Number(k, row, v); };
+  auto num = [&](double v) {
+    return forEdit ? Q(FormatShortest(v, fmt_)) : Number(k, row, v, bare);
+  };
   if (row == kRowName) return Q(c.Name);
   if (row == kRowUnit) return Q(c.UnitCrit);
   if (row >= kRowMinMax && row <= kRowS) {
@@ -204,6 +207,8 @@ QVariant EvalTableModel::data(const QModelIndex& index, int role) const {
       return Text(col, row, false);
     case Qt::EditRole:
       return Text(col, row, true);
+    case CopyRole:
+      return Text(col, row, false, true);
     case KindRole: {
       CellKind kind = CellKind::Text;
       if (col == kColFold && head) kind = CellKind::Fold;

@@ -34,6 +34,7 @@ enum SheetRole {
   ListRole,         // QStringList of a drop-down editor
   ListIndexRole,    // int, current entry of that list
   BorderRole,       // int bit set of the extra borders below
+  CopyRole,         // QString put on the clipboard: numbers bare (no currency, no grouping)
 };
 enum Border { BorderLeft = 1, BorderRight = 2, BorderTop = 4, BorderBottom = 8 };
 
@@ -86,9 +87,9 @@ class EvalTableModel : public QAbstractTableModel {
   static const QStringList& ThresholdList();
 
  private:
-  QString Text(int col, int row, bool forEdit) const;
+  QString Text(int col, int row, bool forEdit, bool bare = false) const;
   QString Label(int row) const;
-  QString Number(int k, int row, double v) const;
+  QString Number(int k, int row, double v, bool bare = false) const;
   QVariant Foreground(int col, int row) const;
 
   Store& st_;

@@ -1,5 +1,7 @@
 #include "shell/main_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -62,7 +64,7 @@ void StatusPanels::SetTexts(const QStringList& texts) {
 }
 
 int StatusPanels::PanelWidth(int i) const {
-  if (i == 4) return 50;
+  // Measured in the font in use, so that no text is cut.
   return fontMetrics().horizontalAdvance(texts_.value(i) + QString(7, ' '));
 }
 
@@ -135,6 +137,8 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
                             QAbstractItemView::DoubleClicked);
   MainGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   connect(MainGrid, &QTableView::clicked, this, &TMyMainForm::CellClicked);
+  connect(MainGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TMyMainForm::CurrentCellChanged);
   TabScen = new QTabBar(central);
   TabScen->setObjectName(QStringLiteral("TabScen"));
   TabScen->setShape(QTabBar::RoundedSouth);
@@ -227,6 +231,8 @@ QKeySequence Key(int modifiers, int key) { return QKeySequence(modifiers | key);
 QAction* TMyMainForm::Item(QMenu* menu, const QString& caption, const QKeySequence& key) {
   QAction* a = menu->addAction(caption);
   if (!key.isEmpty()) a->setShortcut(key);
+  // Connected first, so that the command sees what was being typed.
+  connect(a, &QAction::triggered, this, &TMyMainForm::CommitEditor);
   return a;
 }
 
@@ -245,6 +251,8 @@ QAction* TMyMainForm::Notice(QMenu* menu, const QString& caption, const QKeySequ
 QAction* TMyMainForm::Toggle(QMenu* menu, WinId id, const QString& caption,
                              const QKeySequence& key, bool showOnly) {
   QAction* a = Item(menu, caption, key);
+  // Alt+1... also from an analysis window, which is a window of its own.
+  a->setShortcutContext(Qt::ApplicationShortcut);
   windows_->SetAction(id, a, showOnly);
   return a;
 }
@@ -265,14 +273,20 @@ void TMyMainForm::BuildMenus() {
                     Key(Qt::CTRL, Qt::Key_W));
   ActOpen = on(Item(file, QStringLiteral("Abrir..."), Key(Qt::CTRL, Qt::Key_F)),
                &TMyMainForm::OpenClick);
+  // The desktop's usual keys beside the program's own, where they are free.
+  ActOpen->setShortcuts({Key(Qt::CTRL, Qt::Key_F), Key(Qt::CTRL, Qt::Key_O)});
   on(Item(file, QStringLiteral("Abrir Ostrel (legacy) archivo...")),
      &TMyMainForm::OpenLegacyClick);
   MenuRecent = file->addMenu(QStringLiteral("Archivos recientes"));
   for (int i = 1; i <= kNumRecent; ++i)
-    RecentItems << MenuRecent->addAction(txt::kRecentEmpty, this, [this, i] { LoadRecentFile(i); });
+    RecentItems << MenuRecent->addAction(txt::kRecentEmpty, this, [this, i] {
+      CommitEditor();
+      LoadRecentFile(i);
+    });
   ActSave = on(Item(file, QStringLiteral("Guardar"), Key(Qt::CTRL, Qt::Key_S)),
                &TMyMainForm::SaveClick);
-  on(Item(file, QStringLiteral("Guardar como...")), &TMyMainForm::SaveAsClick);
+  on(Item(file, QStringLiteral("Guardar como..."), Key(Qt::CTRL | Qt::SHIFT, Qt::Key_S)),
+     &TMyMainForm::SaveAsClick);
   file->addSeparator();
   Later(file, QStringLiteral("Importar..."));
   Later(file, QStringLiteral("Exportar..."));
@@ -282,7 +296,8 @@ void TMyMainForm::BuildMenus() {
   Later(file, QStringLiteral("Imprimir..."), Key(Qt::CTRL, Qt::Key_P));
   Later(file, QStringLiteral("Propriedades..."));
   file->addSeparator();
-  on(Item(file, QStringLiteral("Salir"), Key(Qt::ALT, Qt::Key_F4)), &TMyMainForm::ExitClick);
+  on(Item(file, QStringLiteral("Salir"), Key(Qt::ALT, Qt::Key_F4)), &TMyMainForm::ExitClick)
+      ->setShortcuts({Key(Qt::ALT, Qt::Key_F4), Key(Qt::CTRL, Qt::Key_Q)});
 
   QMenu* edit = bar->addMenu(QStringLiteral("Edición"));
   Later(edit, QStringLiteral("Cortar"), Key(Qt::CTRL, Qt::Key_X));
@@ -375,7 +390,7 @@ void TMyMainForm::BuildMenus() {
   ActOptions->setEnabled(false);
 
   QMenu* help = bar->addMenu(QStringLiteral("Ay&uda"));
-  on(Item(help, QStringLiteral("Ay&uda")), &TMyMainForm::HelpClick);
+  on(Item(help, QStringLiteral("Ay&uda"), QKeySequence(Qt::Key_F1)), &TMyMainForm::HelpClick);
   help->addSeparator();
   help->addAction(txt::kWebSiteCaption, this, [] { Ui().OpenUrl(QUrl(txt::kWebSiteUrl)); });
   help->addAction(QStringLiteral("The PROMETHEE Blog"), this,
@@ -397,6 +412,7 @@ void TMyMainForm::BuildToolBars() {
   auto command = [this, &button](QToolBar* tb, const QString& hint, const char* icon,
                                  void (TMyMainForm::*slot)()) {
     auto* a = new QAction(this);
+    connect(a, &QAction::triggered, this, &TMyMainForm::CommitEditor);
     connect(a, &QAction::triggered, this, slot);
     return button(tb, a, hint, icon);
   };
@@ -570,6 +586,10 @@ void TMyMainForm::RebuildTable() {
 }
 
 void TMyMainForm::PrepSheet() {
+  // A problem brings its number format ("LOCALS"); there is one current
+  // format, which the table, the views and the status bar all read.
+  settings_.CurrentLocale = std::clamp(st_.CurrentLocale, 0, kNumLocales - 1);
+  ApplyLocale();
   RebuildTable();
   RebuildTabs();
   TabScenClick(1);
@@ -605,6 +625,8 @@ void TMyMainForm::DrawRow(int i) { Model->RedrawRow(i); }
 
 void TMyMainForm::TabScenClick(int index) {
   if (index < 0 || index > st_.Ns) return;
+  // The value typed belongs to the scenario it was typed on.
+  CommitEditor();
   st_.CurrentTab = index;
   if (TabScen->currentIndex() != index) {
     QSignalBlocker block(TabScen);
@@ -618,9 +640,29 @@ void TMyMainForm::TabScenClick(int index) {
 }
 
 void TMyMainForm::CellClicked(const QModelIndex& index) {
+  CurrentCellChanged(index);
+  if (Model->flags(index) & Qt::ItemIsEditable) MainGrid->edit(index);
+}
+
+void TMyMainForm::CurrentCellChanged(const QModelIndex& index) {
+  // The commands on "the selected" action or criterion take the current
+  // cell's row and column, however it got there (mouse or keys).
   SelectedActionPos = index.row() >= kFirstActionRow ? index.row() - kFirstActionRow + 1 : 0;
   SelectedCritPos = index.column() >= kFirstCritCol ? index.column() - kFirstCritCol + 1 : 0;
-  if (Model->flags(index) & Qt::ItemIsEditable) MainGrid->edit(index);
+}
+
+void TMyMainForm::CommitEditor() {
+  if (!MainGrid) return;
+  // The open editor of the current cell, if any (the table has no other
+  // index widgets).
+  QWidget* editor = MainGrid->indexWidget(MainGrid->currentIndex());
+  if (!editor || !editor->isVisible()) return;
+  // The view's own slots: the delegate stores the text through the model
+  // (which refuses a bad one with its message), then the editor closes.
+  QMetaObject::invokeMethod(MainGrid, "commitData", Q_ARG(QWidget*, editor));
+  QMetaObject::invokeMethod(MainGrid, "closeEditor", Q_ARG(QWidget*, editor),
+                            Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                  QAbstractItemDelegate::NoHint));
 }
 
 bool TMyMainForm::CellValidate(int col, int row, const QString& text) {
@@ -770,7 +812,7 @@ void TMyMainForm::CopyClick() {
   QString out;
   for (int r = r0; r <= r1; ++r) {
     QStringList cells;
-    for (int c = c0; c <= c1; ++c) cells << Model->index(r, c).data().toString();
+    for (int c = c0; c <= c1; ++c) cells << Model->index(r, c).data(CopyRole).toString();
     out += cells.join('\t') + "\r\n";
   }
   QApplication::clipboard()->setText(out);
@@ -823,6 +865,10 @@ bool TMyMainForm::ConfirmDelete(const QString& what, const std::string& name) {
 
 void TMyMainForm::DelActionClick() {
   if (SelectedActionPos < 1 || SelectedActionPos > st_.Na) return;
+  if (st_.Na < 3) {  // the rule DeleteAction applies: say so instead of asking
+    Ui().ShowMessage(this, txt::kKeepTwoActions);
+    return;
+  }
   int a = st_.ActOrder[SelectedActionPos];
   if (!ConfirmDelete(QStringLiteral("Eliminar alternativa"), st_.Actions[a].Name)) return;
   if (DeleteAction(st_, a)) GetReady();
@@ -830,6 +876,10 @@ void TMyMainForm::DelActionClick() {
 
 void TMyMainForm::DelCritClick() {
   if (SelectedCritPos < 1 || SelectedCritPos > st_.Nc) return;
+  if (st_.Nc < 2) {
+    Ui().ShowMessage(this, txt::kKeepOneCriterion);
+    return;
+  }
   int k = st_.CritOrder[SelectedCritPos];
   if (!ConfirmDelete(QStringLiteral("Eliminar criterio"), st_.Criteria[k].Name)) return;
   if (DeleteCriterion(st_, k)) GetReady();
@@ -870,7 +920,9 @@ void TMyMainForm::HelpClick() {
   QFile::copy(QStringLiteral(":/help/") + txt::kHelpFile, path);
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                   QFile::ReadOther);
-  Ui().OpenUrl(QUrl::fromLocalFile(path));
+  // Without a browser the page is still there: say where.
+  if (!Ui().OpenUrl(QUrl::fromLocalFile(path)))
+    Ui().ShowMessage(this, txt::HelpNotOpened(QDir::toNativeSeparators(path)));
 }
 
 // ---------------------------------------------------------------- files
@@ -1031,6 +1083,7 @@ void TMyMainForm::ExitClick() {
 }
 
 void TMyMainForm::closeEvent(QCloseEvent* e) {
+  CommitEditor();
   bool leave = exiting_ || ConfirmLoss();
   exiting_ = false;
   SaveIniFile();

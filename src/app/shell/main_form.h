@@ -108,6 +108,9 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void RecalcClick();
   void CloseAllClick();
   void HelpClick();
+  // Stores (or, when refused, drops with its message) what is being typed in
+  // a cell: before the tab changes, a command runs or the window closes.
+  void CommitEditor();
   void AvailLater();  // the "No disponible" notice
   bool SaveIniFile();
   // The file named on the command line, opened once the window is up.
@@ -180,6 +183,7 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void AfterOpen(const QString& path, bool addRecent);
   QString AskSaveName(const QString& filter, const QString& suffix);
   void CellClicked(const QModelIndex& index);
+  void CurrentCellChanged(const QModelIndex& index);
   void StatusClick(int panel);
   void ValidateLayouts();
 

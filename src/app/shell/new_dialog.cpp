@@ -36,6 +36,8 @@ TFNew::TFNew(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::rejected, this, &TFNew::reject);
   form->addRow(buttons);
   SetSizes(kMinActions, 1, 1);
+  // Wide enough for the caption to be read, with room for the frame's buttons.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
 int TFNew::Actions() const { return EdActions->value(); }

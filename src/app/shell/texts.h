@@ -26,6 +26,14 @@ inline const QString kAvailLater =
     QStringLiteral("Esta característica estará disponible en una próxima versión");
 inline const QString kClose = QStringLiteral("Cerrar");
 inline const QString kHelpFile = QStringLiteral("orvanta_help.html");
+inline const QString kKeepTwoActions = QStringLiteral(
+    "No se puede eliminar la alternativa: el problema necesita al menos dos alternativas.");
+inline const QString kKeepOneCriterion = QStringLiteral(
+    "No se puede eliminar el criterio: el problema necesita al menos un criterio.");
+inline QString HelpNotOpened(const QString& path) {
+  return QStringLiteral("No se puede abrir la ayuda en el navegador. La página de ayuda está "
+                        "en:\n%1").arg(path);
+}
 // The help menu's web pages.
 inline const QString kWebSiteCaption = QStringLiteral("Orvanta en la web");
 inline const QString kWebSiteUrl = QStringLiteral("https://orvanta.org/");

@@ -431,6 +431,10 @@ TFPicture::TFPicture(const Store& st, QWidget* mainWindow, const QString& captio
 
   DiamMenu = new QMenu(this);
   Copy1 = DiamMenu->addAction(QStringLiteral("Copiar"), this, &TFPicture::Copy1Click);
+  // Ctrl+C in this window copies its picture (the popup alone holds no key).
+  Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  Copy1->setShortcutContext(Qt::WindowShortcut);
+  addAction(Copy1);
   Shortnames = DiamMenu->addAction(QStringLiteral("Nombres cortos"));
   Shortnames->setCheckable(true);
   // The item checks itself when clicked.
