@@ -169,10 +169,11 @@ class PromSortTest : public QObject {
     QVERIFY(!win_->VisualSortVisible());
     QVERIFY(win_->RGDistance->isEnabled());
     // Distances now, "Min" by default; "Preferente" has no profiles: 2 x nC.
-    QCOMPARE(GridCell(5, 2), QStringLiteral("6.00"));
+    // In the fixture's own number format (Belgian, "LOCALS" 2).
+    QCOMPARE(GridCell(5, 2), QStringLiteral("6,00"));
     ClickRadio(win_->DistanceGroup, 2);  // "Max"
     QCOMPARE(St().SortDistance, 2);
-    QCOMPARE(GridCell(5, 2), QStringLiteral("0.00"));
+    QCOMPARE(GridCell(5, 2), QStringLiteral("0,00"));
     QCOMPARE(GridCell(5, 0),
              QString::fromStdString(FormatFixed(SortCellOf(St(), 5, 1).SortDist[0], 2,
                                                 form_->NumberFormat())));
