@@ -395,6 +395,29 @@ class GaiaViewTest : public QObject {
     QCOMPARE(w.Result().Mode, kGaiaCriteria);
     QCOMPARE(w.Result().m, st.NDims);
     QVERIFY(w.BtnPI->isEnabled());
+
+    // Leaving "C:" brings the stick back when it was shown, by the radio
+    // buttons or by a change of tab.
+    for (bool byTab : {false, true}) {
+      w.BtnPI->setChecked(true);
+      w.RBGCrit->click();
+      QVERIFY(!w.BtnPI->isChecked());
+      if (byTab) {
+        st.CurrentTab = 1;
+        w.Redraw();
+        st.CurrentTab = 0;
+      } else {
+        w.RBGScen->click();
+      }
+      QVERIFY2(w.BtnPI->isEnabled() && w.BtnPI->isChecked(), byTab ? "tab" : "radio");
+      QVERIFY(CountItems(w.Geometry(400, 400), IsStick) > 0);
+      w.Redraw();
+    }
+    // Not shown before: not shown after.
+    w.BtnPI->setChecked(false);
+    w.RBGCrit->click();
+    w.RBGCrits->click();
+    QVERIFY(!w.BtnPI->isChecked());
   }
 
   void modeFallsBackToCriteria_data() {

@@ -337,7 +337,10 @@ void TFGAIA::Redraw() {
 
 void TFGAIA::LoadData(bool start) {
   const bool multi = st_.CurrentTab == 0 && st_.NsActive > 1;
-  if (!multi) mode_ = kGaiaCriteria;
+  if (!multi) {
+    LeaveOneCritMode();
+    mode_ = kGaiaCriteria;
+  }
   RBGCrits->setEnabled(multi);
   RBGScen->setEnabled(multi);
   RBGCrit->setEnabled(multi);
@@ -540,7 +543,14 @@ void TFGAIA::PlaneClick(GaiaPlane plane) {
   Repaint();
 }
 
+void TFGAIA::LeaveOneCritMode() {
+  if (mode_ != kGaiaOneCrit) return;
+  BtnPI->setEnabled(true);
+  BtnPI->setChecked(stickBeforeOneCrit_);
+}
+
 void TFGAIA::RBGCritsClick() {
+  LeaveOneCritMode();
   mode_ = kGaiaCriteria;
   RBGCrits->setChecked(true);
   CBCrit->setEnabled(false);
@@ -551,6 +561,7 @@ void TFGAIA::RBGCritsClick() {
 
 void TFGAIA::RBGScenClick() {
   if (!RBGScen->isEnabled()) return;
+  LeaveOneCritMode();
   mode_ = kGaiaScenarios;
   RBGScen->setChecked(true);
   CBCrit->setEnabled(false);
@@ -562,6 +573,7 @@ void TFGAIA::RBGScenClick() {
 
 void TFGAIA::RBGCritClick() {
   if (!RBGCrit->isEnabled()) return;
+  if (mode_ != kGaiaOneCrit) stickBeforeOneCrit_ = BtnPI->isChecked();
   mode_ = kGaiaOneCrit;
   RBGCrit->setChecked(true);
   CBCrit->setEnabled(true);

@@ -127,6 +127,9 @@ class TFGAIA : public QWidget {
   mutable GaiaResult gaia_;  // each paint refreshes the stick from the weights
   PictureCache cache_;       // labels and symbols between paints
   int mode_ = kGaiaCriteria;
+  // Whether the decision stick was shown before "C:" took it away.
+  bool stickBeforeOneCrit_ = false;
+  void LeaveOneCritMode();
   int chosenCrit_ = 0;  // mode 3: criterion id
   GaiaPlane plane_ = GaiaPlane::UV;
   GaiaZoom zoom_;
