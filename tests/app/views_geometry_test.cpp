@@ -3,6 +3,7 @@
 // staggered labels, the located action, the empty problem and the values in
 // the program's number format.
 #include <QTest>
+#include <map>
 #include <algorithm>
 
 #include "files/number_format.h"
@@ -315,6 +316,46 @@ class ViewsGeometryTest : public QObject {
     QVERIFY(a->RightAligned);
     QCOMPARE(a->P[0].x, 230 - 29 - 70);
     QCOMPARE(b->P[0].x, 230 - 29);
+  }
+
+  // Hundreds of actions: every line is drawn, but a label that would be
+  // written over the one above in its column is left out; the located
+  // action's label always shows.
+  void completeRankingLabelsNeverOverlap() {
+    std::vector<Flows> flows;
+    for (int i = 0; i < 300; ++i) flows.push_back({0.6 - i * 0.002, 0.2 + i * 0.001});
+    Store st = MakeStore(flows);
+    const int located = 150;
+    Picture pic = RankingGeometry(st, {false, located, false}, PlainFormat(), 471, 471);
+    int lines = 0;
+    std::map<std::pair<int, bool>, std::vector<int>> columns;  // (x, right-aligned) -> ys
+    bool locatedShown = false;
+    for (const PicItem& it : pic.Items) {
+      if (it.Kind == PicKind::Polyline && it.Pen == kFill) ++lines;
+      if (it.Kind != PicKind::Text || it.Brush != kFill) continue;
+      if (it.Bold) {
+        locatedShown = locatedShown || it.Text == st.Actions[located].Name + " <";
+        continue;
+      }
+      columns[{it.P[0].x, it.RightAligned}].push_back(it.P[0].y);
+    }
+    QCOMPARE(lines, 301);  // every action, and the located one on top
+    QVERIFY(locatedShown);
+    QCOMPARE(int(columns.size()), 4);  // names and values, two columns each
+    int labels = 0;
+    for (auto& [key, ys] : columns) {
+      std::sort(ys.begin(), ys.end());
+      labels += int(ys.size());
+      for (std::size_t i = 1; i < ys.size(); ++i) {
+        // The located action's plain label sits under its bold one.
+        QVERIFY2(ys[i] - ys[i - 1] >= 11, qPrintable(QString::number(ys[i])));
+      }
+    }
+    QVERIFY(labels > 20 && labels < 300);
+    // A few actions keep every label.
+    Picture few = RankingGeometry(MakeStore({{0.5, 0.25}, {1.0 / 3, 2.0 / 3}}), {false, 0, false},
+                                  PlainFormat(), 471, 471);
+    QVERIFY(FindText(few, "0.2500") && FindText(few, "-0.3333"));
   }
 
   void followsTheSelectedScenarioTab() {

@@ -1,8 +1,32 @@
 #include "views/ranking_geometry.h"
 
+#include <cstdlib>
+
 namespace orv {
 
 namespace {
+
+// Height of a label line: labels closer than this on one column would be
+// written over each other.
+constexpr int kLabelHeight = 11;
+
+// Which labels of one column are written: from the top, each that keeps a
+// line's height from the one above and from the located action's, which is
+// always written.
+class LabelColumn {
+ public:
+  explicit LabelColumn(int reservedY = kNone) : reserved_(reservedY) {}
+  bool Take(int y) {
+    if (last_ != kNone && y - last_ < kLabelHeight) return false;
+    if (reserved_ != kNone && std::abs(y - reserved_) < kLabelHeight) return false;
+    last_ = y;
+    return true;
+  }
+
+ private:
+  static constexpr int kNone = -1000000;
+  int last_ = kNone, reserved_;
+};
 
 struct Frame {
   int W, H;
@@ -61,15 +85,24 @@ void Partial(Frame& f, const std::vector<int>& ranked) {
     PartialAction(f, f.view.Located, true);
 }
 
-void CompleteAction(Frame& f, const TLocaleEntry& fmt, int a, int pos, bool located) {
+int CompleteY(const Frame& f, int a) {
+  const auto ua = static_cast<std::size_t>(a);
+  const auto us = static_cast<std::size_t>(f.s);
+  return RoundEven((1 - (f.st.PhiPlus[ua][us] - f.st.PhiMinus[ua][us])) * f.H / 2) + 5;
+}
+
+// labels: false draws the line alone (its labels would overlap others).
+void CompleteAction(Frame& f, const TLocaleEntry& fmt, int a, int pos, bool located,
+                    bool labels = true) {
   const Store& st = f.st;
   const auto ua = static_cast<std::size_t>(a);
   const auto us = static_cast<std::size_t>(f.s);
   int xc = (f.W - 10) / 2;
-  int y = RoundEven((1 - (st.PhiPlus[ua][us] - st.PhiMinus[ua][us])) * f.H / 2) + 5;
+  int y = CompleteY(f, a);
   int d = 70 * (pos % 2);
   TColor fill = CategoryOf(st, a).Fill;
   f.pic.Items.push_back(LineItem(xc - 27 - d, y, xc + 35 + d, y, fill, located ? 5 : 2));
+  if (!labels) return;
   const std::string& label = ActionLabel(st, a, f.view.ShortNames);
   std::string value = FormatFixed(st.Phi[ua][us], 4, fmt);
   if (located) {
@@ -92,8 +125,17 @@ void Complete(Frame& f, const TLocaleEntry& fmt, const std::vector<int>& ranked)
   items.push_back(TextItem(xc + 15, 0, "+1.0", kClWhite));
   items.push_back(TextItem(xc + 15, H / 2 - 2, " 0.0", kClWhite));
   items.push_back(TextItem(xc + 15, H - 4, "-1.0", kClWhite));
+  // Two columns of labels (odd and even positions); the located action's
+  // place is kept free in its column.
+  LabelColumn column[2];
   for (std::size_t i = 0; i < ranked.size(); ++i)
-    CompleteAction(f, fmt, ranked[i], static_cast<int>(i) + 1, false);
+    if (ranked[i] == f.view.Located) column[(i + 1) % 2] = LabelColumn(CompleteY(f, ranked[i]));
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    const int pos = static_cast<int>(i) + 1;
+    const bool isLocated = ranked[i] == f.view.Located;
+    const bool labels = isLocated || column[pos % 2].Take(CompleteY(f, ranked[i]));
+    CompleteAction(f, fmt, ranked[i], pos, false, labels);
+  }
   // Only a ranked action has a position to be drawn at.
   for (std::size_t i = 0; f.view.Located != 0 && i < ranked.size(); ++i)
     if (ranked[i] == f.view.Located) {
