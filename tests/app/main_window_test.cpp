@@ -15,6 +15,8 @@
 #include <deque>
 #include <functional>
 
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -573,6 +575,44 @@ class MainWindowTest : public QObject {
     form_->close();
     QCOMPARE(St().Criteria[k].Pref[2].Weight, 11.0);
     QCOMPARE(ui_.questions.size(), 1);
+  }
+
+  void keyboardAndCellsAsInASpreadsheet() {
+    Start();
+    QTableView* v = form_->MainGrid;
+    // Enter stores and moves to the next row.
+    Type(18, 5, "77");
+    QCOMPARE(v->currentIndex().row(), 19);
+    QCOMPARE(v->currentIndex().column(), 5);
+    QCOMPARE(St().Cells[FlatIndex(St(), form_->Model->CritAt(5), form_->Model->ActionAt(18), 1)].Value,
+             77.0);
+    // Space ticks and unticks a check box cell.
+    const int a = form_->Model->ActionAt(19);
+    v->setCurrentIndex(Cell(19, kColCheck));
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Space);
+    QVERIFY(!St().Actions[a].Active);
+    QTest::keyClick(v, Qt::Key_Space);
+    QVERIFY(St().Actions[a].Active);
+    // Typing on a cell that cannot be edited goes nowhere.
+    v->setCurrentIndex(Cell(kRowMean, 4));
+    QTest::keyClicks(v, "a");
+    QCOMPARE(v->currentIndex(), Cell(kRowMean, 4));
+    QVERIFY(!Editor<QLineEdit>());
+    // A list opens on the first click.
+    ClickCell(kRowPrefFn, 4);
+    auto* combo = Editor<QComboBox>();
+    QVERIFY(combo);
+    QVERIFY(combo->view()->isVisible());
+    combo->hidePopup();
+    QTest::keyClick(combo, Qt::Key_Escape);
+    // A name cut short in its button reads in full in its tool tip.
+    QCOMPARE(Cell(18, kColName).data(Qt::ToolTipRole).toString(), Shown(18, kColName));
+    QCOMPARE(Cell(kRowName, 4).data(Qt::ToolTipRole).toString(), Shown(kRowName, 4));
+    // Opening a problem brings back the columns' widths.
+    v->setColumnWidth(5, 300);
+    form_->PrepSheet();
+    QCOMPARE(v->columnWidth(5), v->horizontalHeader()->defaultSectionSize());
   }
 
   void desktopConventions() {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QPainter>
 #include <QPolygon>
 
@@ -128,6 +130,18 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
                                const QModelIndex& index) {
   CellKind kind = KindOf(index);
   if (kind != CellKind::Check && kind != CellKind::Button && kind != CellKind::Fold) return false;
+  if (event->type() == QEvent::KeyPress) {
+    // The keyboard does what a click does: Space on a box, a button or a
+    // fold; Enter on a button too (the view turns Enter into activated()).
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool space = key == Qt::Key_Space || key == Qt::Key_Select;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!space && !(enter && kind == CellKind::Button)) return false;
+    if (kind == CellKind::Check) handler_.CheckBoxClick(index.column(), index.row());
+    else if (kind == CellKind::Button) handler_.ButtonClick(index.column(), index.row());
+    else handler_.FoldClick(index.row());
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonDblClick) return true;
   if (event->type() != QEvent::MouseButtonRelease) return false;
   auto* me = static_cast<QMouseEvent*>(event);
@@ -183,6 +197,29 @@ void EvalDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (edit->text() == index.data(Qt::EditRole).toString()) return;  // unchanged
     model->setData(index, edit->text(), Qt::EditRole);
   }
+}
+
+bool EvalDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(object);
+  if (edit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* view = qobject_cast<QAbstractItemView*>(edit->parentWidget()
+                                                      ? edit->parentWidget()->parentWidget()
+                                                      : nullptr);
+    if (view && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      // Enter stores the value and moves down, as in a spreadsheet.
+      const QModelIndex at = view->currentIndex();
+      emit commitData(edit);
+      emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+      auto* table = qobject_cast<QTableView*>(view);
+      int row = at.row() + 1;
+      while (table && row < view->model()->rowCount() && table->isRowHidden(row)) ++row;
+      if (at.isValid() && row < view->model()->rowCount())
+        view->setCurrentIndex(view->model()->index(row, at.column()));
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void EvalDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -26,6 +26,7 @@ class EvalDelegate : public QStyledItemDelegate {
  protected:
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+  bool eventFilter(QObject* editor, QEvent* event) override;
 
  private:
   SheetHandler& handler_;

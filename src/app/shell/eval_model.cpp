@@ -267,6 +267,10 @@ QVariant EvalTableModel::data(const QModelIndex& index, int role) const {
       for (int i = 1; i <= sc.Nlevels; ++i) l << Q(sc.LevelStr[i]);
       return l;
     }
+    case Qt::ToolTipRole:
+      // A name cut short in its button can still be read in full.
+      if ((row == kRowName && critCol) || (col == kColName && actRow)) return Text(col, row, false);
+      return {};
     case Qt::FontRole:
       if (col == kColName && (row == kRowName || head)) {
         QFont f;

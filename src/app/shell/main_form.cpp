@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +44,26 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+
+// The evaluation table's view: typing on a cell that cannot be edited does
+// nothing, where a plain view would jump to a row starting with that letter.
+class EvalGrid : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void keyboardSearch(const QString&) override {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    // Enter on a button cell presses it (the delegate decides), where the
+    // plain view would only report the cell as activated.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState && currentIndex().isValid() &&
+        currentIndex().data(KindRole).toInt() == static_cast<int>(CellKind::Button) &&
+        edit(currentIndex(), AnyKeyPressed, e))
+      return;
+    QTableView::keyPressEvent(e);
+  }
+};
 
 const char* const kSampleFiles[] = {"TutorCars.qzg", "TutorSites.qzg", "Powerplants.qzg",
                                     "Hypermarkets.qzg", "Cars.qzg"};
@@ -115,7 +137,7 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   auto* box = new QVBoxLayout(central);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
-  MainGrid = new QTableView(central);
+  MainGrid = new EvalGrid(central);
   MainGrid->setObjectName(QStringLiteral("MainGrid"));
   Model = new EvalTableModel(st_, fmt_, this);
   Model->SetHandler(this);
@@ -579,6 +601,9 @@ void TMyMainForm::RebuildTable() {
   MainGrid->setColumnWidth(kColCheck, 25);
   MainGrid->setColumnWidth(kColName, 100);
   MainGrid->setColumnWidth(kColShape, 25);
+  // Every criterion column back to its width, whatever was dragged before.
+  for (int c = kFirstCritCol; c < Model->columnCount(); ++c)
+    MainGrid->setColumnWidth(c, MainGrid->horizontalHeader()->defaultSectionSize());
   for (int r = 0; r < kFirstActionRow; ++r) MainGrid->setSpan(r, kColName, 1, 2);
   for (int r = 0; r < Model->rowCount(); ++r)
     if (MainGrid->isRowHidden(r)) MainGrid->setRowHidden(r, false);
@@ -641,7 +666,10 @@ void TMyMainForm::TabScenClick(int index) {
 
 void TMyMainForm::CellClicked(const QModelIndex& index) {
   CurrentCellChanged(index);
-  if (Model->flags(index) & Qt::ItemIsEditable) MainGrid->edit(index);
+  if (!(Model->flags(index) & Qt::ItemIsEditable)) return;
+  MainGrid->edit(index);
+  // A list opens on the first click, not on a second one.
+  if (auto* combo = qobject_cast<QComboBox*>(MainGrid->indexWidget(index))) combo->showPopup();
 }
 
 void TMyMainForm::CurrentCellChanged(const QModelIndex& index) {
