@@ -1,10 +1,12 @@
 // Starts the main window on the sample problem and saves a picture of the
-// screen: orvanta_shot OUT.png [MENU.png] (run under xvfb-run). The second
-// picture shows the "PROMETHEE-GAIA" menu pulled down.
+// screen: orvanta_shot OUT.png [MENU.png [BOX.png]] (run under xvfb-run). The
+// second picture shows the "PROMETHEE-GAIA" menu pulled down, the third the
+// question asked before unsaved changes are lost.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
   form.show();
   QString out = argc > 1 ? argv[1] : "orvanta.png";
   QString menuOut = argc > 2 ? argv[2] : QString();
+  QString boxOut = argc > 3 ? argv[3] : QString();
   auto finish = [&] {
     form.UpdateStatus(true);
     form.close();
@@ -34,7 +37,16 @@ int main(int argc, char** argv) {
     QTimer::singleShot(800, [&] {
       QGuiApplication::primaryScreen()->grabWindow(0).save(menuOut);
       if (QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) m->close();
-      finish();
+      if (boxOut.isEmpty()) return finish();
+      auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Orvanta"),
+                                  QStringLiteral("Datos actuales no se guarda. ¿Estás seguro?"),
+                                  QMessageBox::Yes | QMessageBox::No, &form);
+      box->show();
+      QTimer::singleShot(800, [&, box] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(boxOut);
+        box->close();
+        finish();
+      });
     });
   });
   return app.exec();
