@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat > "$work/probe.sh" <<PROBE
 #!/usr/bin/env bash
-"$shot" "$work/main.png" &
+QT_QPA_PLATFORM=xcb "$shot" "$work/main.png" &
 pid=\$!
 for i in \$(seq 1 30); do
   sleep 0.1
