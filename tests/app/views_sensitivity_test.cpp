@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/compute.h"
 #include "engine/sensitivity.h"
@@ -175,6 +176,37 @@ class ViewsSensitivityTest : public QObject {
     comma.ThousandSep = ".";
     QCOMPARE(WsiLabel(r, true, comma), std::string("WSI: [ 10,00% , 50,00% ]"));
     QCOMPARE(WsiLabel(r, false, fmt_), std::string());
+  }
+
+  // Hundreds of actions on a narrow window: every bar keeps at least one
+  // pixel inside the frame, and no label is written over another.
+  void walkBarsOfManyActionsStayVisible() {
+    Store st;
+    QVERIFY(NewProblem(st, 300, 2, 1));
+    for (int a = 1; a <= 300; ++a)
+      for (int c = 1; c <= 2; ++c) st.Cells[FlatIndex(st, c, a, 1)].Value = (a * (c + 3)) % 97;
+    Compute(st, -1, -1);
+    st.CurrentTab = 1;
+    for (int width : {544, 200}) {
+      Picture pic = WalkGeometry(st, {1, false, false}, tm_, width, 340);
+      int bars = 0;
+      std::vector<std::tuple<int, int, int>> labels;  // top, left, right of the action labels
+      for (const PicItem& it : pic.Items) {
+        if (it.Kind == PicKind::Rect && it.P[1].y <= 170) {
+          ++bars;
+          QVERIFY(it.P[1].x >= it.P[0].x);
+          QVERIFY(it.P[0].x >= 20 && it.P[1].x <= width - 20);
+        }
+      }
+      QCOMPARE(bars, 300);
+      for (const PicItem& it : pic.Items)
+        if (it.Kind == PicKind::Text && it.P[0].y < 170 && it.Text != "0")
+          labels.push_back({it.P[0].y, it.P[0].x, it.P[0].x + tm_.Width(it.Text, it.Bold)});
+      std::sort(labels.begin(), labels.end());
+      for (std::size_t i = 1; i < labels.size(); ++i)
+        if (std::get<0>(labels[i]) == std::get<0>(labels[i - 1]))
+          QVERIFY(std::get<1>(labels[i]) >= std::get<2>(labels[i - 1]));
+    }
   }
 
   // The sample: 6 actions, 5 dimensions of 20 %. 544 x 340 pixels: action
