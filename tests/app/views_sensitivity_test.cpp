@@ -300,6 +300,9 @@ class ViewsSensitivityTest : public QObject {
     StabilityResult r = orv::CalcIt(f.St(), 1, 1, 6);
     QCOMPARE(wsi->LblWSI->text(), QString::fromStdString(WsiLabel(r, true, f.NumberFormat())));
     QVERIFY(wsi->LblWSI->text().startsWith("WSI: [ "));
+    // In the sample's own (Belgian) number format.
+    QVERIFY2(wsi->LblWSI->text().contains(',') && !wsi->LblWSI->text().contains('.'),
+             qPrintable(wsi->LblWSI->text()));
 
     // Both pictures have something of the problem in them.
     QImage a, b;
