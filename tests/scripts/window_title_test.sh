@@ -13,11 +13,13 @@ cat > "$work/probe.sh" <<PROBE
 #!/usr/bin/env bash
 QT_QPA_PLATFORM=xcb "$shot" "$work/main.png" &
 pid=\$!
-for i in \$(seq 1 30); do
+# Read while the window is up; a loaded machine may take seconds to map it.
+for i in \$(seq 1 150); do
   sleep 0.1
-  xwininfo -root -tree | grep -q '"Orvanta - ' && break
+  xwininfo -root -tree > "$work/tree.txt" 2>/dev/null
+  grep -q '"Orvanta - ' "$work/tree.txt" && break
+  kill -0 \$pid 2>/dev/null || break
 done
-xwininfo -root -tree > "$work/tree.txt"
 wait \$pid
 PROBE
 chmod +x "$work/probe.sh"
