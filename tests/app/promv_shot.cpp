@@ -29,22 +29,20 @@ using namespace orv;
 
 namespace {
 
-void LongSearch(Store& st, int na) {
+// na actions; with parity, an equality no selection meets (an even sum
+// equal to an odd number), which the search only learns by enumerating.
+void LongSearch(Store& st, int na, bool parity) {
   NewProblem(st, na, 2, 1);
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> v(0, 100);
   for (int a = 1; a <= st.Na; ++a)
     for (int c = 1; c <= st.Nc; ++c) st.Cells[FlatIndex(st, c, a, 1)].Value = v(rng);
   Compute(st, -1, -1);
-  std::uniform_int_distribution<int> coef(1, 97);
-  for (int lge : {-1, -1, 1}) {
-    AddConstraint(st);
-    TConstraint& k = st.Constraints[st.NConstraints];
-    k.LGE = lge;
-    double sum = 0;
-    for (int a = 1; a <= st.Na; ++a) sum += k.A[a] = coef(rng);
-    k.B = std::floor(sum * (lge < 0 ? 0.31 : 0.27));
-  }
+  AddConstraint(st);
+  TConstraint& k = st.Constraints[st.NConstraints];
+  k.LGE = parity ? 0 : -1;
+  for (int a = 1; a <= st.Na; ++a) k.A[a] = parity ? 2 : 1 + a % 7;
+  k.B = parity ? 41 : 3 * na;
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ int main(int argc, char** argv) {
   QTest::qWait(100);
   w->grab().save(out.filePath("promv_solution.png"));
 
-  LongSearch(form.St(), 90);
+  LongSearch(form.St(), 40, true);
   form.GetReady(1);
   form.RedrawWins();
   w->PCPr5->setCurrentIndex(1);
@@ -81,7 +79,7 @@ int main(int argc, char** argv) {
   QTest::qWait(100);
   w->grab().save(out.filePath("promv_cancelled.png"));
 
-  LongSearch(form.St(), 10000);
+  LongSearch(form.St(), 10000, false);
   form.GetReady(1);
   form.RedrawWins();
   QTest::qWait(100);

@@ -4,6 +4,8 @@
 // "Cancelar", the comparison buttons and "Reset".
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -52,24 +54,21 @@ QString Cell(QAbstractItemModel* m, int row, int col, int role = Qt::DisplayRole
   return m->data(m->index(row, col), role).toString();
 }
 
-// A knapsack-like problem whose search takes many nodes: 90 actions, three
-// tight constraints with scattered coefficients.
+// A search that runs for a long time: 40 actions and an equality no
+// selection meets (an even sum equal to an odd number), which the search
+// only learns by enumerating.
 void MakeLongSearch(Store& st) {
-  NewProblem(st, 90, 2, 1);
+  NewProblem(st, 40, 2, 1);
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> v(0, 100);
   for (int a = 1; a <= st.Na; ++a)
     for (int c = 1; c <= st.Nc; ++c) st.Cells[FlatIndex(st, c, a, 1)].Value = v(rng);
   Compute(st, -1, -1);
-  std::uniform_int_distribution<int> coef(1, 97);
-  for (int lge : {-1, -1, 1}) {
-    AddConstraint(st);
-    TConstraint& k = st.Constraints[st.NConstraints];
-    k.LGE = lge;
-    double sum = 0;
-    for (int a = 1; a <= st.Na; ++a) sum += k.A[a] = coef(rng);
-    k.B = std::floor(sum * (lge < 0 ? 0.31 : 0.27));
-  }
+  AddConstraint(st);
+  TConstraint& k = st.Constraints[st.NConstraints];
+  k.LGE = 0;
+  for (int a = 1; a <= st.Na; ++a) k.A[a] = 2;
+  k.B = 41;
 }
 
 }  // namespace
@@ -154,9 +153,9 @@ class PromVWindowTest : public QObject {
     QCOMPARE(ip->rowCount(), 4);
     QCOMPARE(Cell(ip, 1, 1), QStringLiteral("Flujo Neto"));
     QCOMPARE(Cell(ip, 3, 1), QStringLiteral("Budget"));
-    QCOMPARE(Cell(ip, 3, 2), QStringLiteral("25500.00"));
+    QCOMPARE(Cell(ip, 3, 2), QString::fromStdString(FormatFixed(25500, 2, PlainFormat())));
     QCOMPARE(Cell(ip, 3, 8), QStringLiteral("<="));
-    QCOMPARE(Cell(ip, 3, 9), QStringLiteral("55000.00"));
+    QCOMPARE(Cell(ip, 3, 9), QString::fromStdString(FormatFixed(55000, 2, PlainFormat())));
     const int a1 = form.St().ActOrder[1];
     QCOMPARE(Cell(ip, 1, 2), QString::fromStdString(FormatFixed(form.St().Phi[a1][1], 4, PlainFormat())));
     QCOMPARE(w->EdMin->value(), 2);
@@ -335,16 +334,20 @@ class PromVWindowTest : public QObject {
     w->PCPr5->setCurrentIndex(1);
     QCOMPARE(w->EdStatus->text(), QStringLiteral("Se calcula..."));
     QVERIFY(w->BtCancel->isVisible());
-    // The window keeps answering: progress arrives while the search runs.
-    QTRY_VERIFY_WITH_TIMEOUT(!w->LblProgress->text().isEmpty(), 10000);
+    // The window keeps answering: the node count grows while the search runs.
+    QTRY_VERIFY_WITH_TIMEOUT(w->LblProgress->text().startsWith(QStringLiteral("Nodos: ")), 10000);
+    const QString first = w->LblProgress->text();
+    QTRY_VERIFY_WITH_TIMEOUT(w->LblProgress->text() != first, 10000);
     QVERIFY(w->Solving());
     QTest::mouseClick(w->BtCancel, Qt::LeftButton);
     QVERIFY(solved.wait(10000));
     QCOMPARE(w->EdStatus->text(), QStringLiteral("Interrumpido"));
+    QCOMPARE(w->EdStatus->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
     QCOMPARE(form.St().PromVStatus, static_cast<int>(SelStatus::Interrupted));
+    QVERIFY(form.St().PromVNodes > 1000);
     QVERIFY(!w->BtCancel->isVisible());
-    // The best selection found so far is kept and meets the constraints.
-    QVERIFY(EvaluateSelection(form.St(), form.St().OptimalSelection, 1).feasible);
+    // Nothing feasible was found before the stop: every action 0.
+    for (int a = 1; a <= form.St().Na; ++a) QCOMPARE(form.St().OptimalSelection[a], 0);
   }
 
   void changeOfTheProblemDropsARunningSolve() {

@@ -49,12 +49,13 @@ void FrozenGrid::setModel(QAbstractItemModel* model) {
   Relayout();
 }
 
-void FrozenGrid::SetDelegate(QAbstractItemDelegate* delegate) {
-  setItemDelegate(delegate);
-  for (QTableView* v : {corner_, top_, left_}) v->setItemDelegate(delegate);
+void FrozenGrid::SetDelegates(const std::function<QAbstractItemDelegate*(QObject*)>& make) {
+  for (QTableView* v : {static_cast<QTableView*>(this), corner_, top_, left_})
+    v->setItemDelegate(make(v));
 }
 
 void FrozenGrid::SetColumnWidth(int col, int width) {
+  widths_[col] = width;
   for (QTableView* v : {static_cast<QTableView*>(this), corner_, top_, left_})
     v->setColumnWidth(col, width);
   Place();
@@ -88,11 +89,15 @@ void FrozenGrid::Relayout() {
     setColumnHidden(c, true);
     top_->setColumnHidden(c, true);
   }
+  for (auto it = widths_.cbegin(); it != widths_.cend(); ++it)
+    for (QTableView* v : {static_cast<QTableView*>(this), corner_, top_, left_})
+      v->setColumnWidth(it.key(), it.value());
   Place();
 }
 
 int FrozenGrid::FrozenWidth() const {
   int w = 0;
+  if (!corner_) return 0;
   for (int c = 0; c < cols_ && model() && c < model()->columnCount(); ++c)
     w += corner_->columnWidth(c);
   return w;
@@ -100,12 +105,14 @@ int FrozenGrid::FrozenWidth() const {
 
 int FrozenGrid::FrozenHeight() const {
   int h = 0;
+  if (!corner_) return 0;
   for (int r = 0; r < rows_ && model() && r < model()->rowCount(); ++r)
     h += corner_->rowHeight(r);
   return h;
 }
 
 void FrozenGrid::Place() {
+  if (!left_) return;  // the base class lays out before the parts exist
   const int fw = FrozenWidth(), fh = FrozenHeight();
   if (viewportMargins() != QMargins(fw, fh, 0, 0)) setViewportMargins(fw, fh, 0, 0);
   const QRect vp = viewport()->geometry();

@@ -5,6 +5,8 @@
 // main area, so 10,000 columns cost nothing extra.
 #pragma once
 
+#include <QMap>
+#include <functional>
 #include <QTableView>
 
 namespace orv {
@@ -15,9 +17,13 @@ class FrozenGrid : public QTableView {
   FrozenGrid(int frozenRows, int frozenCols, QWidget* parent = nullptr);
 
   void setModel(QAbstractItemModel* model) override;
-  void SetDelegate(QAbstractItemDelegate* delegate);
-  // Widths of single columns; the others take the default section size.
+  // One delegate per part: a delegate's editor signals go to every view
+  // that uses it, so the parts cannot share one.
+  void SetDelegates(const std::function<QAbstractItemDelegate*(QObject* parent)>& make);
+  // Widths of single columns, kept across model resets; the others take the
+  // default section size.
   void SetColumnWidth(int col, int width);
+  void ClearColumnWidths() { widths_.clear(); }
   void SetDefaultColumnWidth(int width);
   void SetRowHeight(int height);
   // After rows or columns were added or removed.
@@ -42,9 +48,10 @@ class FrozenGrid : public QTableView {
   int FrozenHeight() const;
 
   int rows_, cols_;
-  QTableView* corner_;
-  QTableView* top_;
-  QTableView* left_;
+  QMap<int, int> widths_;
+  QTableView* corner_ = nullptr;
+  QTableView* top_ = nullptr;
+  QTableView* left_ = nullptr;
 };
 
 }  // namespace orv

@@ -104,8 +104,7 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
   IPGrid->setObjectName(QStringLiteral("IPGrid"));
   IPGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-  ipDelegate_ = new EvalDelegate(*this, this);
-  IPGrid->SetDelegate(ipDelegate_);
+  IPGrid->SetDelegates([this](QObject* parent) { return new EvalDelegate(*this, parent); });
   IPGrid->SetRowHeight(22);
   IPGrid->SetDefaultColumnWidth(70);
   IPGrid->setModel(IPModel);
@@ -139,11 +138,11 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
 
   ActModel = new SolutionActionsModel(st_, fmt_, this);
   actHandler_ = std::make_unique<ButtonHandler>([this](int c, int r) { ActButtonClick(c, r); });
-  actDelegate_ = new EvalDelegate(*actHandler_, this);
   ActGrid = new FrozenGrid(2, 2);
   ActGrid->setObjectName(QStringLiteral("ActGrid"));
   ActGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ActGrid->SetDelegate(actDelegate_);
+  ActGrid->SetDelegates(
+      [this](QObject* parent) { return new EvalDelegate(*actHandler_, parent); });
   ActGrid->SetRowHeight(22);
   ActGrid->SetDefaultColumnWidth(64);
   ActGrid->setModel(ActModel);
@@ -152,7 +151,7 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
 
   ConstrModel = new SolutionConstraintsModel(st_, fmt_, this);
   constrHandler_ = std::make_unique<ButtonHandler>(nullptr);
-  constrDelegate_ = new EvalDelegate(*constrHandler_, this);
+  auto* constrDelegate = new EvalDelegate(*constrHandler_, this);
   ConstrGrid = new QTableView;
   ConstrGrid->setObjectName(QStringLiteral("ConstrGrid"));
   ConstrGrid->horizontalHeader()->hide();
@@ -160,7 +159,7 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
   ConstrGrid->verticalHeader()->setDefaultSectionSize(22);
   ConstrGrid->horizontalHeader()->setDefaultSectionSize(70);
   ConstrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ConstrGrid->setItemDelegate(constrDelegate_);
+  ConstrGrid->setItemDelegate(constrDelegate);
   ConstrGrid->setModel(ConstrModel);
   connect(ConstrModel, &QAbstractItemModel::modelReset, this, [this] {
     if (ConstrModel->rowCount() < 1) return;
@@ -204,6 +203,7 @@ void PromVWindow::FormShow() {
     PCPr5->setCurrentIndex(0);
   }
   SetBoxes();
+  IPGrid->ClearColumnWidths();
   IPModel->Reset();
   IPGrid->SetColumnWidth(0, 25);
   IPGrid->SetColumnWidth(1, 100);

@@ -105,9 +105,6 @@ class PromVWindow : public QWidget, public SheetHandler {
   Store& st_;
   const TLocaleEntry& fmt_;
   ApplyFn apply_;
-  EvalDelegate* ipDelegate_ = nullptr;
-  EvalDelegate* actDelegate_ = nullptr;
-  EvalDelegate* constrDelegate_ = nullptr;
   std::unique_ptr<SheetHandler> actHandler_, constrHandler_;
   std::shared_ptr<Job> job_;
   QPointer<QThread> thread_;
