@@ -36,7 +36,11 @@ void LongSearch(Store& st, int na, bool parity) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> v(0, 100);
   for (int a = 1; a <= st.Na; ++a)
-    for (int c = 1; c <= st.Nc; ++c) st.Cells[FlatIndex(st, c, a, 1)].Value = v(rng);
+    for (int c = 1; c <= st.Nc; ++c) {
+      TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
+      cell.Value = v(rng);
+      cell.Missing = false;
+    }
   Compute(st, -1, -1);
   AddConstraint(st);
   TConstraint& k = st.Constraints[st.NConstraints];

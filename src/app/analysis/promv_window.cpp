@@ -157,7 +157,7 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
   ConstrGrid->horizontalHeader()->hide();
   ConstrGrid->verticalHeader()->hide();
   ConstrGrid->verticalHeader()->setDefaultSectionSize(22);
-  ConstrGrid->horizontalHeader()->setDefaultSectionSize(70);
+  ConstrGrid->horizontalHeader()->setDefaultSectionSize(60);
   ConstrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ConstrGrid->setItemDelegate(constrDelegate);
   ConstrGrid->setModel(ConstrModel);
