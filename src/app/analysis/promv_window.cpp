@@ -189,9 +189,11 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
 }
 
 PromVWindow::~PromVWindow() {
-  // The worker must not outlive the form it reads nor post to a dead window.
-  if (job_) job_->cancel = true;
-  if (thread_) thread_->wait();
+  // No worker may post to a dead window.
+  for (Worker& w : workers_)
+    if (auto job = w.job.lock()) job->cancel = true;
+  for (Worker& w : workers_)
+    if (w.thread) w.thread->wait();
 }
 
 // ---------------------------------------------------------------- filling
@@ -333,7 +335,8 @@ void PromVWindow::Solve() {
   auto job = std::make_shared<Job>();
   job->form = BuildSelectionForm(st_, PromVScenario(st_));
   job_ = job;
-  thread_ = QThread::create([this, job] {
+  std::erase_if(workers_, [](const Worker& w) { return w.thread.isNull(); });
+  QThread* thread = QThread::create([this, job] {
     SelControl control;
     control.cancel = &job->cancel;
     // A few reports a second, whatever the size of a node.
@@ -354,8 +357,9 @@ void PromVWindow::Solve() {
     QMetaObject::invokeMethod(this, [this, job, result] { Finished(job, result); },
                               Qt::QueuedConnection);
   });
-  connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
-  thread_->start();
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  workers_.push_back({thread, job});
+  thread->start();
 }
 
 void PromVWindow::Finished(const std::shared_ptr<Job>& job, const SelResult& result) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/promv.h"
 #include "files/number_format.h"
@@ -107,7 +108,13 @@ class PromVWindow : public QWidget, public SheetHandler {
   ApplyFn apply_;
   std::unique_ptr<SheetHandler> actHandler_, constrHandler_;
   std::shared_ptr<Job> job_;
-  QPointer<QThread> thread_;
+  // Every worker still running, dropped ones included: the window cancels
+  // and waits for all of them before it goes.
+  struct Worker {
+    QPointer<QThread> thread;
+    std::weak_ptr<Job> job;
+  };
+  std::vector<Worker> workers_;
   int selectedRow_ = 0;  // a user constraint row, 0 for none
 };
 
