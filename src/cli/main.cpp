@@ -14,6 +14,7 @@
 #include "cli_args.h"
 #include "cmd_gaia.h"
 #include "cmd_sort.h"
+#include "cmd_select.h"
 #include "cmd_stability.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
@@ -37,6 +38,8 @@ constexpr const char* kUsage =
     "  gaia FILE [--scenario S] [--mode criteria|scenarios]\n"
     "                                     el plano GAIA\n"
     "  sort FILE [--scenario S]           asignación PROMETHEE Sort a las clases\n"
+    "  select FILE [--scenario S] [--timeout SEGUNDOS]\n"
+    "                                     la selección PROMETHEE V\n"
     "\n"
     "\"orvanta-cli ORDEN --help\" explica cada orden;\n"
     "\"orvanta-cli --version\" da la versión.\n";
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
     if (cmd == "stability") return orv::cli::RunStability(argc, argv);
     if (cmd == "gaia") return orv::cli::RunGaia(argc, argv);
     if (cmd == "sort") return orv::cli::RunSort(argc, argv);
+    if (cmd == "select") return orv::cli::RunSelect(argc, argv);
     std::fprintf(stderr, "orvanta-cli: orden desconocida: %s\n\n%s", argv[1], kUsage);
     return kExitError;
   } catch (const UsageError& e) {

@@ -2,6 +2,7 @@
 // after the main window. Each view adds its line here and registers itself
 // with main.Windows() (see analysis_windows.h).
 #include "analysis/promsort_window.h"
+#include "analysis/promv_window.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_form.h"
 #include "views/diamond_window.h"
@@ -11,6 +12,17 @@
 #include "views/wsi_view.h"
 
 namespace orv {
+
+namespace {
+// How a window's own edit of the problem reaches the shell: the edit, then
+// the problem marked not saved with the status bar refreshed.
+PromVWindow::ApplyFn ShellApply(TMyMainForm& main) {
+  return [&main](const QString&, const std::function<void()>& op) {
+    op();
+    main.UpdateStatus(false);
+  };
+}
+}  // namespace
 
 void CreateAnalysisWindows(TMyMainForm& main) {
   auto* ranking = new TFRanking(main.St(), main.NumberFormat(), &main);
@@ -47,6 +59,8 @@ void CreateAnalysisWindows(TMyMainForm& main) {
   auto* sort = new TFPromSort(main.St(), main.NumberFormat(), &main);
   sort->OnChanged = [&main] { main.UpdateStatus(false); };
   main.Windows().Register(WinId::PromSort, sort, [sort] { sort->RedrawFromMain(); });
+  auto* promv = new PromVWindow(main.St(), main.NumberFormat(), ShellApply(main), &main);
+  main.Windows().Register(WinId::PromV, promv, [promv] { promv->FormShow(); });
 }
 
 }  // namespace orv

@@ -86,8 +86,12 @@ void EvalDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
       QVariant f = index.data(Qt::FontRole);
       p->setFont(f.isValid() ? f.value<QFont>() : option.font);
       p->setPen(option.palette.color(QPalette::ButtonText));
-      bool actionName = index.row() >= sheet::kFirstActionRow;
-      int align = actionName ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter;
+      // Other grids sharing the delegate give a button's alignment themselves.
+      const bool evalTable = qobject_cast<const EvalTableModel*>(index.model()) != nullptr;
+      QVariant given = index.data(Qt::TextAlignmentRole);
+      bool actionName = evalTable && index.row() >= sheet::kFirstActionRow;
+      int align = actionName ? Qt::AlignLeft | Qt::AlignTop
+                             : (!evalTable && given.isValid() ? given.toInt() : Qt::AlignCenter);
       QRect tr = o.rect.adjusted(4, actionName ? 2 : 0, -4, 0);
       p->drawText(tr, align, p->fontMetrics().elidedText(index.data().toString(),
                                                            Qt::ElideRight, tr.width()));
@@ -156,7 +160,10 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
 QWidget* EvalDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const {
   auto* model = qobject_cast<const EvalTableModel*>(index.model());
-  if (model && model->IsListCell(index.column(), index.row())) {
+  // Other grids mark their drop-down cells by giving the list.
+  const bool list = model ? model->IsListCell(index.column(), index.row())
+                          : index.data(ListRole).isValid();
+  if (list) {
     auto* combo = new QComboBox(parent);
     combo->setFrame(false);
     // A choice is committed as soon as it is made, as in the grid's lists.
@@ -191,7 +198,7 @@ void EvalDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (combo->currentIndex() == index.data(ListIndexRole).toInt()) return;  // nothing chosen
     handler_.ComboChange(index.column(), index.row(), combo->currentIndex());
     // Evaluations get the follow-up of a typed value (recompute, redraw).
-    if (index.row() >= sheet::kFirstActionRow)
+    if (qobject_cast<EvalTableModel*>(model) && index.row() >= sheet::kFirstActionRow)
       model->setData(index, combo->currentText(), Qt::EditRole);
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     if (edit->text() == index.data(Qt::EditRole).toString()) return;  // unchanged

@@ -549,6 +549,8 @@ void TMyMainForm::Compute(int whichCrit, int whichSc) { orv::Compute(st_, whichC
 void TMyMainForm::RedrawWins() {
   UpdateStatus(st_.IsSaved);
   windows_->RedrawOpen();
+  // The PROMETHEE V optimum is recomputed when next shown, open or not.
+  st_.PromVDirty = true;
 }
 
 void TMyMainForm::UpdateStatus(bool isSaved) {

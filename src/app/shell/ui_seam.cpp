@@ -24,6 +24,12 @@ bool UiSeam::Confirm(QWidget* parent, const QString& caption, const QString& tex
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool UiSeam::ConfirmPlain(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 bool UiSeam::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void UiSeam::ShowError(QWidget* parent, const QString& text) {

@@ -17,6 +17,8 @@ class UiSeam {
   virtual bool AskYesNo(QWidget* parent, const QString& text);
   // Yes/No question in a box with its own caption ("Confirmar").
   virtual bool Confirm(QWidget* parent, const QString& caption, const QString& text);
+  // The same question in a box without an icon.
+  virtual bool ConfirmPlain(QWidget* parent, const QString& caption, const QString& text);
   virtual void ShowError(QWidget* parent, const QString& text);
   virtual void ShowMessage(QWidget* parent, const QString& text);
   // Empty when cancelled. filter uses Qt's form ("Orvanta archivos (*.qzg)").

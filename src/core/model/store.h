@@ -308,6 +308,17 @@ struct Store {
   // Performance analysis, [action id][scenario index].
   std::vector<PerScen<double>> PerfIn, PerfOut, PerfRatio, PerfScore;
 
+  // PROMETHEE V results (derived; not kept in the file). Selections per
+  // action id: -1 not effectively active, 0 not selected, 1 selected.
+  std::vector<int> OptimalSelection, CompareSelection;
+  double OptimalValue = 0, CompareValue = 0;
+  std::vector<double> OptimalLHS, CompareLHS;  // per constraint 1..NConstraints
+  bool CompareFeasible = false;
+  bool PromVDirty = true;  // the optimum must be recomputed before it is shown
+  int PromVStatus = 0;     // 0 optimal, 1 no feasible selection, 2 interrupted
+  long long PromVNodes = 0;
+  int PromVScen = 0;       // scenario index the optimum was computed for
+
   // Change flags set by the activation, grouping and filter commands.
   bool CritsChanged = false, ActsChanged = false, ScensChanged = false;
 };

@@ -1,0 +1,121 @@
+// "PROMETHEE V": the constraints of the selection ("Restricciones") and the
+// optimal selection beside the user's own ("Solución"). The search runs on
+// a worker thread with progress and "Cancelar"; the worker reads only the
+// standard form built beforehand on the UI thread.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/promv.h"
+#include "files/number_format.h"
+#include "model/store.h"
+#include "shell/eval_model.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QThread;
+
+namespace orv {
+
+class EvalDelegate;
+class FrozenGrid;
+class ConstraintGridModel;
+class SolutionActionsModel;
+class SolutionConstraintsModel;
+
+class PromVWindow : public QWidget, public SheetHandler {
+  Q_OBJECT
+ public:
+  // apply(caption, operation) runs an edit of the problem through the
+  // shell's change path (which marks the problem not saved).
+  using ApplyFn = std::function<void(const QString& caption, const std::function<void()>& op)>;
+  PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWidget* mainWindow);
+  ~PromVWindow() override;
+
+  // First tab, number boxes and constraint grid from the store; drops a
+  // running solve. The shell's refresh after every change.
+  void FormShow();
+  bool Solving() const { return job_ != nullptr; }
+
+  // Commands, for the tests.
+  void BtAddCstClick();
+  void BtDelCstClick();
+  void BtResetClick();
+  void BtCancelClick();
+  int SelectedConstraint() const { return selectedRow_; }
+
+  // IPGrid's edits (SheetHandler).
+  bool CellValidate(int col, int row, const QString& text) override;
+  void ComboChange(int col, int row, int index) override;
+  void CheckBoxClick(int col, int row) override;
+  void ButtonClick(int col, int row) override;
+  void FoldClick(int) override {}
+
+  QTabWidget* PCPr5 = nullptr;
+  QSpinBox* EdMin = nullptr;
+  QSpinBox* EdMax = nullptr;
+  QPushButton* BtAddCst = nullptr;
+  QPushButton* BtDelCst = nullptr;
+  FrozenGrid* IPGrid = nullptr;
+  QLineEdit* EdStatus = nullptr;
+  QLabel* LblProgress = nullptr;
+  QPushButton* BtCancel = nullptr;
+  QPushButton* BtReset = nullptr;
+  QCheckBox* CBShowRanking = nullptr;
+  FrozenGrid* ActGrid = nullptr;
+  QTableView* ConstrGrid = nullptr;
+  ConstraintGridModel* IPModel = nullptr;
+  SolutionActionsModel* ActModel = nullptr;
+  SolutionConstraintsModel* ConstrModel = nullptr;
+
+ signals:
+  // A solve finished and its result is in the store.
+  void Solved();
+
+ protected:
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  struct Job {
+    SelectionForm form;
+    std::atomic<bool> cancel{false};
+  };
+
+  void PCPr5Change(int index);
+  void EdMinChange(int value);
+  void EdMaxChange(int value);
+  void SetBoxes();
+  void Edit(const QString& caption, const std::function<void()>& op);
+  void Solve();
+  void Finished(const std::shared_ptr<Job>& job, const SelResult& result);
+  void DropSolve();
+  void ShowStatus();
+  void ActButtonClick(int col, int row);
+  void IPGridClickCell(const QModelIndex& index);
+
+  Store& st_;
+  const TLocaleEntry& fmt_;
+  ApplyFn apply_;
+  std::unique_ptr<SheetHandler> actHandler_, constrHandler_;
+  std::shared_ptr<Job> job_;
+  // Every worker still running, dropped ones included: the window cancels
+  // and waits for all of them before it goes.
+  struct Worker {
+    QPointer<QThread> thread;
+    std::weak_ptr<Job> job;
+  };
+  std::vector<Worker> workers_;
+  int selectedRow_ = 0;  // a user constraint row, 0 for none
+};
+
+}  // namespace orv

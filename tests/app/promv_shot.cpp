@@ -1,0 +1,95 @@
+// Pictures of the PROMETHEE V window opened through its command, for looking
+// at them under xvfb-run: promv_shot OUTDIR.
+//   promv_constraints.png  "Restricciones" on the sample problem
+//   promv_solution.png     "Solución" with the optimum under the "Budget"
+//   promv_progress.png     a long search running, its progress and "Cancelar"
+//   promv_cancelled.png    the same search stopped by "Cancelar"
+//   promv_wide.png         "Restricciones" of 10,000 actions scrolled right
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <random>
+
+#include "analysis/frozen_grid.h"
+#include "analysis/promv_window.h"
+#include "engine/compute.h"
+#include "model/editing.h"
+#include "shell/app_start.h"
+#include "shell/main_form.h"
+
+using namespace orv;
+
+namespace {
+
+// na actions; with parity, an equality no selection meets (an even sum
+// equal to an odd number), which the search only learns by enumerating.
+void LongSearch(Store& st, int na, bool parity) {
+  NewProblem(st, na, 2, 1);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> v(0, 100);
+  for (int a = 1; a <= st.Na; ++a)
+    for (int c = 1; c <= st.Nc; ++c) {
+      TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
+      cell.Value = v(rng);
+      cell.Missing = false;
+    }
+  Compute(st, -1, -1);
+  AddConstraint(st);
+  TConstraint& k = st.Constraints[st.NConstraints];
+  k.LGE = parity ? 0 : -1;
+  for (int a = 1; a <= st.Na; ++a) k.A[a] = parity ? 2 : 1 + a % 7;
+  k.B = parity ? 41 : 3 * na;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InstallProgramFont();
+  QDir out(argc > 1 ? argv[1] : ".");
+  QTemporaryDir dir;
+  TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+  form.resize(900, 600);
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  form.Windows().Action(WinId::PromV)->trigger();
+  auto* w = qobject_cast<PromVWindow*>(form.Windows().Window(WinId::PromV));
+  if (!w || !QTest::qWaitForWindowExposed(w)) return 1;
+  QTest::qWait(100);
+  w->grab().save(out.filePath("promv_constraints.png"));
+
+  QSignalSpy solved(w, &PromVWindow::Solved);
+  w->PCPr5->setCurrentIndex(1);
+  if (!solved.count() && !solved.wait(20000)) return 1;
+  QTest::qWait(100);
+  w->grab().save(out.filePath("promv_solution.png"));
+
+  LongSearch(form.St(), 40, true);
+  form.GetReady(1);
+  form.RedrawWins();
+  w->PCPr5->setCurrentIndex(1);
+  QTest::qWait(1500);
+  w->grab().save(out.filePath("promv_progress.png"));
+  QTest::mouseClick(w->BtCancel, Qt::LeftButton);
+  if (!solved.wait(20000)) return 1;
+  QTest::qWait(100);
+  w->grab().save(out.filePath("promv_cancelled.png"));
+
+  LongSearch(form.St(), 10000, false);
+  form.GetReady(1);
+  form.RedrawWins();
+  QTest::qWait(100);
+  w->IPGrid->horizontalScrollBar()->setValue(w->IPGrid->horizontalScrollBar()->maximum() / 2);
+  QTest::qWait(100);
+  w->grab().save(out.filePath("promv_wide.png"));
+  form.St().IsSaved = true;
+  return 0;
+}

@@ -1,0 +1,373 @@
+// The PROMETHEE V window as a person meets it: opened by its command, the
+// constraint grid edited through the view, the number boxes, adding and
+// deleting constraints, the solve on the solution tab with its progress and
+// "Cancelar", the comparison buttons and "Reset".
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <random>
+
+#include "analysis/frozen_grid.h"
+#include "analysis/promv_models.h"
+#include "analysis/promv_window.h"
+#include "engine/compute.h"
+#include "engine/promv.h"
+#include "model/defaults.h"
+#include "model/editing.h"
+#include "shell/analysis_windows.h"
+#include "shell/main_form.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+
+namespace {
+
+class FakeUi : public UiSeam {
+ public:
+  std::deque<bool> answers;
+  QStringList captions, questions;
+  bool ConfirmPlain(QWidget*, const QString& caption, const QString& text) override {
+    captions << caption;
+    questions << text;
+    if (answers.empty()) return false;
+    bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  int Exec(QDialog&) override { return QDialog::Rejected; }
+};
+
+// Text of a cell as the grid shows it.
+QString Cell(QAbstractItemModel* m, int row, int col, int role = Qt::DisplayRole) {
+  return m->data(m->index(row, col), role).toString();
+}
+
+// A search that runs for a long time: 40 actions and an equality no
+// selection meets (an even sum equal to an odd number), which the search
+// only learns by enumerating.
+void MakeLongSearch(Store& st) {
+  NewProblem(st, 40, 2, 1);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> v(0, 100);
+  for (int a = 1; a <= st.Na; ++a)
+    for (int c = 1; c <= st.Nc; ++c) {
+      TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
+      cell.Value = v(rng);
+      cell.Missing = false;
+    }
+  Compute(st, -1, -1);
+  AddConstraint(st);
+  TConstraint& k = st.Constraints[st.NConstraints];
+  k.LGE = 0;
+  for (int a = 1; a <= st.Na; ++a) k.A[a] = 2;
+  k.B = 41;
+}
+
+}  // namespace
+
+class PromVWindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMyMainForm> form_;
+  FakeUi ui_;
+
+  // The main window on a problem, saved, with the tab of scenario 1.
+  TMyMainForm& Form(void (*make)(Store&) = nullptr) {
+    form_ = std::make_unique<TMyMainForm>(
+        ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
+    if (make) make(form_->St());
+    else LoadSampleProblem(form_->St());
+    form_->GetReady(1);
+    form_->UpdateStatus(true);
+    form_->show();
+    if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("main window not exposed");
+    return *form_;
+  }
+  PromVWindow* Open() {
+    form_->Windows().Action(WinId::PromV)->trigger();
+    auto* w = qobject_cast<PromVWindow*>(form_->Windows().Window(WinId::PromV));
+    if (w && !QTest::qWaitForWindowExposed(w)) qWarning("window not exposed");
+    return w;
+  }
+  // Turns to "Solución" and waits for the solve.
+  bool SolveShown(PromVWindow* w) {
+    QSignalSpy solved(w, &PromVWindow::Solved);
+    w->PCPr5->setCurrentIndex(1);
+    return solved.count() > 0 || solved.wait(20000);
+  }
+  void TypeInBox(QSpinBox* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  // Clicks the middle of a cell in whichever part of the frozen grid shows it.
+  void ClickCell(FrozenGrid* g, int row, int col) {
+    QTableView* part = g;
+    const bool topRow = row < 3, leftCol = col < 2;
+    if (topRow && leftCol) part = g->Corner();
+    else if (topRow) part = g->Top();
+    else if (leftCol) part = g->Left();
+    const QModelIndex idx = g->model()->index(row, col);
+    part->scrollTo(idx);
+    QTest::mouseClick(part->viewport(), Qt::LeftButton, {}, part->visualRect(idx).center());
+  }
+
+ private slots:
+  void init() { UiSeam::Install(&ui_); }
+  void cleanup() {
+    if (form_) form_->St().IsSaved = true;
+    form_.reset();
+    UiSeam::Install(nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void opensFromMenuAndToolBarAndSolvesTheSample() {
+    TMyMainForm& form = Form();
+    QAction* command = form.Windows().Action(WinId::PromV);
+    QVERIFY(command->isEnabled());
+    QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_0));
+    QVERIFY(form.ViewToolbar->actions().contains(command));
+    QWidget* hidden = form.Windows().Window(WinId::PromV);
+    QVERIFY(hidden && !hidden->isVisible());
+    PromVWindow* w = Open();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("PROMETHEE V"));
+    QCOMPARE(w->objectName(), QStringLiteral("TFProm5"));
+    QCOMPARE(w->size(), QSize(765, 450));
+    QCOMPARE(w->PCPr5->tabText(0), QStringLiteral("Restricciones"));
+    QCOMPARE(w->PCPr5->tabText(1), QStringLiteral("Solución"));
+
+    // The constraint grid as laid out: 6 actions + 4 columns, rows 0..3.
+    QAbstractItemModel* ip = w->IPModel;
+    QCOMPARE(ip->columnCount(), 10);
+    QCOMPARE(ip->rowCount(), 4);
+    QCOMPARE(Cell(ip, 1, 1), QStringLiteral("Flujo Neto"));
+    QCOMPARE(Cell(ip, 3, 1), QStringLiteral("Budget"));
+    QCOMPARE(Cell(ip, 3, 2), QString::fromStdString(FormatFixed(25500, 2, PlainFormat())));
+    QCOMPARE(Cell(ip, 3, 8), QStringLiteral("<="));
+    QCOMPARE(Cell(ip, 3, 9), QString::fromStdString(FormatFixed(55000, 2, PlainFormat())));
+    const int a1 = form.St().ActOrder[1];
+    QCOMPARE(Cell(ip, 1, 2), QString::fromStdString(FormatFixed(form.St().Phi[a1][1], 4, PlainFormat())));
+    QCOMPARE(w->EdMin->value(), 2);
+    QCOMPARE(w->EdMax->value(), 2);
+
+    Store expect = form.St();
+    SolveAndStoreSelection(expect, expect.ScenOrder[1]);
+    QVERIFY(SolveShown(w));
+    QCOMPARE(w->EdStatus->text(), QStringLiteral("Terminado!"));
+    QVERIFY(form.St().OptimalSelection == expect.OptimalSelection);
+    QCOMPARE(form.St().OptimalValue, expect.OptimalValue);
+    QVERIFY(!form.St().PromVDirty);
+    QAbstractItemModel* act = w->ActModel;
+    QCOMPARE(act->rowCount(), 8);
+    QCOMPARE(Cell(act, 0, 3), QStringLiteral("Optimo"));
+    QCOMPARE(Cell(act, 1, 2), QStringLiteral("Total:"));
+    int si = 0;
+    for (int r = 2; r < 8; ++r) si += Cell(act, r, 3) == QStringLiteral("Si");
+    QCOMPARE(si, 2);
+    QAbstractItemModel* cg = w->ConstrModel;
+    QCOMPARE(cg->rowCount(), 5);
+    QCOMPARE(Cell(cg, 0, 1), QStringLiteral("Optimo"));
+    QCOMPARE(w->ConstrGrid->columnSpan(0, 1), 3);
+    QCOMPARE(w->ConstrGrid->columnSpan(0, 4), 3);
+    QCOMPARE(Cell(cg, 4, 0), QStringLiteral("Budget"));
+    QCOMPARE(Cell(cg, 4, 1), QString::fromStdString(FormatFixed(expect.OptimalLHS[3], 2, PlainFormat())));
+
+    // Closing hides; the command shows it again on its first tab.
+    w->close();
+    QVERIFY(!form.Windows().WindowOpen(WinId::PromV));
+    command->trigger();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->PCPr5->currentIndex(), 0);
+  }
+
+  void addAndDeleteConstraints() {
+    TMyMainForm& form = Form([](Store& st) { NewProblem(st, 4, 2, 1); });
+    PromVWindow* w = Open();
+    QVERIFY(form.St().IsSaved);
+    QTest::mouseClick(w->BtAddCst, Qt::LeftButton);
+    QCOMPARE(form.St().NConstraints, 3);
+    QVERIFY(!form.St().IsSaved);  // kept with the problem: not saved
+    QCOMPARE(w->IPModel->rowCount(), 4);
+    QCOMPARE(Cell(w->IPModel, 3, 1), QStringLiteral("restricción 3"));
+    QCOMPARE(Cell(w->IPModel, 3, 6), QStringLiteral(">="));
+    for (int c = 2; c <= 5; ++c) QCOMPARE(Cell(w->IPModel, 3, c), QStringLiteral("0.00"));
+    QCOMPARE(Cell(w->IPModel, 3, 7), QStringLiteral("0.00"));
+    while (form.St().NConstraints < kMaxConstraints) w->BtAddCstClick();
+    QTest::mouseClick(w->BtAddCst, Qt::LeftButton);  // the 51st: nothing
+    QCOMPARE(form.St().NConstraints, 50);
+    QCOMPARE(w->IPModel->rowCount(), 51);
+
+    // "Eliminar" without a selected row does nothing and asks nothing.
+    QTest::mouseClick(w->BtDelCst, Qt::LeftButton);
+    QCOMPARE(form.St().NConstraints, 50);
+    QVERIFY(ui_.questions.isEmpty());
+
+    form.St().Constraints[4].Name = "cuatro";
+    form.St().Constraints[5].Name = "cinco";
+    ClickCell(w->IPGrid, 4, 3);
+    QCOMPARE(w->SelectedConstraint(), 4);
+    ui_.answers = {false, true};
+    QTest::mouseClick(w->BtDelCst, Qt::LeftButton);  // No
+    QCOMPARE(form.St().NConstraints, 50);
+    QTest::mouseClick(w->BtDelCst, Qt::LeftButton);  // Yes
+    QCOMPARE(ui_.questions.value(0), QStringLiteral("Eliminar restricción \"cuatro\". Confirmar"));
+    QCOMPARE(ui_.captions.value(0), QStringLiteral("Confirmar"));
+    QCOMPARE(form.St().NConstraints, 49);
+    QCOMPARE(form.St().NConstraints2, 49);
+    QCOMPARE(Cell(w->IPModel, 4, 1), QStringLiteral("cinco"));
+    QCOMPARE(w->IPModel->rowCount(), 50);
+  }
+
+  void numberBoxesFollowEachOther() {
+    TMyMainForm& form = Form([](Store& st) { NewProblem(st, 6, 2, 1); });
+    PromVWindow* w = Open();
+    QCOMPARE(w->EdMin->value(), 1);
+    QCOMPARE(w->EdMax->value(), 6);
+    QCOMPARE(w->EdMax->maximum(), 6);
+    TypeInBox(w->EdMax, "3");
+    QCOMPARE(form.St().Constraints[2].B, 3.0);
+    TypeInBox(w->EdMin, "5");  // above Max: Max follows
+    QCOMPARE(w->EdMax->value(), 5);
+    QCOMPARE(form.St().Constraints[1].B, 5.0);
+    QCOMPARE(form.St().Constraints[2].B, 5.0);
+    TypeInBox(w->EdMax, "2");  // below Min: Min follows
+    QCOMPARE(w->EdMin->value(), 2);
+    QCOMPARE(form.St().Constraints[1].B, 2.0);
+    QVERIFY(!form.St().IsSaved);
+
+    // A non-number never reaches the store.
+    form.St().IsSaved = true;
+    TypeInBox(w->EdMin, "x");
+    QCOMPARE(form.St().Constraints[1].B, 2.0);
+    QCOMPARE(form.St().Constraints[2].B, 2.0);
+  }
+
+  void gridEditsThroughTheView() {
+    TMyMainForm& form = Form();
+    PromVWindow* w = Open();
+    FrozenGrid* g = w->IPGrid;
+    auto type = [&](int row, int col, const QString& text) {
+      const QModelIndex idx = w->IPModel->index(row, col);
+      g->scrollTo(idx);
+      g->setCurrentIndex(idx);
+      g->edit(idx);
+      QLineEdit* edit = nullptr;
+      for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) edit = e;
+      QVERIFY2(edit, "no editor opened");
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+      QTest::keyClick(edit, Qt::Key_Return);
+      QApplication::processEvents();
+    };
+    const int a = w->IPModel->ActionAt(3);
+    type(3, 3, "31000");
+    QCOMPARE(form.St().Constraints[3].A[a], 31000.0);
+    QVERIFY(!form.St().IsSaved);
+    type(3, 3, "mucho");  // refused, the old value stays
+    QCOMPARE(form.St().Constraints[3].A[a], 31000.0);
+    type(3, 9, "60000");
+    QCOMPARE(form.St().Constraints[3].B, 60000.0);
+
+    // The active box, then "n/a" in the solution and silver in the grid.
+    ClickCell(g, 3, 0);
+    QVERIFY(!form.St().Constraints[3].Active);
+    QCOMPARE(w->IPModel->data(w->IPModel->index(3, 2), Qt::ForegroundRole).value<QColor>(),
+             QColor(0xC0, 0xC0, 0xC0));
+    QVERIFY(SolveShown(w));
+    QCOMPARE(Cell(w->ConstrModel, 4, 1), QStringLiteral("n/a"));
+    QCOMPARE(Cell(w->ConstrModel, 4, 4), QStringLiteral("n/a"));
+  }
+
+  void toggleReevaluatesWithoutSolvingAndResetRestores() {
+    TMyMainForm& form = Form();
+    PromVWindow* w = Open();
+    QVERIFY(SolveShown(w));
+    const long long nodes = form.St().PromVNodes;
+    QSignalSpy solved(w, &PromVWindow::Solved);
+    // The first unselected active action: selecting it breaks Max = 2.
+    int row = 2;
+    while (Cell(w->ActModel, row, 4) != QStringLiteral("No")) ++row;
+    ClickCell(w->ActGrid, row, 4);
+    QCOMPARE(Cell(w->ActModel, row, 4), QStringLiteral("Yes"));
+    QVERIFY(!form.St().CompareFeasible);
+    QCOMPARE(w->ActModel->data(w->ActModel->index(0, 4), Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFF, 0, 0));
+    QCOMPARE(form.St().CompareLHS[2], 3.0);
+    QCOMPARE(w->ConstrModel->data(w->ConstrModel->index(3, 4), Qt::ForegroundRole).value<QColor>(),
+             QColor(0xFF, 0, 0));
+    QCOMPARE(solved.count(), 0);
+    QCOMPARE(form.St().PromVNodes, nodes);
+    QTest::mouseClick(w->BtReset, Qt::LeftButton);
+    QCOMPARE(Cell(w->ActModel, row, 4), QStringLiteral("No"));
+    QVERIFY(form.St().CompareSelection == form.St().OptimalSelection);
+    QVERIFY(form.St().CompareFeasible);
+    QCOMPARE(form.St().CompareValue, form.St().OptimalValue);
+  }
+
+  void noFeasibleSelectionShowsIt() {
+    TMyMainForm& form = Form();
+    form.St().Constraints[3].B = 100;  // no two cars that cheap
+    PromVWindow* w = Open();
+    QVERIFY(SolveShown(w));
+    QCOMPARE(w->EdStatus->text(), QStringLiteral("Sin solución factible"));
+    QCOMPARE(w->EdStatus->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+    for (int a = 1; a <= form.St().Na; ++a) QCOMPARE(form.St().OptimalSelection[a], 0);
+    QCOMPARE(form.St().OptimalValue, 0.0);
+  }
+
+  void longSearchShowsProgressAndStopsOnCancel() {
+    TMyMainForm& form = Form(MakeLongSearch);
+    PromVWindow* w = Open();
+    QSignalSpy solved(w, &PromVWindow::Solved);
+    w->PCPr5->setCurrentIndex(1);
+    QCOMPARE(w->EdStatus->text(), QStringLiteral("Se calcula..."));
+    QVERIFY(w->BtCancel->isVisible());
+    // The window keeps answering: the node count grows while the search runs.
+    QTRY_VERIFY_WITH_TIMEOUT(w->LblProgress->text().startsWith(QStringLiteral("Nodos: ")), 10000);
+    const QString first = w->LblProgress->text();
+    QTRY_VERIFY_WITH_TIMEOUT(w->LblProgress->text() != first, 10000);
+    QVERIFY(w->Solving());
+    QTest::mouseClick(w->BtCancel, Qt::LeftButton);
+    QVERIFY(solved.wait(10000));
+    QCOMPARE(w->EdStatus->text(), QStringLiteral("Interrumpido"));
+    QCOMPARE(w->EdStatus->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+    QCOMPARE(form.St().PromVStatus, static_cast<int>(SelStatus::Interrupted));
+    QVERIFY(form.St().PromVNodes > 1000);
+    QVERIFY(!w->BtCancel->isVisible());
+    // Nothing feasible was found before the stop: every action 0.
+    for (int a = 1; a <= form.St().Na; ++a) QCOMPARE(form.St().OptimalSelection[a], 0);
+  }
+
+  void changeOfTheProblemDropsARunningSolve() {
+    TMyMainForm& form = Form(MakeLongSearch);
+    PromVWindow* w = Open();
+    QSignalSpy solved(w, &PromVWindow::Solved);
+    w->PCPr5->setCurrentIndex(1);
+    QVERIFY(w->Solving());
+    form.RedrawWins();
+    QVERIFY(!w->Solving());
+    QCOMPARE(w->PCPr5->currentIndex(), 0);
+    QVERIFY(form.St().PromVDirty);
+    QTest::qWait(300);
+    QCOMPARE(solved.count(), 0);  // the dropped result never arrives
+  }
+};
+
+QTEST_MAIN(PromVWindowTest)
+#include "promv_window_test.moc"

@@ -1,0 +1,368 @@
+// PROMETHEE V: the search against brute force and against the reference
+// search, the edge cases of the selection, the no-solution and interrupted
+// outcomes, and the constraint edits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/promv.h"
+#include "engine_fixture.h"
+#include "model/defaults.h"
+#include "model/editing.h"
+
+namespace orv {
+namespace {
+
+using enginetest::MakeStore;
+
+// na actions with the given net flows in scenario 1 and the two cardinality
+// constraints (Min 1, Max na).
+Store FlowStore(const std::vector<double>& phi) {
+  Store st = MakeStore(static_cast<int>(phi.size()), 1, 1);
+  for (int a = 1; a <= st.Na; ++a) st.Phi[a][1] = phi[a - 1];
+  SetCardinalityConstraints(st);
+  return st;
+}
+
+TConstraint& AddUser(Store& st, int lge, std::vector<double> coef, double b) {
+  EXPECT_TRUE(AddConstraint(st));
+  TConstraint& k = st.Constraints[st.NConstraints];
+  k.LGE = lge;
+  for (std::size_t i = 0; i < coef.size(); ++i) k.A[i + 1] = coef[i];
+  k.B = b;
+  return k;
+}
+
+std::vector<int> Selected(const Store& st) {
+  std::vector<int> ids;
+  for (int a = 1; a <= st.Na; ++a)
+    if (st.OptimalSelection[a] == 1) ids.push_back(a);
+  return ids;
+}
+
+// Best value over every subset of the effectively active actions, or NaN
+// when no subset is feasible.
+double BruteForceBest(const Store& st, int s) {
+  const int n = static_cast<int>(st.ActiveActs.size());
+  double best = NAN;
+  std::vector<int> x(st.Na + 1, -1);
+  for (unsigned mask = 0; mask < (1u << n); ++mask) {
+    for (int i = 0; i < n; ++i) x[st.ActiveActs[i]] = (mask >> i) & 1;
+    SelEvaluation e = EvaluateSelection(st, x, s);
+    if (e.feasible && (std::isnan(best) || e.value > best)) best = e.value;
+  }
+  return best;
+}
+
+// A seeded problem: n actions, flows in [-1, 1] (some exactly 0), Min/Max
+// and three user constraints, two "<=" and one ">=" (whole coefficients, or
+// fractional ones).
+Store RandomStore(int n, unsigned seed, bool whole) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> flow(-1, 1);
+  std::uniform_int_distribution<int> coef(1, 40);
+  std::vector<double> phi(n);
+  for (double& v : phi) v = (rng() % 7 == 0) ? 0.0 : flow(rng);
+  Store st = FlowStore(phi);
+  st.Constraints[1].B = 1 + rng() % 2;
+  st.Constraints[2].B = n - rng() % 3;
+  for (int lge : {-1, -1, 1}) {
+    std::vector<double> c(n);
+    double sum = 0;
+    for (double& v : c) {
+      v = whole ? coef(rng) : coef(rng) / 7.0;
+      sum += v;
+    }
+    AddUser(st, lge, c, std::floor(sum * (lge < 0 ? 0.45 : 0.25)));
+  }
+  return st;
+}
+
+TEST(PromVSearch, AgreesWithBruteForceOnSeededProblems) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Store st = RandomStore(3 + seed % 9, seed, seed % 2 == 0);
+    // Every other problem with an equality row too.
+    if (seed % 3 == 0) AddUser(st, 0, std::vector<double>(st.Na, 1.0), 2 + seed % 3);
+    const double best = BruteForceBest(st, 1);
+    SelResult r = SolveAndStoreSelection(st, 1);
+    if (std::isnan(best)) {
+      EXPECT_EQ(r.status, SelStatus::Infeasible);
+      continue;
+    }
+    ASSERT_EQ(r.status, SelStatus::Optimal);
+    EXPECT_TRUE(EvaluateSelection(st, st.OptimalSelection, 1).feasible);
+    EXPECT_NEAR(st.OptimalValue, best, 1e-12);
+  }
+}
+
+TEST(PromVSearch, SampleBudgetSelection) {
+  Store st;
+  LoadSampleProblem(st);
+  const int s = st.ScenOrder[1];
+  SolveAndStoreSelection(st, s);
+  EXPECT_EQ(st.PromVStatus, static_cast<int>(SelStatus::Optimal));
+  EXPECT_NEAR(st.OptimalValue, BruteForceBest(st, s), 1e-12);
+  // Min = Max = 2 and a budget of 55000: two cars costing at most 55000.
+  const std::vector<int> ids = Selected(st);
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_LE(st.Constraints[3].A[ids[0]] + st.Constraints[3].A[ids[1]], 55000);
+  EXPECT_EQ(st.OptimalLHS[3], st.Constraints[3].A[ids[0]] + st.Constraints[3].A[ids[1]]);
+  EXPECT_EQ(st.OptimalLHS[1], 2);
+  EXPECT_TRUE(st.CompareFeasible);
+  EXPECT_FALSE(st.PromVDirty);
+}
+
+struct EdgeCase {
+  const char* name;
+  std::vector<double> phi;
+  int min, max;
+  std::vector<int> expected;  // selected ids
+};
+
+TEST(PromVSearch, CardinalityEdgeCases) {
+  const EdgeCase cases[] = {
+      // No user constraint: the positive flows, never a zero one.
+      {"positives", {0.3, 0.0, -0.2, 0.1, -0.2}, 1, 5, {1, 4}},
+      // None positive: the single best one, even at 0.
+      {"none positive", {-0.3, 0.0, -0.2}, 1, 3, {2}},
+      {"all negative", {-0.3, -0.1, -0.2}, 1, 3, {2}},
+      // Min = Max = k: the k best.
+      {"k best", {0.3, -0.4, 0.5, -0.1, 0.2}, 3, 3, {1, 3, 5}},
+      {"k best with negatives", {0.3, -0.4, -0.5, -0.1, 0.2}, 3, 3, {1, 4, 5}},
+      {"max below positives", {0.3, 0.4, 0.5, 0.1}, 1, 2, {2, 3}},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store st = FlowStore(c.phi);
+    st.Constraints[1].B = c.min;
+    st.Constraints[2].B = c.max;
+    SolveAndStoreSelection(st, 1);
+    EXPECT_EQ(Selected(st), c.expected);
+  }
+}
+
+TEST(PromVSearch, EqualityIsTwoRowsAndHolds) {
+  Store st = FlowStore({0.4, 0.3, -0.1, -0.6});
+  AddUser(st, 0, {2, 1, 1, 1}, 3);
+  const SelectionForm f = BuildSelectionForm(st, 1);
+  EXPECT_EQ(f.rows, 4);  // Min, Max, and the equality as ">=" then "<="
+  EXPECT_EQ(f.b[2], -f.b[3]);
+  SolveAndStoreSelection(st, 1);
+  EXPECT_EQ(st.OptimalLHS[3], 3);
+  EXPECT_EQ(Selected(st), (std::vector<int>{1, 2}));
+}
+
+TEST(PromVSearch, FiftyEqualitiesGiveOneHundredRows) {
+  Store st = FlowStore({0.4, 0.3, -0.1, -0.6});
+  st.Constraints[1].LGE = st.Constraints[2].LGE = 0;
+  st.Constraints[1].B = st.Constraints[2].B = 2;
+  while (st.NConstraints < kMaxConstraints) AddUser(st, 0, {1, 1, 1, 1}, 2);
+  const SelectionForm f = BuildSelectionForm(st, 1);
+  EXPECT_EQ(f.rows, 2 * kMaxConstraints);
+  SolveAndStoreSelection(st, 1);
+  EXPECT_EQ(Selected(st), (std::vector<int>{1, 2}));
+}
+
+TEST(PromVSearch, InactiveConstraintIsIgnored) {
+  Store st = FlowStore({0.4, 0.3, -0.1});
+  TConstraint& k = AddUser(st, -1, {5, 5, 0}, 5);  // would allow one of 1, 2
+  k.Active = false;
+  EXPECT_EQ(BuildSelectionForm(st, 1).rows, 2);
+  SolveAndStoreSelection(st, 1);
+  EXPECT_EQ(Selected(st), (std::vector<int>{1, 2}));
+  EXPECT_EQ(st.OptimalLHS[3], 0);
+  EXPECT_TRUE(st.CompareFeasible);
+}
+
+TEST(PromVSearch, ReorderingKeepsTheOptimalValue) {
+  for (unsigned seed = 3; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    Store st = RandomStore(9, seed, true);
+    SolveAndStoreSelection(st, 1);
+    const double value = st.OptimalValue;
+    const int status = st.PromVStatus;
+    std::reverse(st.ActOrder.begin() + 1, st.ActOrder.end());
+    std::rotate(st.ActOrder.begin() + 1, st.ActOrder.begin() + 3, st.ActOrder.end());
+    RebuildActive(st);
+    SolveAndStoreSelection(st, 1);
+    EXPECT_EQ(st.PromVStatus, status);
+    EXPECT_NEAR(st.OptimalValue, value, 1e-12);
+  }
+}
+
+TEST(PromVSearch, InactiveActionsAreNotVariables) {
+  Store st = FlowStore({0.4, 0.3, 0.2});
+  st.Actions[2].Active = false;
+  RebuildActive(st);
+  SolveAndStoreSelection(st, 1);
+  EXPECT_EQ(st.OptimalSelection, (std::vector<int>{-1, 1, -1, 1}));
+}
+
+TEST(PromVSearch, NoFeasibleSelectionForgetsTheEarlierOptimum) {
+  Store st = FlowStore({0.4, 0.3, -0.1});
+  SolveAndStoreSelection(st, 1);
+  ASSERT_EQ(Selected(st), (std::vector<int>{1, 2}));
+  AddUser(st, 1, {1, 1, 1}, 4);  // cannot be met
+  SelResult r = SolveAndStoreSelection(st, 1);
+  EXPECT_EQ(r.status, SelStatus::Infeasible);
+  EXPECT_EQ(st.PromVStatus, static_cast<int>(SelStatus::Infeasible));
+  EXPECT_EQ(st.OptimalSelection, (std::vector<int>{-1, 0, 0, 0}));
+  EXPECT_EQ(st.OptimalValue, 0);
+  for (int k = 1; k <= st.NConstraints; ++k) EXPECT_EQ(st.OptimalLHS[k], 0);
+  EXPECT_FALSE(st.CompareFeasible);
+}
+
+// Both searches visit the same nodes in the same order with the same costs.
+TEST(PromVSearch, FastSearchFollowsTheReferenceNodeForNode) {
+  std::int64_t total = 0;
+  for (bool whole : {true, false})
+    for (unsigned seed = 100; seed < 130; ++seed) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " whole " << whole);
+      Store st = RandomStore(8 + seed % 10, seed, whole);
+      if (seed % 4 == 0) AddUser(st, 0, std::vector<double>(st.Na, 1.0), 3);
+      const SelectionForm f = BuildSelectionForm(st, 1);
+      EXPECT_EQ(f.whole, whole || f.rows == 0);
+      std::vector<SelNodeTrace> fast, ref;
+      SelControl cf, cr;
+      cf.trace = &fast;
+      cr.trace = &ref;
+      SelResult a = SolveSelection(f, cf);
+      SelResult b = SolveSelectionReference(f, cr);
+      EXPECT_EQ(a.nodes, b.nodes);
+      EXPECT_EQ(a.nodes, static_cast<std::int64_t>(fast.size()));
+      EXPECT_TRUE(fast == ref);
+      EXPECT_EQ(a.status, b.status);
+      EXPECT_EQ(a.y, b.y);
+      EXPECT_EQ(a.cost, b.cost);
+      total += a.nodes;
+    }
+  EXPECT_GT(total, 500);  // real searches, not only roots
+}
+
+// The first seeded problem whose search takes a few hundred nodes.
+Store LongSearchStore() {
+  static const unsigned seed = [] {
+    for (unsigned s = 1; s < 500; ++s)
+      if (SolveSelection(BuildSelectionForm(RandomStore(20, s, true), 1)).nodes > 300) return s;
+    return 0u;
+  }();
+  EXPECT_NE(seed, 0u) << "no seeded problem with a long search";
+  return RandomStore(20, seed, true);
+}
+
+TEST(PromVSearch, StopAfterNNodesKeepsTheReferenceIncumbent) {
+  Store st = LongSearchStore();
+  const SelectionForm f = BuildSelectionForm(st, 1);
+  const SelResult full = SolveSelection(f);
+  ASSERT_GT(full.nodes, 20);
+  for (std::int64_t n : {std::int64_t{1}, full.nodes / 3, full.nodes / 2, full.nodes - 1}) {
+    SCOPED_TRACE(n);
+    SelControl c;
+    c.maxNodes = n;
+    SelResult a = SolveSelection(f, c);
+    SelResult b = SolveSelectionReference(f, c);
+    EXPECT_EQ(a.status, SelStatus::Interrupted);
+    EXPECT_EQ(a.nodes, n);
+    EXPECT_EQ(b.nodes, n);
+    EXPECT_EQ(a.hasIncumbent, b.hasIncumbent);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.cost, b.cost);
+  }
+}
+
+TEST(PromVSearch, CancelFlagStopsAndKeepsTheIncumbent) {
+  Store st = LongSearchStore();
+  const SelectionForm f = BuildSelectionForm(st, 1);
+  std::atomic<bool> cancel{false};
+  std::int64_t calls = 0, lastNodes = 0;
+  SelControl c;
+  c.cancel = &cancel;
+  c.progressEvery = 5;
+  c.progress = [&](std::int64_t nodes, bool has, double) {
+    ++calls;
+    lastNodes = nodes;
+    if (has && nodes >= 100) cancel = true;
+  };
+  SelResult r = SolveSelection(f, c);
+  ASSERT_GT(calls, 0);
+  ASSERT_EQ(r.status, SelStatus::Interrupted);
+  EXPECT_TRUE(r.hasIncumbent);
+  EXPECT_EQ(lastNodes, r.nodes);  // the last report is the final count
+  StoreSelection(st, f, r);
+  EXPECT_EQ(st.PromVStatus, static_cast<int>(SelStatus::Interrupted));
+  EXPECT_TRUE(EvaluateSelection(st, st.OptimalSelection, 1).feasible);
+}
+
+TEST(PromVSelection, ComparisonIsEvaluatedExactly) {
+  Store st = FlowStore({0.4, 0.3, -0.1});
+  AddUser(st, -1, {0.1, 0.2, 0.3}, 0.3);
+  AddUser(st, 0, {1, 0, 1}, 1);
+  SolveAndStoreSelection(st, 1);
+  st.CompareSelection = {-1, 1, 1, 0};
+  EvaluateComparison(st);
+  EXPECT_DOUBLE_EQ(st.CompareValue, 0.7);
+  EXPECT_EQ(st.CompareLHS[3], 0.1 + 0.2);  // 0.30000000000000004 > 0.3
+  EXPECT_FALSE(ConstraintHolds(st.Constraints[3], st.CompareLHS[3]));
+  EXPECT_FALSE(st.CompareFeasible);
+  st.Constraints[3].Active = false;
+  EvaluateComparison(st);
+  EXPECT_EQ(st.CompareLHS[3], 0);
+  EXPECT_TRUE(st.CompareFeasible);
+  EXPECT_STREQ(RelationText(0), " =");
+}
+
+TEST(PromVEdits, AddAndDeleteConstraints) {
+  Store st = FlowStore({0.4, 0.3});
+  st.PromVDirty = false;
+  ASSERT_TRUE(AddConstraint(st));
+  const TConstraint& k = st.Constraints[3];
+  EXPECT_EQ(k.Name, "restricci\xC3\xB3n 3");
+  EXPECT_EQ(k.LGE, 1);
+  EXPECT_TRUE(k.Active);
+  EXPECT_EQ(k.B, 0);
+  EXPECT_EQ(k.A[1], 0);
+  EXPECT_TRUE(st.PromVDirty);
+  while (st.NConstraints < kMaxConstraints) ASSERT_TRUE(AddConstraint(st));
+  EXPECT_FALSE(AddConstraint(st));
+  EXPECT_EQ(st.NConstraints, 50);
+  EXPECT_EQ(st.NConstraints2, 50);
+  st.Constraints[5].Name = "cinco";
+  EXPECT_FALSE(DeleteConstraint(st, 2));
+  EXPECT_FALSE(DeleteConstraint(st, 51));
+  ASSERT_TRUE(DeleteConstraint(st, 4));
+  EXPECT_EQ(st.Constraints[4].Name, "cinco");
+  EXPECT_EQ(st.NConstraints, 49);
+  EXPECT_EQ(st.NConstraints2, 49);
+}
+
+TEST(PromVEdits, MinAndMaxFollowEachOther) {
+  struct Case {
+    bool setMin;
+    int min0, max0, value, min, max;
+  };
+  const Case cases[] = {
+      {true, 1, 3, 4, 4, 4},    // min above max raises max
+      {true, 1, 3, 9, 5, 5},    // above the active count: both the count
+      {true, 2, 4, 3, 3, 4},
+      {false, 3, 4, 2, 2, 2},   // max below min lowers min
+      {false, 3, 4, 0, 1, 1},   // below 1: both 1
+      {false, 1, 2, 5, 1, 5},
+  };
+  for (const Case& c : cases) {
+    Store st = FlowStore({0.1, 0.2, 0.3, 0.4, 0.5});
+    st.Constraints[1].B = c.min0;
+    st.Constraints[2].B = c.max0;
+    MinMax r = c.setMin ? SetSelectionMin(st, c.value) : SetSelectionMax(st, c.value);
+    EXPECT_EQ(r.min, c.min);
+    EXPECT_EQ(r.max, c.max);
+    EXPECT_EQ(st.Constraints[1].B, c.min);
+    EXPECT_EQ(st.Constraints[2].B, c.max);
+  }
+}
+
+}  // namespace
+}  // namespace orv
