@@ -193,6 +193,9 @@ TFPrTable::TFPrTable(const Store& st, const TLocaleEntry& fmt, QWidget* mainWind
   PopupMenu = new QMenu(this);
   Button1 = PopupMenu->addAction(QStringLiteral("Copiar"), this, &TFPrTable::Button1Click);
   Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  Button1->setShortcutContext(Qt::WindowShortcut);
+  addAction(Button1);
   connect(PRGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(PRGrid->viewport()->mapToGlobal(at)); });
 
@@ -312,6 +315,9 @@ TFFlowMatrix::TFFlowMatrix(const Store& st, const TLocaleEntry& fmt, QWidget* ma
   PopupMenu = new QMenu(this);
   Copy1 = PopupMenu->addAction(QStringLiteral("Copiar"), this, &TFFlowMatrix::Copy1Click);
   Copy1->setObjectName(QStringLiteral("Copy1"));
+  Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  Copy1->setShortcutContext(Qt::WindowShortcut);
+  addAction(Copy1);
   connect(FlowGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(FlowGrid->viewport()->mapToGlobal(at)); });
 

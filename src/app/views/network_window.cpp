@@ -17,9 +17,6 @@ TFNetwork::TFNetwork(const Store& st, const TLocaleEntry& fmt, QWidget* mainWind
     : TFPicture(st, mainWindow, QStringLiteral("PROMETHEE Network"), 450, 450), fmt_(fmt) {
   setObjectName(QStringLiteral("FNetwork"));
   PB->setObjectName(QStringLiteral("PBNetwork"));
-  Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  Copy1->setShortcutContext(Qt::WindowShortcut);
-  addAction(Copy1);
   Showflows1 = new QAction(QStringLiteral("Mostrar flujos"), this);
   Showflows1->setObjectName(QStringLiteral("Showflows1"));
   Showflows1->setCheckable(true);
