@@ -6,7 +6,10 @@
 #include "shell/analysis_windows.h"
 #include "shell/main_form.h"
 #include "views/diamond_window.h"
+#include "views/flow_grids.h"
 #include "views/gaia_view.h"
+#include "views/network_window.h"
+#include "views/rainbow_window.h"
 #include "views/ranking_window.h"
 #include "views/walking_view.h"
 #include "views/wsi_view.h"
@@ -29,6 +32,15 @@ void CreateAnalysisWindows(TMyMainForm& main) {
   main.Windows().Register(WinId::Ranking, ranking, [ranking] { ranking->Redraw(); });
   auto* diamond = new TFDiamond(main.St(), &main);
   main.Windows().Register(WinId::Diamond, diamond, [diamond] { diamond->Redraw(); });
+  auto* network = new TFNetwork(main.St(), main.NumberFormat(), &main);
+  main.Windows().Register(WinId::Network, network, [network] { network->Redraw(); });
+  // No "Localizar" to refill: a repaint.
+  auto* rainbow = new TFRainbow(main.St(), &main);
+  main.Windows().Register(WinId::Rainbow, rainbow, [rainbow] { rainbow->PB->update(); });
+  auto* table = new TFPrTable(main.St(), main.NumberFormat(), &main);
+  main.Windows().Register(WinId::FlowTable, table, [table] { table->FormShow(); });
+  auto* matrix = new TFFlowMatrix(main.St(), main.NumberFormat(), &main);
+  main.Windows().Register(WinId::FlowMatrix, matrix, [matrix] { matrix->FormShow(); });
   // GAIA opens only with a plane to show: two actions and two dimensions.
   auto* gaia = new TFGAIA(main.St(), main.NumberFormat(), &main, &main.Settings().StickCorner);
   main.Windows().Register(WinId::Gaia, gaia, [gaia] { gaia->Redraw(); },

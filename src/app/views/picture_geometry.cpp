@@ -40,6 +40,17 @@ const std::string& ActionLabel(const Store& st, int a, bool shortNames) {
   return shortNames ? act.Short : act.Name;
 }
 
+TextMetrics FixedPitchMetrics(int charWidth, int height) {
+  TextMetrics tm;
+  tm.Width = [charWidth](const std::string& text, bool bold) {
+    int chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    return chars * (charWidth + (bold ? 1 : 0));
+  };
+  tm.Height = height;
+  return tm;
+}
+
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 PicItem RectItem(int x1, int y1, int x2, int y2, TColor pen, int width, TColor fill) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ inline constexpr TColor kClRed = 0x0000FF;    // #FF0000
 
 // Tahoma 11 px: a text centred on y starts at y - 7.
 inline constexpr int kTextOffset = 11 / 2 + 2;
+
+// Text sizes in the picture font. The windows measure with the real font;
+// tests pass a fixed-pitch stand-in.
+struct TextMetrics {
+  std::function<int(const std::string& text, bool bold)> Width;
+  int Height = 13;  // of one line
+};
+TextMetrics FixedPitchMetrics(int charWidth = 6, int height = 13);
 
 struct PicPoint {
   int x = 0, y = 0;
@@ -43,6 +52,7 @@ struct PicItem {
   std::string Text;        // UTF-8
   bool RightAligned = false;
   bool Bold = false;
+  int ClipWidth = -1;      // Text: only this many pixels from P[0].x; -1 whole
 };
 
 struct Picture {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "shell/eval_model.h"  // ToQColor
@@ -370,29 +371,39 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
           return QString::fromUtf8(it.Text.data(), static_cast<qsizetype>(it.Text.size()));
         };
         const QFontMetrics& fm = it.Bold ? fmBold : fmNormal;
+        if (it.ClipWidth == 0) break;
         if (it.Bold != boldSet) {  // setting a font resolves it again
           p.setFont(it.Bold ? bold : normal);
           boldSet = it.Bold;
         }
+        const bool clipped = it.ClipWidth > 0 && !it.RightAligned;
+        auto draw = [&](QPainter& to, QPoint at) {
+          PicItem local = it;
+          local.P[0] = {at.x(), at.y()};
+          if (!clipped) {
+            DrawText(to, local, text(), fm);
+            return;
+          }
+          to.save();
+          to.setClipRect(QRect(at.x(), at.y(), it.ClipWidth, fm.height()), Qt::IntersectClip);
+          DrawText(to, local, text(), fm);
+          to.restore();
+        };
         if (!sp.cache) {
-          DrawText(p, it, text(), fm);
+          draw(p, {it.P[0].x, it.P[0].y});
           break;
         }
         PictureCache::Key key{QByteArray::fromRawData(it.Text.data(),
                                                       static_cast<qsizetype>(it.Text.size())),
                               kStampText << 56 | quint64(it.RightAligned) << 25 |
                                   quint64(it.Bold) << 24 | (it.Brush & 0xFFFFFF),
-                              0};
+                              clipped ? quint64(it.ClipWidth) : 0};
         auto box = [&] {
           int width = fm.horizontalAdvance(text());
+          if (clipped) width = std::min(width, it.ClipWidth);
           return QRect(it.RightAligned ? -width : 0, 0, width, fm.height());
         };
-        sp.Stamp(key, {it.P[0].x, it.P[0].y}, box,
-                 [&](QPainter& to, QPoint at) {
-                   PicItem local = it;
-                   local.P[0] = {at.x(), at.y()};
-                   DrawText(to, local, text(), fm);
-                 });
+        sp.Stamp(key, {it.P[0].x, it.P[0].y}, box, draw);
         break;
       }
     }
@@ -455,6 +466,7 @@ void TFPicture::Draw(QPainter& p, int width, int height) const {
 void TFPicture::GetBitmap(QImage& bitmap) {
   // A window never shown has not laid out its drawing area yet.
   if (layout()) layout()->activate();
+  PrepareBitmap();
   bitmap = QImage(PB->size(), QImage::Format_RGB32);
   QPainter p(&bitmap);
   p.setFont(PB->font());

@@ -108,6 +108,9 @@ class TFPicture : public QWidget {
   QMenu* Locate1 = nullptr;
 
  protected:
+  // Called before a bitmap is drawn: a view whose picture is completed off
+  // the UI thread finishes it here, since a report wants the whole picture.
+  virtual void PrepareBitmap() {}
   void showEvent(QShowEvent* e) override;
   const Store& St() const { return st_; }
   void RebuildLocateMenu();

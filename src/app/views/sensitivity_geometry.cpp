@@ -76,17 +76,6 @@ double WorkingWeight(const Store& st, int j, int s) {
 
 }  // namespace
 
-TextMetrics FixedPitchMetrics(int charWidth, int height) {
-  TextMetrics tm;
-  tm.Width = [charWidth](const std::string& text, bool bold) {
-    int chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
-    return chars * (charWidth + (bold ? 1 : 0));
-  };
-  tm.Height = height;
-  return tm;
-}
-
 // ---------------------------------------------------------------------------
 // Stability intervals
 

@@ -12,14 +12,6 @@
 
 namespace orv {
 
-// Text sizes in the picture font. The windows measure with the real font;
-// tests pass a fixed-pitch stand-in.
-struct TextMetrics {
-  std::function<int(const std::string& text, bool bold)> Width;
-  int Height = 13;  // of one line
-};
-TextMetrics FixedPitchMetrics(int charWidth = 6, int height = 13);
-
 // ---------------------------------------------------------------------------
 // "Visual Stability Intervals"
 

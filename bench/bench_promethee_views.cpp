@@ -1,0 +1,269 @@
+// Speed of the Network, Rainbow and flow grid windows: geometry (with the
+// network's arrows already kept) and paint into a QImage at 1,000 and
+// 10,000 ranked actions, the Rainbow also at 10 actions x 10,000
+// dimensions, each grid's reset and first paint at 10,000 actions, and a
+// walk step at 1,000 x 20 x 3 with the four windows open beside the
+// ranking, the Diamond and the walking weights.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <map>
+#include <random>
+
+#include "engine/compute.h"
+#include "engine/network.h"
+#include "files/number_format.h"
+#include "model/defaults.h"
+#include "model/editing.h"
+#include "shell/main_form.h"
+#include "views/flow_grids.h"
+#include "views/label_widths.h"
+#include "views/network_window.h"
+#include "views/rainbow_window.h"
+#include "views/walking_view.h"
+
+using namespace orv;
+
+namespace {
+
+// na actions with spread flows in PROMETHEE II order, d dimensions whose
+// contributions are spread too, in five categories and three clusters.
+Store& Problem(int na, int d) {
+  static std::map<std::pair<int, int>, Store> stores;
+  auto key = std::make_pair(na, d);
+  auto it = stores.find(key);
+  if (it != stores.end()) return it->second;
+  Store& st = stores[key];
+  NewProblem(st, na, d, 1);
+  for (int c = 1; c <= 5; ++c) {
+    st.ActCats[c].Fill = 0x203040u * c;
+    st.ActCats[c].Color = 0x101010u * c;
+  }
+  std::vector<std::pair<double, double>> f;
+  for (int a = 1; a <= na; ++a)
+    f.push_back({(a * 7919 % 1000) / 1000.0, (a * 104729 % 997) / 997.0});
+  std::stable_sort(f.begin(), f.end(),
+                   [](auto& x, auto& y) { return x.first - x.second > y.first - y.second; });
+  for (int a = 1; a <= na; ++a) {
+    for (int s : {0, 1}) {
+      st.PhiPlus[a][s] = f[a - 1].first;
+      st.PhiMinus[a][s] = f[a - 1].second;
+      st.Phi[a][s] = f[a - 1].first - f[a - 1].second;
+      st.Order[a][s] = a;
+    }
+    st.Actions[a].CatID = a % 6;
+    for (int j = 1; j <= d; ++j)
+      st.DimPhi[FlatIndex(st, j, a, 1)] = ((a * 7919 + j * 104729) % 2001 - 1000) / 1000.0;
+  }
+  for (int j = 1; j <= d; ++j) st.DimWeight[j][1] = 1.0 / d;
+  st.NaActive = na;
+  st.CurrentTab = 1;
+  return st;
+}
+
+void GeometryNetwork(benchmark::State& state) {
+  const Store& st = Problem(static_cast<int>(state.range(0)), 1);
+  NetworkInputs in = MakeNetworkInputs(st);
+  const std::vector<NetworkArrow> arrows = NetworkArrows(in.Plus, in.Minus);
+  TLocaleEntry fmt = PlainFormat();
+  LabelWidths widths;
+  const TextMetrics& tm = widths.For(PictureFont());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(NetworkGeometry(st, {}, tm, fmt, 450, 450, &arrows));
+    widths.EndPicture();
+  }
+  state.counters["arrows"] = static_cast<double>(arrows.size());
+}
+BENCHMARK(GeometryNetwork)->ArgName("actions")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void PaintNetwork(benchmark::State& state) {
+  TLocaleEntry fmt = PlainFormat();
+  TFNetwork w(Problem(static_cast<int>(state.range(0)), 1), fmt, nullptr);
+  QImage img;
+  w.GetBitmap(img);  // the arrows, once
+  for (auto _ : state) {
+    w.GetBitmap(img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+  state.counters["arrow_runs"] = w.ArrowRuns();
+}
+BENCHMARK(PaintNetwork)->ArgName("actions")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void GeometryRainbow(benchmark::State& state) {
+  const Store& st = Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  LabelWidths widths;
+  const TextMetrics& tm = widths.For(PictureFont());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RainbowGeometry(st, {}, tm, 543, 327));
+    widths.EndPicture();
+  }
+}
+BENCHMARK(GeometryRainbow)->ArgNames({"actions", "dims"})
+    ->Args({1000, 10})->Args({10000, 10})->Args({10, 10000})->Unit(benchmark::kMillisecond);
+
+void PaintRainbow(benchmark::State& state) {
+  TFRainbow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), nullptr);
+  QImage img;
+  for (auto _ : state) {
+    w.GetBitmap(img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+}
+BENCHMARK(PaintRainbow)->ArgNames({"actions", "dims"})
+    ->Args({1000, 10})->Args({10000, 10})->Args({10, 10000})->Unit(benchmark::kMillisecond);
+
+// A grid window's rebuild (model reset) and the paint of what it shows.
+template <class Window>
+void GridResetAndPaint(benchmark::State& state, Window& w, QTableView* grid) {
+  w.resize(520, 400);
+  QImage img(w.size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    w.FormShow();
+    w.render(&img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+  state.counters["rows"] = grid->model()->rowCount();
+  state.counters["columns"] = grid->model()->columnCount();
+}
+
+void FlowTableResetAndPaint(benchmark::State& state) {
+  TLocaleEntry fmt = PlainFormat();
+  TFPrTable w(Problem(10000, 10), fmt, nullptr);
+  GridResetAndPaint(state, w, w.PRGrid);
+}
+BENCHMARK(FlowTableResetAndPaint)->Unit(benchmark::kMillisecond);
+
+void FlowMatrixResetAndPaint(benchmark::State& state) {
+  TLocaleEntry fmt = PlainFormat();
+  TFFlowMatrix w(Problem(10000, 10), fmt, nullptr);
+  w.TSFlowsClick(static_cast<int>(state.range(0)));
+  GridResetAndPaint(state, w, w.FlowGrid);
+}
+BENCHMARK(FlowMatrixResetAndPaint)->ArgName("tab")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- walk
+
+void WalkProblem(Store& st, int na, int nc, int ns) {
+  st = Store{};
+  st.Na = na;
+  st.Nc = nc;
+  st.Ns = ns;
+  SizeTables(st);
+  SetBuiltInGroupings(st);
+  SetDefaultClass(st, "Clase", "C0");
+  for (int a = 1; a <= na; ++a) {
+    st.ActOrder[a] = a;
+    st.Actions[a].Name = std::string("Alternativa ").append(std::to_string(a));
+    st.Actions[a].Short = std::string("A").append(std::to_string(a));
+    st.Actions[a].Active = true;
+  }
+  for (int c = 1; c <= nc; ++c) {
+    st.CritOrder[c] = c;
+    st.Criteria[c].Name = std::string("Criterio ").append(std::to_string(c));
+    st.Criteria[c].Short = std::string("C").append(std::to_string(c));
+    st.Criteria[c].Active = true;
+  }
+  for (int s = 0; s <= ns; ++s) st.ScenOrder[s] = s;
+  for (int s = 1; s <= ns; ++s) {
+    st.Scenarios[s].Name = std::string("Escenario ").append(std::to_string(s));
+    st.Scenarios[s].Weight = 1;
+    st.Scenarios[s].Active = true;
+  }
+  std::mt19937_64 gen(2024);
+  std::uniform_real_distribution<double> value(0, 1000), share(0, 1);
+  for (int c = 1; c <= nc; ++c)
+    for (int s = 1; s <= ns; ++s) {
+      TPrefParams& t = st.Criteria[c].Pref[s];
+      t.PrefFn = 1 + (c + s) % 5;
+      t.Min = c % 2 == 0;
+      t.Q = 20 + 30 * share(gen);
+      t.P = t.Q + 50 + 200 * share(gen);
+      t.Weight = 1 + c % 3;
+      for (int a = 1; a <= na; ++a) {
+        TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
+        cell = TEvalCell{};
+        cell.Value = value(gen);
+      }
+    }
+  RebuildActiveActs(st);
+  RebuildActiveCrits(st);
+  RebuildActiveScens(st);
+  Compute(st, -1, -1);
+  st.IsSaved = true;
+}
+
+class Paints : public QObject {
+ public:
+  std::map<QObject*, int> count;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count[o];
+    return false;
+  }
+};
+
+struct Session {
+  QTemporaryDir dir;
+  std::unique_ptr<TMyMainForm> form;
+  TFWWeights* walk = nullptr;
+  std::vector<QWidget*> surfaces;  // what repaints after a step
+  Paints paints;
+
+  explicit Session(bool withOurs) {
+    form = std::make_unique<TMyMainForm>(
+        ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+    WalkProblem(form->St(), 1000, 20, 3);
+    form->GetReady(1);
+    form->St().IsSaved = true;
+    form->show();
+    AnalysisWindows& w = form->Windows();
+    std::vector<WinId> ids = {WinId::Ranking, WinId::Diamond, WinId::WalkingWeights};
+    if (withOurs)
+      for (WinId id : {WinId::Network, WinId::Rainbow, WinId::FlowTable, WinId::FlowMatrix})
+        ids.push_back(id);
+    for (WinId id : ids) {
+      w.Show(id);
+      QWidget* win = w.Window(id);
+      for (QWidget* c : win->findChildren<QWidget*>())
+        if (c->objectName().startsWith(QLatin1String("PB"))) surfaces.push_back(c);
+      if (auto* table = qobject_cast<TFPrTable*>(win)) surfaces.push_back(table->PRGrid->viewport());
+      if (auto* matrix = qobject_cast<TFFlowMatrix*>(win)) {
+        matrix->TSFlowsClick(1);
+        surfaces.push_back(matrix->FlowGrid->viewport());
+      }
+    }
+    for (QWidget* s : surfaces) s->installEventFilter(&paints);
+    walk = qobject_cast<TFWWeights*>(w.Window(WinId::WalkingWeights));
+    QApplication::processEvents();
+  }
+  ~Session() { form->St().IsSaved = true; }
+};
+
+void WalkStep(benchmark::State& state) {
+  Session s(state.range(0) != 0);
+  for (auto _ : state) {
+    s.paints.count.clear();
+    s.walk->TrackWW->setValue(s.walk->TrackWW->value() == 10 ? 50 : 10);
+    QElapsedTimer limit;
+    limit.start();
+    while (s.paints.count.size() < s.surfaces.size() && limit.elapsed() < 1000)
+      QApplication::processEvents(QEventLoop::AllEvents, 1);
+    QApplication::processEvents();
+  }
+  state.counters["surfaces"] = static_cast<double>(s.surfaces.size());
+}
+// 0: ranking, Diamond and walking weights; 1: the four windows too.
+BENCHMARK(WalkStep)->ArgName("with_four")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

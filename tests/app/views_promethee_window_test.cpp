@@ -1,0 +1,309 @@
+// The Network, Rainbow, flow table and flow matrix windows as a person meets
+// them: opened from their commands on the sample, following a typed weight,
+// a tab and a walk step, their popups, "Copiar", and the network's arrows
+// kept between paints or computed off the UI thread on large problems.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "files/number_format.h"
+#include "model/editing.h"
+#include "shell/analysis_windows.h"
+#include "shell/eval_model.h"
+#include "shell/main_form.h"
+#include "views/flow_grids.h"
+#include "views/network_window.h"
+#include "views/rainbow_window.h"
+#include "views/walking_view.h"
+
+using namespace orv;
+
+namespace {
+
+QStringList Captions(QMenu* menu) {
+  QStringList out;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) out << a->text();
+  return out;
+}
+
+std::vector<std::string> Texts(const Picture& p) {
+  std::vector<std::string> out;
+  for (const PicItem& it : p.Items)
+    if (it.Kind == PicKind::Text) out.push_back(it.Text);
+  return out;
+}
+
+QStringList Column(const QAbstractItemModel& m, int col) {
+  QStringList out;
+  for (int r = 0; r < m.rowCount(); ++r) out << m.index(r, col).data().toString();
+  return out;
+}
+
+// na actions with spread flows in PROMETHEE II order.
+void SpreadFlows(Store& st, int na) {
+  NewProblem(st, na, 1, 1);
+  std::vector<std::pair<double, double>> f;
+  for (int a = 1; a <= na; ++a)
+    f.push_back({(a * 7919 % 1000) / 1000.0, (a * 104729 % 997) / 997.0});
+  std::stable_sort(f.begin(), f.end(),
+                   [](auto& x, auto& y) { return x.first - x.second > y.first - y.second; });
+  for (int a = 1; a <= na; ++a)
+    for (int s : {0, 1}) {
+      st.PhiPlus[a][s] = f[a - 1].first;
+      st.PhiMinus[a][s] = f[a - 1].second;
+      st.Phi[a][s] = f[a - 1].first - f[a - 1].second;
+      st.Order[a][s] = a;
+    }
+  st.NaActive = na;
+  st.CurrentTab = 1;
+}
+
+}  // namespace
+
+class ViewsPrometheeWindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMyMainForm> form_;
+
+  TMyMainForm& Form() {
+    if (!form_) {
+      form_ = std::make_unique<TMyMainForm>(
+          ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
+      LoadSampleProblem(form_->St());
+      form_->GetReady(1);  // the tab of scenario 1
+      form_->St().IsSaved = true;
+      form_->UpdateStatus(true);
+      form_->show();
+      if (!QTest::qWaitForWindowExposed(form_.get())) qFatal("main window not shown");
+    }
+    return *form_;
+  }
+
+  template <class T>
+  T* Open(WinId id) {
+    QAction* command = Form().Windows().Action(id);
+    if (!command || !command->isEnabled()) return nullptr;
+    command->trigger();
+    return qobject_cast<T*>(Form().Windows().Window(id));
+  }
+
+  void TypeWeight(int col, const char* text) {
+    TMyMainForm& f = Form();
+    QTableView* grid = f.MainGrid;
+    QModelIndex cell = f.Model->index(sheet::kRowWeight, col);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) edit = e;
+    QVERIFY2(edit, "no editor opened");
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+
+ private slots:
+  void cleanupTestCase() {
+    if (form_) form_->St().IsSaved = true;  // no question on the way out
+    form_.reset();
+  }
+
+  void commandsAndToolButtonsAreEnabled() {
+    TMyMainForm& f = Form();
+    for (WinId id : {WinId::Network, WinId::Rainbow, WinId::FlowTable, WinId::FlowMatrix}) {
+      QAction* command = f.Windows().Action(id);
+      QVERIFY(command);
+      QVERIFY(command->isEnabled());
+      QVERIFY(!command->associatedObjects().isEmpty());
+    }
+    QCOMPARE(f.Windows().Action(WinId::Rainbow)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_3));
+    QCOMPARE(f.Windows().Action(WinId::FlowTable)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_4));
+  }
+
+  void fourWindowsFollowATypedWeightATabAndAWalk() {
+    TMyMainForm& f = Form();
+    Store& st = f.St();
+    auto* network = Open<TFNetwork>(WinId::Network);
+    auto* rainbow = Open<TFRainbow>(WinId::Rainbow);
+    auto* table = Open<TFPrTable>(WinId::FlowTable);
+    auto* matrix = Open<TFFlowMatrix>(WinId::FlowMatrix);
+    QVERIFY(network && rainbow && table && matrix);
+    QCOMPARE(network->windowTitle(), QStringLiteral("PROMETHEE Network"));
+    QCOMPARE(rainbow->windowTitle(), QStringLiteral("PROMETHEE Rainbow"));
+    QCOMPARE(table->windowTitle(), QStringLiteral("Tabla de flujos PROMETHEE"));
+    QCOMPARE(matrix->windowTitle(), QStringLiteral("Flujos de Preferencia"));
+    for (QWidget* w : std::initializer_list<QWidget*>{network, rainbow, table, matrix})
+      QVERIFY(w->isVisible());
+    QCOMPARE(table->Model->rowCount(), st.NaActive);
+    QCOMPARE(matrix->TSFlows->currentIndex(), 0);
+    matrix->TSFlowsClick(1);
+    QCOMPARE(matrix->Model->columnCount(), 4);
+
+    const int w = network->PB->width(), h = network->PB->height();
+    Picture netBefore = network->Geometry(w, h);
+    Picture rainBefore = rainbow->Geometry(rainbow->PB->width(), rainbow->PB->height());
+    QStringList phiBefore = Column(*table->Model, 3), plusBefore = Column(*matrix->Model, 1);
+    const int runs = network->ArrowRuns();
+
+    TypeWeight(4, "25");
+    QCOMPARE(st.Criteria[f.Model->CritAt(4)].Pref[1].Weight, 25.0);
+    auto phiColumn = [&] {
+      QStringList out;
+      for (int a : RankedActions(st))
+        out << QString::fromStdString(FormatFixed(st.Phi[a][1], 4, f.NumberFormat()));
+      return out;
+    };
+    QVERIFY(Column(*table->Model, 3) != phiBefore);
+    QCOMPARE(Column(*table->Model, 3), phiColumn());
+    QVERIFY(Column(*matrix->Model, 1) != plusBefore);
+    Picture netAfter = network->Geometry(w, h);
+    QVERIFY(Texts(netAfter) != Texts(netBefore));
+    QCOMPARE(network->ArrowRuns(), runs + 1);
+    network->Geometry(w, h);  // nothing changed: the arrows are kept
+    QCOMPARE(network->ArrowRuns(), runs + 1);
+    Picture rainAfter = rainbow->Geometry(rainbow->PB->width(), rainbow->PB->height());
+    QVERIFY(rainAfter.Items.size() == rainBefore.Items.size());
+    bool moved = false;
+    for (std::size_t i = 0; i < rainAfter.Items.size(); ++i)
+      moved = moved || !(rainAfter.Items[i].P == rainBefore.Items[i].P);
+    QVERIFY(moved);
+
+    // The aggregate tab: no unicriterion flows to show.
+    f.TabScenClick(0);
+    matrix->TSFlowsClick(0);
+    QVERIFY(matrix->Model->columnCount() > 1);
+    QCOMPARE(matrix->Model->index(0, 1).data().toString(), QStringLiteral("n/a"));
+    matrix->TSFlowsClick(1);
+    QCOMPARE(matrix->Model->index(0, 1).data().toString(),
+             QString::fromStdString(FormatFixed(st.PhiPlus[matrix->Model->Action(0)][0], 4,
+                                                f.NumberFormat())));
+    f.TabScenClick(1);
+
+    // A walk step: the table is rebuilt, the network recomputes its arrows once.
+    auto* walk = Open<TFWWeights>(WinId::WalkingWeights);
+    QVERIFY(walk);
+    const int before = network->ArrowRuns();
+    QTest::keyClick(walk->TrackWW, Qt::Key_End);
+    QCOMPARE(Column(*table->Model, 3), phiColumn());
+    QTRY_VERIFY(network->ArrowRuns() == before + 1);
+    walk->close();
+
+    for (QWidget* win : std::initializer_list<QWidget*>{network, rainbow, table, matrix})
+      win->close();
+    for (WinId id : {WinId::Network, WinId::Rainbow, WinId::FlowTable, WinId::FlowMatrix})
+      QVERIFY(!f.Windows().WindowOpen(id));
+  }
+
+  void popupMenus() {
+    Store st;
+    LoadSampleProblem(st);
+    st.CurrentTab = 1;
+    TLocaleEntry fmt = PlainFormat();
+    TFNetwork network(st, fmt, nullptr);
+    QCOMPARE(Captions(network.DiamMenu),
+             (QStringList{"Copiar", "Nombres cortos", "Mostrar flujos", "Localizar"}));
+    QCOMPARE(network.Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QVERIFY(network.Showflows1->isChecked());
+    QVERIFY(!network.Shortnames->isChecked());
+    network.Redraw();
+    QCOMPARE(static_cast<int>(network.Locate1->actions().size()), st.NaActive);
+    // Locating only checks the item: the picture stays as it was.
+    Picture before = network.Geometry(450, 450);
+    const int second = RankedActions(st)[1];
+    network.Locate1->actions()[1]->trigger();
+    QCOMPARE(network.Located(), second);
+    QVERIFY(network.Locate1->actions()[1]->isChecked());
+    QVERIFY(Texts(network.Geometry(450, 450)) == Texts(before));
+    network.Showflows1Click();
+    QVERIFY(!network.ViewState().ShowFlows);
+
+    TFRainbow rainbow(st, nullptr);
+    QCOMPARE(Captions(rainbow.DiamMenu),
+             (QStringList{"Copiar", "Mostrar criterios", "Nombres cortos"}));
+    QCOMPARE(Captions(rainbow.ShortNamesMenu), (QStringList{"Alternativas", "Criterios"}));
+    QVERIFY(rainbow.ShowCritMenu->isChecked());
+    rainbow.ShortCriteriaClick();
+    RainbowState v = rainbow.ViewState();
+    QVERIFY(v.ShowCriteria && !v.ShortActions && v.ShortCriteria);
+  }
+
+  void copyPutsPicturesAndGridsOnTheClipboard() {
+    Store st;
+    LoadSampleProblem(st);
+    st.CurrentTab = 1;
+    TLocaleEntry fmt = PlainFormat();
+    TFNetwork network(st, fmt, nullptr);
+    network.Copy1Click();
+    QImage img = QApplication::clipboard()->image();
+    QCOMPARE(img.size(), network.PB->size());
+    QVERIFY(img.pixelColor(0, 0) == QColor(Qt::white));
+    TFRainbow rainbow(st, nullptr);
+    rainbow.Copy1Click();
+    QCOMPARE(QApplication::clipboard()->image().size(), rainbow.PB->size());
+
+    TFPrTable table(st, fmt, nullptr);
+    table.FormShow();
+    table.Button1Click();
+    QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), st.NaActive + 1);
+    QVERIFY(lines[0].startsWith("Rango:\t"));
+    const int a = RankedActions(st)[0];
+    QCOMPARE(lines[1].split('\t')[4], QString::fromStdString(FormatShortest(st.PhiPlus[a][1], fmt)));
+
+    TFFlowMatrix matrix(st, fmt, nullptr);
+    matrix.FormShow();
+    matrix.Copy1Click();
+    lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), matrix.Model->rowCount() + 1);
+    QCOMPARE(lines[0].split('\t').size(), matrix.Model->columnCount());
+  }
+
+  void networkArrowsInAWorkerOnLargeProblems() {
+    Store st;
+    SpreadFlows(st, 2500);
+    TLocaleEntry fmt = PlainFormat();
+    TFNetwork network(st, fmt, nullptr);
+    // The boxes at once, the arrows when the worker is done.
+    QVERIFY(!network.Arrows(false));
+    QCOMPARE(network.ArrowRuns(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(network.Arrows(false) != nullptr, 60000);
+    NetworkInputs in = MakeNetworkInputs(st);
+    QVERIFY(*network.Arrows(false) == NetworkArrows(in.Plus, in.Minus));
+    QCOMPARE(network.ArrowRuns(), 1);
+
+    // Two changes in a row: the older run is dropped, the newer one counts.
+    st.PhiPlus[5][1] = 0.999;
+    QVERIFY(!network.Arrows(false));
+    st.PhiMinus[7][1] = 0.001;
+    QVERIFY(!network.Arrows(false));
+    QCOMPARE(network.ArrowRuns(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(network.Arrows(false) != nullptr, 60000);
+    in = MakeNetworkInputs(st);
+    QVERIFY(*network.Arrows(false) == NetworkArrows(in.Plus, in.Minus));
+
+    // A report's bitmap waits for them.
+    st.PhiPlus[9][1] = 0.998;
+    QImage img;
+    network.GetBitmap(img);
+    QVERIFY(network.Arrows(false) != nullptr);
+    QCOMPARE(network.ArrowRuns(), 4);
+
+    // Going away while a worker runs.
+    st.PhiPlus[11][1] = 0.997;
+    QVERIFY(!network.Arrows(false));
+  }
+};
+
+QTEST_MAIN(ViewsPrometheeWindowTest)
+#include "views_promethee_window_test.moc"
