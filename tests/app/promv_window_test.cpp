@@ -157,11 +157,11 @@ class PromVWindowTest : public QObject {
     QCOMPARE(ip->rowCount(), 4);
     QCOMPARE(Cell(ip, 1, 1), QStringLiteral("Flujo Neto"));
     QCOMPARE(Cell(ip, 3, 1), QStringLiteral("Budget"));
-    QCOMPARE(Cell(ip, 3, 2), QString::fromStdString(FormatFixed(25500, 2, PlainFormat())));
+    QCOMPARE(Cell(ip, 3, 2), QString::fromStdString(FormatFixed(25500, 2, form.NumberFormat())));
     QCOMPARE(Cell(ip, 3, 8), QStringLiteral("<="));
-    QCOMPARE(Cell(ip, 3, 9), QString::fromStdString(FormatFixed(55000, 2, PlainFormat())));
+    QCOMPARE(Cell(ip, 3, 9), QString::fromStdString(FormatFixed(55000, 2, form.NumberFormat())));
     const int a1 = form.St().ActOrder[1];
-    QCOMPARE(Cell(ip, 1, 2), QString::fromStdString(FormatFixed(form.St().Phi[a1][1], 4, PlainFormat())));
+    QCOMPARE(Cell(ip, 1, 2), QString::fromStdString(FormatFixed(form.St().Phi[a1][1], 4, form.NumberFormat())));
     QCOMPARE(w->EdMin->value(), 2);
     QCOMPARE(w->EdMax->value(), 2);
 
@@ -185,7 +185,7 @@ class PromVWindowTest : public QObject {
     QCOMPARE(w->ConstrGrid->columnSpan(0, 1), 3);
     QCOMPARE(w->ConstrGrid->columnSpan(0, 4), 3);
     QCOMPARE(Cell(cg, 4, 0), QStringLiteral("Budget"));
-    QCOMPARE(Cell(cg, 4, 1), QString::fromStdString(FormatFixed(expect.OptimalLHS[3], 2, PlainFormat())));
+    QCOMPARE(Cell(cg, 4, 1), QString::fromStdString(FormatFixed(expect.OptimalLHS[3], 2, form.NumberFormat())));
 
     // Closing hides; the command shows it again on its first tab.
     w->close();
@@ -205,8 +205,8 @@ class PromVWindowTest : public QObject {
     QCOMPARE(w->IPModel->rowCount(), 4);
     QCOMPARE(Cell(w->IPModel, 3, 1), QStringLiteral("restricción 3"));
     QCOMPARE(Cell(w->IPModel, 3, 6), QStringLiteral(">="));
-    for (int c = 2; c <= 5; ++c) QCOMPARE(Cell(w->IPModel, 3, c), QStringLiteral("0.00"));
-    QCOMPARE(Cell(w->IPModel, 3, 7), QStringLiteral("0.00"));
+    for (int c = 2; c <= 5; ++c) QCOMPARE(Cell(w->IPModel, 3, c), QString::fromStdString(FormatFixed(0, 2, form.NumberFormat())));
+    QCOMPARE(Cell(w->IPModel, 3, 7), QString::fromStdString(FormatFixed(0, 2, form.NumberFormat())));
     while (form.St().NConstraints < kMaxConstraints) w->BtAddCstClick();
     QTest::mouseClick(w->BtAddCst, Qt::LeftButton);  // the 51st: nothing
     QCOMPARE(form.St().NConstraints, 50);
