@@ -18,10 +18,12 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QPushButton>
 
 #include "files/problem_file.h"
 #include "shell/app_start.h"
+#include "shell/frozen_panes.h"
 #include "shell/main_form.h"
 #include "shell/new_dialog.h"
 #include "shell/ui_seam.h"
@@ -613,6 +615,37 @@ class MainWindowTest : public QObject {
     v->setColumnWidth(5, 300);
     form_->PrepSheet();
     QCOMPARE(v->columnWidth(5), v->horizontalHeader()->defaultSectionSize());
+  }
+
+  // Scrolled right, the fold, check, name and shape columns stay in view.
+  void nameColumnsStayInViewWhenScrollingRight() {
+    Start();
+    for (int i = 0; i < 6; ++i) form_->ActAddCrit->trigger();
+    form_->resize(500, 500);
+    QApplication::processEvents();
+    QTableView* v = form_->MainGrid;
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QVERIFY(v->horizontalScrollBar()->value() > 0);
+    QVERIFY(v->columnViewportPosition(kColName) < 0);  // the table's own column is gone
+    QTableView* frozen = form_->Frozen;
+    QVERIFY(frozen->isVisible());
+    const int width = v->columnWidth(0) + v->columnWidth(1) + v->columnWidth(2) + v->columnWidth(3);
+    QCOMPARE(frozen->width(), width);
+    QCOMPARE(frozen->x(), v->frameWidth());
+    // What shows there is the action's name; a click on it acts on that row.
+    const QRect name = frozen->visualRect(Cell(20, kColName));
+    QVERIFY(name.isValid() && name.left() >= 0 && name.right() <= width);
+    QCOMPARE(frozen->indexAt(name.center()), Cell(20, kColName));
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, name.center());
+    QCOMPARE(form_->SelectedActionPos, 3);
+    // Scrolling down moves both together; folded rows fold in both.
+    v->verticalScrollBar()->setValue(3);
+    QCOMPARE(frozen->verticalScrollBar()->value(), 3);
+    form_->FoldClick(kRowPrefHead);
+    QVERIFY(frozen->isRowHidden(kRowWeight));
+    form_->FoldClick(kRowPrefHead);
+    QVERIFY(!frozen->isRowHidden(kRowWeight));
   }
 
   void desktopConventions() {

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -21,6 +23,14 @@ int main(int argc, char** argv) {
                         orv::SystemLocaleEntry());
   form.move(20, 20);
   form.resize(1000, 680);
+  // ORV_SHOT_NARROW: a narrow window scrolled to the last criterion, to see
+  // the frozen name columns.
+  if (qEnvironmentVariableIsSet("ORV_SHOT_NARROW")) {
+    form.resize(520, 680);
+    QTimer::singleShot(700, [&] {
+      form.MainGrid->horizontalScrollBar()->setValue(form.MainGrid->horizontalScrollBar()->maximum());
+    });
+  }
   form.show();
   QString out = argc > 1 ? argv[1] : "orvanta.png";
   QString menuOut = argc > 2 ? argv[2] : QString();

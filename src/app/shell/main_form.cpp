@@ -29,6 +29,7 @@
 #include "model/editing.h"
 #include "shell/avail_later.h"
 #include "shell/eval_delegate.h"
+#include "shell/frozen_panes.h"
 #include "shell/new_dialog.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
@@ -159,6 +160,7 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
                             QAbstractItemView::DoubleClicked);
   MainGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   connect(MainGrid, &QTableView::clicked, this, &TMyMainForm::CellClicked);
+  Frozen = new FrozenColumns(MainGrid, kFirstCritCol);
   connect(MainGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TMyMainForm::CurrentCellChanged);
   TabScen = new QTabBar(central);
@@ -586,6 +588,7 @@ void TMyMainForm::SetFold(int headRow, bool folded) {
   MainGrid->setUpdatesEnabled(false);
   for (int r = first; r <= last; ++r) MainGrid->setRowHidden(r, folded);
   MainGrid->setUpdatesEnabled(true);
+  Frozen->Sync();
 }
 
 void TMyMainForm::RebuildTabs() {
@@ -610,6 +613,7 @@ void TMyMainForm::RebuildTable() {
   for (int r = 0; r < Model->rowCount(); ++r)
     if (MainGrid->isRowHidden(r)) MainGrid->setRowHidden(r, false);
   for (int head : {kRowPrefHead, kRowStatHead, kRowEvalHead}) Model->SetFolded(head, false);
+  Frozen->Sync();
 }
 
 void TMyMainForm::PrepSheet() {

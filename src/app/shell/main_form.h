@@ -129,6 +129,7 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   EvalTableModel* Model = nullptr;
   QTabBar* TabScen = nullptr;
   StatusPanels* Status = nullptr;
+  class FrozenColumns* Frozen = nullptr;  // the label and name columns kept in view
   QToolBar* MainToolbar = nullptr;
   QToolBar* ViewToolbar = nullptr;
   QAction* ActSave = nullptr;
