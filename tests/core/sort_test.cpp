@@ -213,6 +213,10 @@ TEST(SortAssign, UnassignedCases) {
   EXPECT_FALSE(SortAssign(st, 3, 0).Assigned);
   EXPECT_FALSE(SortCellOf(st, 3, 0).Assigned);
   EXPECT_FALSE(SortAssign(st, 0, 1).Assigned);
+  // Outside the problem, or before any computation: nothing to read.
+  EXPECT_FALSE(SortCellOf(st, 3, 2).Assigned);
+  EXPECT_FALSE(SortCellOf(st, st.Na + 1, 1).Assigned);
+  EXPECT_FALSE(SortCellOf(MakeStore(3, 1, 1), 1, 1).Assigned);
   // Profiles are not sorted unless their category is.
   EXPECT_FALSE(SortCellOf(st, 1, 1).Assigned);
   // Relative thresholds: the lower profile (-10) is the worse one and not

@@ -105,10 +105,7 @@ int SortGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString SortGridModel::CellText(int a, int j) const {
-  const int s = CurrentScenario(st_);
-  if (st_.SortRes.size() != static_cast<std::size_t>(st_.Na + 1) * (st_.Ns + 1))
-    return QStringLiteral("n/a");
-  const TSortCell& cell = SortCellOf(st_, a, s);
+  const TSortCell& cell = SortCellOf(st_, a, CurrentScenario(st_));
   if (!cell.Assigned) return QStringLiteral("n/a");
   if (!st_.SortLimitProfiles) return Q(FormatFixed(cell.SortDist[j], 2, fmt_));
   auto in = [&](int f) { return cell.SortLow[f] <= j && j <= cell.SortHigh[f]; };

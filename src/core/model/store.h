@@ -328,9 +328,13 @@ inline std::size_t FlatSize(const Store& st) {
   return static_cast<std::size_t>(st.Na) * st.Nc * (st.Ns + 1) + 1;
 }
 
-// Sorting result of action a in scenario index s.
+// Sorting result of action a in scenario index s; unassigned for ids and
+// scenarios outside the problem or before the first computation.
 inline const TSortCell& SortCellOf(const Store& st, int a, int s) {
-  return st.SortRes[static_cast<std::size_t>(st.Ns + 1) * a + s];
+  static const TSortCell kNone{};
+  const std::size_t i = static_cast<std::size_t>(st.Ns + 1) * a + s;
+  if (a < 0 || s < 0 || s > st.Ns || i >= st.SortRes.size()) return kNone;
+  return st.SortRes[i];
 }
 
 // Activity rules.
