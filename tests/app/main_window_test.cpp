@@ -342,7 +342,8 @@ class MainWindowTest : public QObject {
     junk.close();
     ui_.files = {junk.fileName()};
     form_->OpenClick();
-    QCOMPARE(ui_.errors, QStringList({"El archivo no es un problema de Orvanta."}));
+    QCOMPARE(ui_.errors,
+             QStringList({"El archivo \"" + junk.fileName() + "\" no es un problema de Orvanta."}));
     QCOMPARE(FormatProblemFile(St()), before);
     QCOMPARE(QString::fromStdString(St().CurrentFile), Path("keep.qzg"));
     QCOMPARE(QFileInfo(form_->RecentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
