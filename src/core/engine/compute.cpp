@@ -194,9 +194,19 @@ void ComputeDims(Store& st) {
   st.NDims = 0;
   st.TotalWeight.fill(0.0);
 
-  PerScen<double> scenW{};  // weight of each active scenario, 0 for the others
+  // Weight of each active scenario, 0 for the others; every weight below is
+  // scaled by the largest of its set (WeightScale).
+  PerScen<double> scenW{};
+  WeightScale scenScale;
   for (int s = 1; s <= Ns; ++s)
-    scenW[s] = st.Scenarios[s].Active ? CleanWeight(st.Scenarios[s].Weight) : 0.0;
+    if (st.Scenarios[s].Active) scenScale.Add(CleanWeight(st.Scenarios[s].Weight));
+  for (int s = 1; s <= Ns; ++s)
+    scenW[s] = st.Scenarios[s].Active ? scenScale(CleanWeight(st.Scenarios[s].Weight)) : 0.0;
+  PerScen<WeightScale> critScale{};
+  for (int c = 1; c <= Nc; ++c)
+    if (!excluded[c])
+      for (int s = 1; s <= Ns; ++s) critScale[s].Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
+  auto critW = [&](int c, int s) { return critScale[s](CleanWeight(st.Criteria[c].Pref[s].Weight)); };
 
   // 1. The dimensions, their members and their raw weights.
   std::vector<std::vector<int>> members;
@@ -206,7 +216,7 @@ void ComputeDims(Store& st) {
     // Inactive scenarios get their dimensions too, so that every view of
     // their tab agrees with their ranking; the aggregate ignores them.
     for (int s = 1; s <= Ns; ++s) {
-      const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
+      const double w = critW(c, s);
       st.DimWeightBase[d][s] += w;
       st.TotalWeight[s] += w;
     }
@@ -288,7 +298,7 @@ void ComputeDims(Store& st) {
         // Pass 0 weighs the members; pass 1 (all weigh 0) takes them equally.
         bool first = true;
         for (int c : members[d]) {
-          const double w = pass == 0 ? CleanWeight(st.Criteria[c].Pref[s].Weight) : 1.0;
+          const double w = pass == 0 ? critW(c, s) : 1.0;
           if (w == 0.0) continue;
           const double ws = pass == 0 ? aggWeight(s, w) : 0.0;
           const double keepS = first ? 0.0 : 1.0, keepZ = anyZ ? 1.0 : 0.0;
@@ -361,15 +371,18 @@ void ComputeMultiFlows(Store& st, int s) {
   const int Na = st.Na;
   if (s < 0 || s > st.Ns) return;
   if (s == 0) {
+    WeightScale scale;
+    for (int sc = 1; sc <= st.Ns; ++sc)
+      if (st.Scenarios[sc].Active) scale.Add(CleanWeight(st.Scenarios[sc].Weight));
     double W = 0;
     for (int sc = 1; sc <= st.Ns; ++sc)
-      if (st.Scenarios[sc].Active) W += CleanWeight(st.Scenarios[sc].Weight);
+      if (st.Scenarios[sc].Active) W += scale(CleanWeight(st.Scenarios[sc].Weight));
     for (int a = 1; a <= Na; ++a) {
       double pp = 0, pm = 0, adv = 0, sp = 0, sm = 0;
       if (W > 0) {
         for (int sc = 1; sc <= st.Ns; ++sc) {
           if (!st.Scenarios[sc].Active) continue;
-          const double w = CleanWeight(st.Scenarios[sc].Weight);
+          const double w = scale(CleanWeight(st.Scenarios[sc].Weight));
           if (w == 0.0) continue;
           pp += w * st.PhiPlus[a][sc];
           pm += w * st.PhiMinus[a][sc];
@@ -394,16 +407,19 @@ void ComputeMultiFlows(Store& st, int s) {
     return;
   }
 
+  WeightScale scale;
+  for (int c = 1; c <= st.Nc; ++c)
+    if (st.Criteria[c].Active) scale.Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
   double W = 0;
   for (int c = 1; c <= st.Nc; ++c)
-    if (st.Criteria[c].Active) W += CleanWeight(st.Criteria[c].Pref[s].Weight);
+    if (st.Criteria[c].Active) W += scale(CleanWeight(st.Criteria[c].Pref[s].Weight));
   if (!(W > 0)) return;  // no weight: the scenario keeps its previous flows
 
   std::vector<double> pp(static_cast<std::size_t>(Na) + 1, 0.0), net(pp), adv(pp), sp(pp),
       sn(pp);
   for (int c = 1; c <= st.Nc; ++c) {
     if (!st.Criteria[c].Active) continue;
-    const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
+    const double w = scale(CleanWeight(st.Criteria[c].Pref[s].Weight));
     if (w == 0.0) continue;
     const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, s)];
     for (int a = 1; a <= Na; ++a) {
@@ -474,8 +490,10 @@ void ComputePerformance(Store& st) {
     std::fill(in.begin(), in.end(), 0.0);
     std::fill(out.begin(), out.end(), 0.0);
     double wIn = 0, wOut = 0;
+    WeightScale scale;
+    for (int c : crits) scale.Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
     for (std::size_t k = 0; k < crits.size(); ++k) {
-      const double w = CleanWeight(st.Criteria[crits[k]].Pref[s].Weight);
+      const double w = scale(CleanWeight(st.Criteria[crits[k]].Pref[s].Weight));
       if (isIn[k]) wIn += w;
       if (isOut[k]) wOut += w;
       if (w == 0.0) continue;
