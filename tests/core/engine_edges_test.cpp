@@ -3,12 +3,14 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "engine_fixture.h"
 
 namespace orv {
 namespace {
 
+using enginetest::Cell;
 using enginetest::MakeStore;
 using enginetest::Params;
 using enginetest::SetValues;
@@ -65,6 +67,28 @@ TEST(WeightsAtTheEdges, ScenarioWeightsToo) {
   for (int a = 1; a <= 3; ++a)
     EXPECT_NEAR(st.Phi[a][0], 0.75 * st.Phi[a][1] + 0.25 * st.Phi[a][2], 1e-15) << a;
   EXPECT_NE(st.Phi[3][0], 0.0);
+}
+
+TEST(GaussianAtTheEdges, FarOutliersAgreeWithThePairwiseFlows) {
+  // Many near pairs (the expanded sums) and values far outside their reach.
+  const double outliers[][2] = {{1e12, -3}, {1e300, -1e300}, {1.7e308, -1.7e308}, {5e3, 2e4}};
+  for (const auto& far : outliers) {
+    Store st = MakeStore(302, 1, 1);
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> value(0, 100);
+    for (int a = 1; a <= 300; ++a) Cell(st, 1, a, 1).Value = value(gen);
+    Cell(st, 1, 301, 1).Value = far[0];
+    Cell(st, 1, 302, 1).Value = far[1];
+    st.Criteria[1].Pref[1] = Params(6, 0, 0, 15);
+    PrepareForUniFlows(st);
+    Store ref = st;
+    ComputeUniFlows(st, 1, 1);
+    ComputeUniFlowsPairwise(ref, 1, 1);
+    for (int a = 1; a <= 302; ++a) {
+      EXPECT_NEAR(Cell(st, 1, a, 1).UniPhi, Cell(ref, 1, a, 1).UniPhi, 1e-12) << far[0] << " a" << a;
+      EXPECT_NEAR(Cell(st, 1, a, 1).UniPhiPlus, Cell(ref, 1, a, 1).UniPhiPlus, 1e-12) << far[0];
+    }
+  }
 }
 
 }  // namespace

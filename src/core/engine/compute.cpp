@@ -568,4 +568,82 @@ void ComputeAfterUniFlows(Store& st) {
   FinishComputation(st, 1, st.Ns);
 }
 
+bool ComputeTakesLong(const Store& st, int whichCrit, int whichSc) {
+  // About 10 ns a pair with an exponential: 1e7 pairs are 100 ms.
+  constexpr double kLongPairs = 1e7;
+  int cLo = 1, cHi = st.Nc;
+  if (whichCrit == 0) return false;
+  if (whichCrit > 0) cLo = cHi = whichCrit;
+  int sLo = 1, sHi = st.Ns;
+  if (whichSc > 0) sLo = sHi = whichSc;
+  if (cHi > st.Nc || sHi > st.Ns) return false;
+  double n = 0;
+  for (int a = 1; a <= st.Na; ++a) n += ActionEffActive(st, a) ? 1 : 0;
+  double pairs = 0;
+  for (int c = cLo; c <= cHi; ++c)
+    for (int s = sLo; s <= sHi; ++s) {
+      const TPrefParams& t = st.Criteria[c].Pref[s];
+      if (!t.Abs && t.PrefFn == 6) pairs += n * (n - 1) / 2;
+    }
+  return pairs > kLongPairs;
+}
+
+bool TakeResults(Store& st, Store&& computed) {
+  Store& r = computed;
+  if (r.Na != st.Na || r.Nc != st.Nc || r.Ns != st.Ns || r.Cells.size() != st.Cells.size())
+    return false;
+  for (std::size_t i = 0; i < st.Cells.size(); ++i) {
+    TEvalCell& to = st.Cells[i];
+    const TEvalCell& from = r.Cells[i];
+    to.UniPhiPlus = from.UniPhiPlus;
+    to.UniPhi = from.UniPhi;
+    to.UniAdviserPhi = from.UniAdviserPhi;
+    to.UniSortPhiPlus = from.UniSortPhiPlus;
+    to.UniSortPhi = from.UniSortPhi;
+  }
+  for (int c = 1; c <= st.Nc; ++c) {
+    st.Criteria[c].Stat = r.Criteria[c].Stat;
+    st.Criteria[c].DimID = r.Criteria[c].DimID;
+  }
+  st.NaActive = r.NaActive;
+  st.NcActive = r.NcActive;
+  st.NsActive = r.NsActive;
+  st.ActiveActs = std::move(r.ActiveActs);
+  st.ActiveCrits = std::move(r.ActiveCrits);
+  st.ActiveScens = std::move(r.ActiveScens);
+  st.IsProfile = std::move(r.IsProfile);
+  st.ProfileActs = std::move(r.ProfileActs);
+  st.NProfiles = r.NProfiles;
+  st.AdvCount = r.AdvCount;
+  st.PhiPlus = std::move(r.PhiPlus);
+  st.PhiMinus = std::move(r.PhiMinus);
+  st.Phi = std::move(r.Phi);
+  st.AdviserPhi = std::move(r.AdviserPhi);
+  st.SortPhiPlus = std::move(r.SortPhiPlus);
+  st.SortPhiMinus = std::move(r.SortPhiMinus);
+  st.SortPhi = std::move(r.SortPhi);
+  st.Order = std::move(r.Order);
+  st.RefOrder = std::move(r.RefOrder);
+  st.NDims = r.NDims;
+  st.DimGroup = std::move(r.DimGroup);
+  st.DimName = std::move(r.DimName);
+  st.DimShort = std::move(r.DimShort);
+  st.DimPhiPlus = std::move(r.DimPhiPlus);
+  st.DimPhi = std::move(r.DimPhi);
+  st.DimAdviserPhi = std::move(r.DimAdviserPhi);
+  st.TotalWeight = r.TotalWeight;
+  st.DimWeightBase = std::move(r.DimWeightBase);
+  st.DimWeight = std::move(r.DimWeight);
+  st.DimBrainLevel = std::move(r.DimBrainLevel);
+  st.DimLocked = std::move(r.DimLocked);
+  st.PerfIn = std::move(r.PerfIn);
+  st.PerfOut = std::move(r.PerfOut);
+  st.PerfRatio = std::move(r.PerfRatio);
+  st.PerfScore = std::move(r.PerfScore);
+  st.CritsChanged = r.CritsChanged;
+  st.ActsChanged = r.ActsChanged;
+  st.ScensChanged = r.ScensChanged;
+  return true;
+}
+
 }  // namespace orv

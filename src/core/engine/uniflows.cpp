@@ -286,26 +286,34 @@ double GaussSeriesSum(const double* const* m, const double* t, const double* w,
   return sum;
 }
 
-// False when the values spread over too many cells to index.
-bool GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
+void GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
                        std::vector<double>& minus) {
   const int n = G.size();
   const std::vector<double>& W = G.W;
   const double h = s * std::sqrt(2.0);
   const double invh = 1.0 / h;
   const double bw = kGaussCell * h;
-  const double x0 = W[0];
-  if (!((W[n - 1] - x0) / bw < 1e15)) return false;
-  // Non-empty cells in ascending order: index, first group, centre.
+  const double reach = kGaussReachCells * bw;
+  // Non-empty cells in ascending order: index, first group, centre. Cells
+  // are counted from the start of a run of values without a gap wider than
+  // the reach; the next run starts beyond the reach of the last cell, so
+  // that one far outlier neither spreads the grid nor overflows its index.
   std::vector<long long> cellIdx;
   std::vector<int> cellStart, cellOf(n);
   std::vector<double> centre;
+  long long runBase = 0;
+  double runX0 = W[0];
   for (int g = 0; g < n; ++g) {
-    const long long idx = static_cast<long long>(std::floor((W[g] - x0) / bw));
+    if (g > 0 && !(W[g] - W[g - 1] <= reach)) {
+      runBase = cellIdx.back() + kGaussReachCells + 2;
+      runX0 = W[g];
+    }
+    const long long local = static_cast<long long>(std::floor((W[g] - runX0) / bw));
+    const long long idx = runBase + local;
     if (cellIdx.empty() || idx != cellIdx.back()) {
       cellIdx.push_back(idx);
       cellStart.push_back(g);
-      centre.push_back(x0 + (static_cast<double>(idx) + 0.5) * bw);
+      centre.push_back(runX0 + (static_cast<double>(local) + 0.5) * bw);
     }
     cellOf[g] = static_cast<int>(cellIdx.size()) - 1;
   }
@@ -385,7 +393,6 @@ bool GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
     plus[g] = std::clamp(nBelow - below, 0.0, nBelow);
     minus[g] = std::clamp(nAbove - up, 0.0, nAbove);
   }
-  return true;
 }
 
 void GaussSums(const Groups& G, double s, std::vector<double>& plus,
@@ -407,9 +414,10 @@ void GaussSums(const Groups& G, double s, std::vector<double>& plus,
     ms[g] = m;
     near += g - a;
   }
-  if (near > 64.0 * n && n >= 64 && std::isfinite(W[n - 1] - W[0]) &&
-      GaussSumsExpanded(G, s, plus, minus))
+  if (near > 64.0 * n && n >= 64 && std::isfinite(s * std::sqrt(2.0))) {
+    GaussSumsExpanded(G, s, plus, minus);
     return;
+  }
   for (int g = 0; g < n; ++g) {
     plus[g] += G.CC[ps[g]];
     minus[g] += G.CC[n] - G.CC[ms[g]];
