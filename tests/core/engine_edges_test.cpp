@@ -91,5 +91,34 @@ TEST(GaussianAtTheEdges, FarOutliersAgreeWithThePairwiseFlows) {
   }
 }
 
+TEST(TakeResults, BringsWhatTheComputationWrote) {
+  Store st = Weighted(1, 2, 3);
+  st.Criteria[1].Pref[1].Weight = 7;  // results now stale
+  st.Cells[FlatIndex(st, 2, 1, 1)].Value = 10;
+  Store ref = st;
+  Compute(ref, -1, -1);
+  Store copy = st;
+  Compute(copy, 2, 1);
+  Compute(copy, -1, -1);
+  st.CurrentTab = 1;  // session state of the original stays
+  ASSERT_TRUE(TakeResults(st, std::move(copy)));
+  EXPECT_EQ(st.CurrentTab, 1);
+  for (int a = 1; a <= 3; ++a) {
+    EXPECT_EQ(st.Phi[a][1], ref.Phi[a][1]);
+    EXPECT_EQ(st.PhiPlus[a][0], ref.PhiPlus[a][0]);
+    EXPECT_EQ(st.Order[a][1], ref.Order[a][1]);
+    EXPECT_EQ(st.SortPhi[a][1], ref.SortPhi[a][1]);
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(Cell(st, c, a, 1).UniPhi, Cell(ref, c, a, 1).UniPhi);
+  }
+  for (int d = 1; d <= ref.NDims; ++d) EXPECT_EQ(st.DimWeight[d][1], ref.DimWeight[d][1]);
+  EXPECT_EQ(st.Criteria[2].Stat[1].Max, ref.Criteria[2].Stat[1].Max);
+  EXPECT_EQ(st.SortRes.size(), ref.SortRes.size());
+  // A copy of another size is refused.
+  Store other = MakeStore(4, 3, 1);
+  EXPECT_FALSE(TakeResults(st, std::move(other)));
+  EXPECT_EQ(st.Phi[1][1], ref.Phi[1][1]);
+}
+
 }  // namespace
 }  // namespace orv

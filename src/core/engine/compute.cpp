@@ -615,6 +615,7 @@ bool TakeResults(Store& st, Store&& computed) {
   st.ProfileActs = std::move(r.ProfileActs);
   st.NProfiles = r.NProfiles;
   st.AdvCount = r.AdvCount;
+  st.SortRes = std::move(r.SortRes);
   st.PhiPlus = std::move(r.PhiPlus);
   st.PhiMinus = std::move(r.PhiMinus);
   st.Phi = std::move(r.Phi);
