@@ -4,6 +4,7 @@
 #   ./build.sh test            install what is missing, build, run every test
 #   ./build.sh bench           Release build, run the benchmarks
 #   ./build.sh fuzz [SECONDS]  build and run the problem-file fuzzer (clang)
+#   ./build.sh ubsan           core and command-line tests under the undefined-behaviour sanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -82,11 +83,19 @@ case "$cmd" in
     cmake --build build-fuzz -j"$JOBS" --target fuzz_problem_file
     mkdir -p build-fuzz/corpus
     cp -n tests/fixtures/*.qzg build-fuzz/corpus/ 2>/dev/null || true
+    echo "corpus: $(ls build-fuzz/corpus | wc -l) files, seeded from tests/fixtures"
     build-fuzz/fuzz/fuzz_problem_file -max_total_time="$secs" -rss_limit_mb=2048 \
       build-fuzz/corpus
     ;;
+  ubsan)
+    install_packages "${PACKAGES[@]}"
+    configure build-ubsan Debug -DORV_UBSAN=ON
+    cmake --build build-ubsan -j"$JOBS" --target core_tests cli_tests
+    export UBSAN_OPTIONS=print_stacktrace=1
+    build-ubsan/tests/core_tests && build-ubsan/tests/cli/cli_tests
+    ;;
   *)
-    echo "usage: $0 {run|test|bench|fuzz [SECONDS]}" >&2
+    echo "usage: $0 {run|test|bench|fuzz [SECONDS]|ubsan}" >&2
     exit 2
     ;;
 esac

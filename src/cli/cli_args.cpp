@@ -12,8 +12,18 @@ bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
 Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> valued,
                std::initializer_list<std::string_view> flags) {
   Args out;
+  bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
     std::string_view a = argv[i];
+    // After "--" every argument is a file name, even one that starts with "-".
+    if (optionsEnded) {
+      out.positional.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (IsHelp(a)) {
       out.help = true;
       continue;

@@ -30,7 +30,8 @@ struct Args {
 };
 
 // Parses argv[2..]: "--name value" and "--name=value" for the valued options,
-// bare flags, positionals, --help/-h. Anything else is a UsageError.
+// bare flags, positionals, --help/-h; "--" ends the options. Anything else
+// is a UsageError.
 Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> valued,
                std::initializer_list<std::string_view> flags);
 // The last value given for an option.

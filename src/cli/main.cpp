@@ -42,7 +42,8 @@ constexpr const char* kUsage =
     "                                     la selección PROMETHEE V\n"
     "\n"
     "\"orvanta-cli ORDEN --help\" explica cada orden;\n"
-    "\"orvanta-cli --version\" da la versión.\n";
+    "\"orvanta-cli --version\" da la versión. Tras \"--\" todo argumento es un nombre\n"
+    "de archivo, aunque empiece por \"-\".\n";
 
 constexpr const char* kComputeHelp =
     "Uso: orvanta-cli compute FILE [--format json|csv]\n"
@@ -200,6 +201,8 @@ int RunConvert(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A closed output pipe is an error to report, not a reason to die.
   std::signal(SIGPIPE, SIG_IGN);
+  // So is the file-size limit: the save reports "File too large".
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return kExitError;
@@ -221,6 +224,11 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "orvanta-cli %s: %s\n(\"orvanta-cli %s --help\" explica el uso)\n",
                  argv[1], e.message.c_str(), argv[1]);
+  } catch (const orv::LegacyLayoutError& e) {
+    std::fprintf(stderr, "orvanta-cli: %s\n%s\n", e.what(),
+                 cmd == "convert"
+                     ? "Para leerlo, a\xC3\xB1" "ada --legacy."
+                     : "Convi\xC3\xA9rtalo antes con \"orvanta-cli convert ENTRADA SALIDA --legacy\".");
   } catch (const std::bad_alloc&) {
     std::fputs("orvanta-cli: memoria insuficiente\n", stderr);
   } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <random>
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -21,7 +22,9 @@
 #include <QScrollBar>
 #include <QPushButton>
 
+#include "engine/compute.h"
 #include "files/problem_file.h"
+#include "model/editing.h"
 #include "shell/app_start.h"
 #include "shell/frozen_panes.h"
 #include "shell/main_form.h"
@@ -346,7 +349,8 @@ class MainWindowTest : public QObject {
     junk.close();
     ui_.files = {junk.fileName()};
     form_->OpenClick();
-    QCOMPARE(ui_.errors, QStringList({"El archivo no es un problema de Orvanta."}));
+    QCOMPARE(ui_.errors,
+             QStringList({"El archivo \"" + junk.fileName() + "\" no es un problema de Orvanta."}));
     QCOMPARE(FormatProblemFile(St()), before);
     QCOMPARE(QString::fromStdString(St().CurrentFile), Path("keep.qzg"));
     QCOMPARE(QFileInfo(form_->RecentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
@@ -679,6 +683,51 @@ class MainWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(us.DecimalSep), QStringLiteral("."));
     QCOMPARE(us.CurrFmt, 0);
     QCOMPARE(us.CurrDecs, 2);
+  }
+
+  void longComputationRunsOffTheUiThread() {
+    Start();
+    Store& st = St();
+    // 6,000 actions; criterion 1 Gaussian with relative thresholds, which
+    // is computed pair by pair.
+    QVERIFY(NewProblem(st, 6000, 2, 1));
+    std::mt19937_64 gen(3);
+    std::uniform_real_distribution<double> value(1, 1000);
+    for (int c = 1; c <= 2; ++c)
+      for (int a = 1; a <= st.Na; ++a) {
+        TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
+        cell.Value = value(gen);
+        cell.Missing = false;
+      }
+    TPrefParams& t = st.Criteria[1].Pref[1];
+    t.PrefFn = 6;
+    t.Abs = false;
+    t.S = 0.2;
+    orv::Compute(st, -1, -1);
+    form_->GetReady();
+    const Store before = st;
+
+    t.S = 0.3;
+    form_->Compute(1, 1);
+    QVERIFY(form_->ComputeRunning());
+    // The windows go on with the previous results meanwhile.
+    QCOMPARE(st.Phi[1][1], before.Phi[1][1]);
+    QCOMPARE(st.Cells[FlatIndex(st, 1, 1, 1)].UniPhi, before.Cells[FlatIndex(st, 1, 1, 1)].UniPhi);
+    // Edits go on too: a quick one computed at once, a long one later.
+    st.Criteria[2].Pref[1].Weight = 3;
+    form_->Compute(2, 1);
+    st.Cells[FlatIndex(st, 1, 7, 1)].Value = 5000;
+    form_->Compute(1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->ComputeRunning(), 120000);
+
+    Store ref = st;
+    orv::Compute(ref, -1, -1);
+    for (int a = 1; a <= st.Na; ++a) {
+      QCOMPARE(st.Phi[a][1], ref.Phi[a][1]);
+      QCOMPARE(st.Phi[a][0], ref.Phi[a][0]);
+    }
+    QCOMPARE(st.Order[1][1], ref.Order[1][1]);
+    QVERIFY(st.Phi[1][1] != before.Phi[1][1]);
   }
 };
 

@@ -158,7 +158,7 @@ TEST_F(CliTest, ErrorsGoToStderrWithCodeTwoAndNoOutputFile) {
   const std::string out = Tmp("out.qzg");
   const Case cases[] = {
       {{"compute", Fixture("word_for_number.qzg")}, "línea 162: se esperaba un número real"},
-      {{"compute", Fixture("not_problem.qzg")}, "orvanta-cli: El archivo no es un problema de Orvanta.\n"},
+      {{"compute", Fixture("not_problem.qzg")}, "no es un problema de Orvanta.\n"},
       {{"compute", Fixture("huge_count.qzg")}, "Na = 2000000000"},
       {{"compute", Tmp("missing.qzg")}, "No se puede abrir el archivo"},
       {{"compute", Fixture("small.qzg"), "--format", "xml"}, "formato desconocido: xml"},
@@ -188,6 +188,37 @@ TEST_F(CliTest, ErrorsGoToStderrWithCodeTwoAndNoOutputFile) {
   std::ofstream(out, std::ios::binary) << "keep me";
   EXPECT_EQ(Run({"convert", Fixture("truncated.qzg"), out}).code, 2);
   EXPECT_EQ(Slurp(out), "keep me");
+}
+
+TEST_F(CliTest, DoubleDashEndsTheOptions) {
+  // Names that look like options are files after "--".
+  const std::string dashed = "-orvanta-dashed.qzg";
+  fs::copy_file(Fixture("small.qzg"), dashed, fs::copy_options::overwrite_existing);
+  const Result ok = Run({"compute", "--format", "csv", "--", dashed});
+  fs::remove(dashed);
+  EXPECT_EQ(ok.code, 0) << ok.err;
+  EXPECT_EQ(ok.out.rfind("scenario,", 0), 0u);
+  const Result r = Run({"compute", "--", "--help"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("No se puede abrir el archivo \"--help\""), std::string::npos) << r.err;
+  const Result extra = Run({"convert", "--", Fixture("small.qzg"), Tmp("o.qzg"), "--legacy"});
+  EXPECT_EQ(extra.code, 2);
+  EXPECT_NE(extra.err.find("argumento de más: --legacy"), std::string::npos) << extra.err;
+}
+
+TEST_F(CliTest, AnOlderFileReadWithoutLegacyGetsAHint) {
+  const std::string out = Tmp("modern.qzg");
+  const Result convert = Run({"convert", Fixture("legacy.qzg"), out});
+  EXPECT_EQ(convert.code, 2);
+  EXPECT_NE(convert.err.find("forma de los archivos antiguos"), std::string::npos) << convert.err;
+  EXPECT_NE(convert.err.find("--legacy"), std::string::npos) << convert.err;
+  EXPECT_FALSE(fs::exists(out));
+  const Result compute = Run({"compute", Fixture("legacy.qzg")});
+  EXPECT_EQ(compute.code, 2);
+  EXPECT_NE(compute.err.find("orvanta-cli convert ENTRADA SALIDA --legacy"), std::string::npos)
+      << compute.err;
+  // Files that are broken either way get no such hint.
+  EXPECT_EQ(Run({"compute", Fixture("truncated.qzg")}).err.find("--legacy"), std::string::npos);
 }
 
 TEST_F(CliTest, HelpOnEveryCommand) {

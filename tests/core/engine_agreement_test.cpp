@@ -42,6 +42,12 @@ const RandomCase kCases[] = {
     {"GaussianManyNearPairs", 300, 4, 1, kGauss, 0, 0.05, 0.05, false, true, -50, 100},
     {"GaussianIntegers", 200, 4, 1, kGauss, 0, 0, 0, true, false, 0, 40},
     {"TwoActions", 2, 12, 2, kAll, 0.3, 0, 0, true, false, 0, 3},
+    // Relative thresholds: values of both signs and zeros, wide ranges.
+    {"RelativeSignsAndZeros", 150, 10, 2, kAll & ~kGauss, 1, 0.05, 0.05, true, true, -6, 12},
+    {"RelativeMixedSigns", 300, 10, 1, kAll & ~kGauss, 1, 0.02, 0.02, false, true, -40, 100},
+    {"RelativePositive", 400, 10, 1, kAll & ~kGauss, 1, 0, 0, false, false, 1, 1000},
+    {"RelativeFarFromZero", 200, 5, 1, kLinear, 1, 0, 0, false, false, 1e6, 100},
+    {"RelativeGaussian", 80, 4, 1, kGauss, 1, 0.05, 0, false, true, -20, 100},
     {"TwoThousandActions", 2000, 2, 1, kAll, 0, 0.01, 0.01, false, true, 0, 1000},
 };
 

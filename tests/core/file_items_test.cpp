@@ -27,7 +27,12 @@ TEST(RealItem, WrittenInTheFixedWidthScientificForm) {
       {123456789.123456789, " 1.23456789123457E+0008"},
       {-1e-5, "-1.00000000000000E-0005"},
       {1e300, " 1.00000000000000E+0300"},
-      {std::numeric_limits<double>::max(), " 1.79769313486232E+0308"},
+      // Rounded to nearest this would be 1.79769313486232E+0308, beyond the
+      // largest double: toward zero it reads back.
+      {std::numeric_limits<double>::max(), " 1.79769313486231E+0308"},
+      {-std::numeric_limits<double>::max(), "-1.79769313486231E+0308"},
+      {1.797693134862315e308, " 1.79769313486231E+0308"},
+      {1.79769313486230e308, " 1.79769313486230E+0308"},
       {std::numeric_limits<double>::denorm_min(), " 4.94065645841247E-0324"},
   };
   for (const auto& c : cases) {
@@ -38,13 +43,17 @@ TEST(RealItem, WrittenInTheFixedWidthScientificForm) {
 }
 
 TEST(RealItem, FifteenDigitsReadBackToTheSameText) {
+  using L = std::numeric_limits<double>;
   const double values[] = {1.0 / 3.0, -2.0 / 7.0, 6.02214076e23, 1.602176634e-19, 45123.25, 0.3,
-                           std::numeric_limits<double>::denorm_min()};
+                           L::denorm_min(), -L::denorm_min(), L::max(), -L::max(), L::min(),
+                           -L::min(), 1e-310, -0.0, L::max() * (1 - 1e-16)};
   for (double v : values) {
     double back = 0;
     ASSERT_TRUE(ParseReal(Real(v), back)) << Real(v);
     EXPECT_EQ(Real(back), Real(v));
-    EXPECT_NEAR(back, v, std::abs(v) * 1e-14);
+    EXPECT_EQ(std::signbit(back), std::signbit(v)) << Real(v);
+    if (std::abs(v) >= L::min()) EXPECT_NEAR(back, v, std::abs(v) * 1e-14);
+    else EXPECT_NEAR(back, v, L::denorm_min() * 1e-14 + std::abs(v) * 1e-14);
   }
 }
 

@@ -311,8 +311,6 @@ TEST_P(FailedReads, NameTheFileTheLineAndWhatWasExpected) {
   try {
     ReadProblemFile(st, path, false);
     ADD_FAILURE() << fixture << " was read";
-  } catch (const NotAProblemFileError& e) {
-    EXPECT_STREQ(e.what(), expected);
   } catch (const FileError& e) {
     const std::string msg = e.what();
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
@@ -333,7 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"treinta y ocho\""},
         std::pair{"huge_count.qzg", "línea 2: Na = 2000000000 fuera del intervalo 1..10000"},
         std::pair{"desc_unclosed.qzg", "línea 90: el bloque de descripción (escenario 1, Desc)"},
-        std::pair{"not_problem.qzg", "El archivo no es un problema de Orvanta."},
+        std::pair{"not_problem.qzg", "no es un problema de Orvanta."},
+        std::pair{"utf16le.qzg", "no es un problema de Orvanta. Está en UTF-16 (little-endian)"},
+        std::pair{"utf32be.qzg", "no es un problema de Orvanta. Está en UTF-32 (big-endian)"},
+        // " 5.50000000000000E+0001" cut after "5.5": not the number 5.5.
+        std::pair{"truncated_number.qzg",
+                  "línea 279: el archivo está cortado en medio de restricción 3, B"},
         std::pair{"no_such_file.qzg", "No se puede abrir el archivo"}));
 
 TEST(ReadProblemFile, RefusedBeforeAnythingIsAllocated) {

@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -217,6 +218,10 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
 }
 
 TMyMainForm::~TMyMainForm() {
+  if (computeThread_) {
+    computeThread_->wait();
+    delete computeThread_;
+  }
   // An open editor commits when it loses focus; the store must still be
   // there, so the table goes first.
   Model->SetHandler(nullptr);
@@ -546,7 +551,55 @@ void TMyMainForm::OpenStartFile() {
 
 // ---------------------------------------------------------------- recompute
 
-void TMyMainForm::Compute(int whichCrit, int whichSc) { orv::Compute(st_, whichCrit, whichSc); }
+namespace {
+
+// What a computation reads, as text: equal texts, equal results.
+std::string ProblemText(const Store& st) {
+  try {
+    return FormatProblemFile(st) + "\n" + std::to_string(st.AdvAction) + " " +
+           std::to_string(st.AdvCategory);
+  } catch (const std::exception& e) {
+    return std::string(1, '\0') + e.what();
+  }
+}
+
+}  // namespace
+
+void TMyMainForm::Compute(int whichCrit, int whichSc) {
+  const bool slow = orv::ComputeTakesLong(st_, whichCrit, whichSc);
+  if (!slow) {
+    // Also while a long one runs: its end sees that the problem changed.
+    orv::Compute(st_, whichCrit, whichSc);
+    return;
+  }
+  if (!computeThread_) StartBackgroundCompute(whichCrit, whichSc);
+}
+
+void TMyMainForm::StartBackgroundCompute(int whichCrit, int whichSc) {
+  computing_ = std::make_shared<Store>(st_);
+  computingInputs_ = ProblemText(st_);
+  auto job = computing_;
+  computeThread_ = QThread::create([job, whichCrit, whichSc] {
+    orv::Compute(*job, whichCrit, whichSc);
+  });
+  connect(computeThread_, &QThread::finished, this, &TMyMainForm::BackgroundComputeDone);
+  computeThread_->start(QThread::LowPriority);
+}
+
+void TMyMainForm::BackgroundComputeDone() {
+  computeThread_->wait();
+  delete computeThread_;
+  computeThread_ = nullptr;
+  std::shared_ptr<Store> done = std::move(computing_);
+  // Edits made meanwhile computed what was quick and left the rest to now:
+  // the results count only for the problem they were computed from.
+  if (ProblemText(st_) == computingInputs_ && TakeResults(st_, std::move(*done))) {
+    RedrawWins();
+    return;
+  }
+  Compute(-1, -1);
+  RedrawWins();
+}
 
 void TMyMainForm::RedrawWins() {
   UpdateStatus(st_.IsSaved);

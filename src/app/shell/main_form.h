@@ -3,6 +3,9 @@
 // (store, Compute, UpdateStatus, RedrawWins).
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QStringList>
@@ -15,6 +18,7 @@
 #include "shell/eval_model.h"
 
 class QTableView;
+class QThread;
 class QTabBar;
 class QAction;
 class QMenu;
@@ -67,8 +71,11 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   // The analysis windows: their open flags, commands and refresh.
   AnalysisWindows& Windows() { return *windows_; }
 
-  // Recompute, refresh, title and status.
+  // Recompute, refresh, title and status. A computation that would take
+  // long runs on a copy of the store in another thread; the windows show the
+  // previous results until RedrawWins brings the new ones.
   void Compute(int whichCrit, int whichSc);
+  bool ComputeRunning() const { return computeThread_ != nullptr; }
   void RedrawWins();
   void UpdateStatus(bool isSaved);
   void ApplyLocale();
@@ -163,6 +170,12 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   bool event(QEvent* e) override;
 
  private:
+  void StartBackgroundCompute(int whichCrit, int whichSc);
+  void BackgroundComputeDone();
+  QThread* computeThread_ = nullptr;
+  std::shared_ptr<Store> computing_;
+  std::string computingInputs_;  // the problem file text of the copy
+
   void BuildMenus();
   void BuildToolBars();
   QAction* Item(QMenu* menu, const QString& caption, const QKeySequence& key = {});

@@ -194,9 +194,19 @@ void ComputeDims(Store& st) {
   st.NDims = 0;
   st.TotalWeight.fill(0.0);
 
-  PerScen<double> scenW{};  // weight of each active scenario, 0 for the others
+  // Weight of each active scenario, 0 for the others; every weight below is
+  // scaled by the largest of its set (WeightScale).
+  PerScen<double> scenW{};
+  WeightScale scenScale;
   for (int s = 1; s <= Ns; ++s)
-    scenW[s] = st.Scenarios[s].Active ? CleanWeight(st.Scenarios[s].Weight) : 0.0;
+    if (st.Scenarios[s].Active) scenScale.Add(CleanWeight(st.Scenarios[s].Weight));
+  for (int s = 1; s <= Ns; ++s)
+    scenW[s] = st.Scenarios[s].Active ? scenScale(CleanWeight(st.Scenarios[s].Weight)) : 0.0;
+  PerScen<WeightScale> critScale{};
+  for (int c = 1; c <= Nc; ++c)
+    if (!excluded[c])
+      for (int s = 1; s <= Ns; ++s) critScale[s].Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
+  auto critW = [&](int c, int s) { return critScale[s](CleanWeight(st.Criteria[c].Pref[s].Weight)); };
 
   // 1. The dimensions, their members and their raw weights.
   std::vector<std::vector<int>> members;
@@ -206,7 +216,7 @@ void ComputeDims(Store& st) {
     // Inactive scenarios get their dimensions too, so that every view of
     // their tab agrees with their ranking; the aggregate ignores them.
     for (int s = 1; s <= Ns; ++s) {
-      const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
+      const double w = critW(c, s);
       st.DimWeightBase[d][s] += w;
       st.TotalWeight[s] += w;
     }
@@ -288,7 +298,7 @@ void ComputeDims(Store& st) {
         // Pass 0 weighs the members; pass 1 (all weigh 0) takes them equally.
         bool first = true;
         for (int c : members[d]) {
-          const double w = pass == 0 ? CleanWeight(st.Criteria[c].Pref[s].Weight) : 1.0;
+          const double w = pass == 0 ? critW(c, s) : 1.0;
           if (w == 0.0) continue;
           const double ws = pass == 0 ? aggWeight(s, w) : 0.0;
           const double keepS = first ? 0.0 : 1.0, keepZ = anyZ ? 1.0 : 0.0;
@@ -361,15 +371,18 @@ void ComputeMultiFlows(Store& st, int s) {
   const int Na = st.Na;
   if (s < 0 || s > st.Ns) return;
   if (s == 0) {
+    WeightScale scale;
+    for (int sc = 1; sc <= st.Ns; ++sc)
+      if (st.Scenarios[sc].Active) scale.Add(CleanWeight(st.Scenarios[sc].Weight));
     double W = 0;
     for (int sc = 1; sc <= st.Ns; ++sc)
-      if (st.Scenarios[sc].Active) W += CleanWeight(st.Scenarios[sc].Weight);
+      if (st.Scenarios[sc].Active) W += scale(CleanWeight(st.Scenarios[sc].Weight));
     for (int a = 1; a <= Na; ++a) {
       double pp = 0, pm = 0, adv = 0, sp = 0, sm = 0;
       if (W > 0) {
         for (int sc = 1; sc <= st.Ns; ++sc) {
           if (!st.Scenarios[sc].Active) continue;
-          const double w = CleanWeight(st.Scenarios[sc].Weight);
+          const double w = scale(CleanWeight(st.Scenarios[sc].Weight));
           if (w == 0.0) continue;
           pp += w * st.PhiPlus[a][sc];
           pm += w * st.PhiMinus[a][sc];
@@ -394,16 +407,19 @@ void ComputeMultiFlows(Store& st, int s) {
     return;
   }
 
+  WeightScale scale;
+  for (int c = 1; c <= st.Nc; ++c)
+    if (st.Criteria[c].Active) scale.Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
   double W = 0;
   for (int c = 1; c <= st.Nc; ++c)
-    if (st.Criteria[c].Active) W += CleanWeight(st.Criteria[c].Pref[s].Weight);
+    if (st.Criteria[c].Active) W += scale(CleanWeight(st.Criteria[c].Pref[s].Weight));
   if (!(W > 0)) return;  // no weight: the scenario keeps its previous flows
 
   std::vector<double> pp(static_cast<std::size_t>(Na) + 1, 0.0), net(pp), adv(pp), sp(pp),
       sn(pp);
   for (int c = 1; c <= st.Nc; ++c) {
     if (!st.Criteria[c].Active) continue;
-    const double w = CleanWeight(st.Criteria[c].Pref[s].Weight);
+    const double w = scale(CleanWeight(st.Criteria[c].Pref[s].Weight));
     if (w == 0.0) continue;
     const TEvalCell* cells = &st.Cells[FlatIndex(st, c, 0, s)];
     for (int a = 1; a <= Na; ++a) {
@@ -474,8 +490,10 @@ void ComputePerformance(Store& st) {
     std::fill(in.begin(), in.end(), 0.0);
     std::fill(out.begin(), out.end(), 0.0);
     double wIn = 0, wOut = 0;
+    WeightScale scale;
+    for (int c : crits) scale.Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
     for (std::size_t k = 0; k < crits.size(); ++k) {
-      const double w = CleanWeight(st.Criteria[crits[k]].Pref[s].Weight);
+      const double w = scale(CleanWeight(st.Criteria[crits[k]].Pref[s].Weight));
       if (isIn[k]) wIn += w;
       if (isOut[k]) wOut += w;
       if (w == 0.0) continue;
@@ -548,6 +566,85 @@ void ComputeAfterUniFlows(Store& st) {
   ComputeDims(st);
   ComputePerformance(st);
   FinishComputation(st, 1, st.Ns);
+}
+
+bool ComputeTakesLong(const Store& st, int whichCrit, int whichSc) {
+  // About 10 ns a pair with an exponential: 1e7 pairs are 100 ms.
+  constexpr double kLongPairs = 1e7;
+  int cLo = 1, cHi = st.Nc;
+  if (whichCrit == 0) return false;
+  if (whichCrit > 0) cLo = cHi = whichCrit;
+  int sLo = 1, sHi = st.Ns;
+  if (whichSc > 0) sLo = sHi = whichSc;
+  if (cHi > st.Nc || sHi > st.Ns) return false;
+  double n = 0;
+  for (int a = 1; a <= st.Na; ++a) n += ActionEffActive(st, a) ? 1 : 0;
+  double pairs = 0;
+  for (int c = cLo; c <= cHi; ++c)
+    for (int s = sLo; s <= sHi; ++s) {
+      const TPrefParams& t = st.Criteria[c].Pref[s];
+      if (!t.Abs && t.PrefFn == 6) pairs += n * (n - 1) / 2;
+    }
+  return pairs > kLongPairs;
+}
+
+bool TakeResults(Store& st, Store&& computed) {
+  Store& r = computed;
+  if (r.Na != st.Na || r.Nc != st.Nc || r.Ns != st.Ns || r.Cells.size() != st.Cells.size())
+    return false;
+  for (std::size_t i = 0; i < st.Cells.size(); ++i) {
+    TEvalCell& to = st.Cells[i];
+    const TEvalCell& from = r.Cells[i];
+    to.UniPhiPlus = from.UniPhiPlus;
+    to.UniPhi = from.UniPhi;
+    to.UniAdviserPhi = from.UniAdviserPhi;
+    to.UniSortPhiPlus = from.UniSortPhiPlus;
+    to.UniSortPhi = from.UniSortPhi;
+  }
+  for (int c = 1; c <= st.Nc; ++c) {
+    st.Criteria[c].Stat = r.Criteria[c].Stat;
+    st.Criteria[c].DimID = r.Criteria[c].DimID;
+  }
+  st.NaActive = r.NaActive;
+  st.NcActive = r.NcActive;
+  st.NsActive = r.NsActive;
+  st.ActiveActs = std::move(r.ActiveActs);
+  st.ActiveCrits = std::move(r.ActiveCrits);
+  st.ActiveScens = std::move(r.ActiveScens);
+  st.IsProfile = std::move(r.IsProfile);
+  st.ProfileActs = std::move(r.ProfileActs);
+  st.NProfiles = r.NProfiles;
+  st.AdvCount = r.AdvCount;
+  st.SortRes = std::move(r.SortRes);
+  st.PhiPlus = std::move(r.PhiPlus);
+  st.PhiMinus = std::move(r.PhiMinus);
+  st.Phi = std::move(r.Phi);
+  st.AdviserPhi = std::move(r.AdviserPhi);
+  st.SortPhiPlus = std::move(r.SortPhiPlus);
+  st.SortPhiMinus = std::move(r.SortPhiMinus);
+  st.SortPhi = std::move(r.SortPhi);
+  st.Order = std::move(r.Order);
+  st.RefOrder = std::move(r.RefOrder);
+  st.NDims = r.NDims;
+  st.DimGroup = std::move(r.DimGroup);
+  st.DimName = std::move(r.DimName);
+  st.DimShort = std::move(r.DimShort);
+  st.DimPhiPlus = std::move(r.DimPhiPlus);
+  st.DimPhi = std::move(r.DimPhi);
+  st.DimAdviserPhi = std::move(r.DimAdviserPhi);
+  st.TotalWeight = r.TotalWeight;
+  st.DimWeightBase = std::move(r.DimWeightBase);
+  st.DimWeight = std::move(r.DimWeight);
+  st.DimBrainLevel = std::move(r.DimBrainLevel);
+  st.DimLocked = std::move(r.DimLocked);
+  st.PerfIn = std::move(r.PerfIn);
+  st.PerfOut = std::move(r.PerfOut);
+  st.PerfRatio = std::move(r.PerfRatio);
+  st.PerfScore = std::move(r.PerfScore);
+  st.CritsChanged = r.CritsChanged;
+  st.ActsChanged = r.ActsChanged;
+  st.ScensChanged = r.ScensChanged;
+  return true;
 }
 
 }  // namespace orv

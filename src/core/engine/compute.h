@@ -41,6 +41,18 @@ void ComputePerformance(Store& st);
 // of the sortable actions (ComputeSort), RefOrder; clears the change flags.
 void Compute(Store& st, int whichCrit, int whichSc);
 
+// Whether Compute(st, whichCrit, whichSc) may take more than about 100 ms on
+// a desktop: criteria whose unicriterion flows stay pairwise (the Gaussian
+// function with relative thresholds) at thousands of active actions.
+bool ComputeTakesLong(const Store& st, int whichCrit, int whichSc);
+
+// Moves into st what Compute wrote into computed, a copy of st made before
+// the computation: every result table, the flows in the cells, the criteria's
+// statistics and dimension ids. The problem itself (records, evaluations,
+// settings) and the session state of st are left alone. False, with st
+// unchanged, when the copy's counts differ from st's.
+bool TakeResults(Store& st, Store&& computed);
+
 // What reading a file, creating a problem and the structural edits run after
 // the unicriterion flows: profiles, dimensions, performance, flows and
 // rankings of every scenario index, sorting, RefOrder.

@@ -17,6 +17,19 @@ inline bool KnownCell(const TEvalCell& c) { return !c.Missing && std::isfinite(c
 // weighs nothing rather than poisoning the sums.
 inline double CleanWeight(double w) { return (w > 0.0 && std::isfinite(w)) ? w : 0.0; }
 
+// Weights scaled by the power of two of the largest of their set before
+// they are summed or multiplied: any finite positive weights then give the
+// flows their proportions give (ten weights of 1e308 would overflow the
+// total, weights of 4.9e-324 vanish in the products). A power of two scales
+// exactly, so ordinary weights give the very same sums as unscaled ones.
+struct WeightScale {
+  double max = 0;
+  void Add(double w) {
+    if (w > max) max = w;
+  }
+  double operator()(double w) const { return max > 0 ? std::ldexp(w, -std::ilogb(max)) : 0.0; }
+};
+
 // The preference functions, inline for the inner loops; PrefLevel,
 // PrefLinear and PrefGauss return exactly these.
 inline double LevelPref(double x, double q, double p) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -285,26 +286,34 @@ double GaussSeriesSum(const double* const* m, const double* t, const double* w,
   return sum;
 }
 
-// False when the values spread over too many cells to index.
-bool GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
+void GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
                        std::vector<double>& minus) {
   const int n = G.size();
   const std::vector<double>& W = G.W;
   const double h = s * std::sqrt(2.0);
   const double invh = 1.0 / h;
   const double bw = kGaussCell * h;
-  const double x0 = W[0];
-  if (!((W[n - 1] - x0) / bw < 1e15)) return false;
-  // Non-empty cells in ascending order: index, first group, centre.
+  const double reach = kGaussReachCells * bw;
+  // Non-empty cells in ascending order: index, first group, centre. Cells
+  // are counted from the start of a run of values without a gap wider than
+  // the reach; the next run starts beyond the reach of the last cell, so
+  // that one far outlier neither spreads the grid nor overflows its index.
   std::vector<long long> cellIdx;
   std::vector<int> cellStart, cellOf(n);
   std::vector<double> centre;
+  long long runBase = 0;
+  double runX0 = W[0];
   for (int g = 0; g < n; ++g) {
-    const long long idx = static_cast<long long>(std::floor((W[g] - x0) / bw));
+    if (g > 0 && !(W[g] - W[g - 1] <= reach)) {
+      runBase = cellIdx.back() + kGaussReachCells + 2;
+      runX0 = W[g];
+    }
+    const long long local = static_cast<long long>(std::floor((W[g] - runX0) / bw));
+    const long long idx = runBase + local;
     if (cellIdx.empty() || idx != cellIdx.back()) {
       cellIdx.push_back(idx);
       cellStart.push_back(g);
-      centre.push_back(x0 + (static_cast<double>(idx) + 0.5) * bw);
+      centre.push_back(runX0 + (static_cast<double>(local) + 0.5) * bw);
     }
     cellOf[g] = static_cast<int>(cellIdx.size()) - 1;
   }
@@ -384,7 +393,6 @@ bool GaussSumsExpanded(const Groups& G, double s, std::vector<double>& plus,
     plus[g] = std::clamp(nBelow - below, 0.0, nBelow);
     minus[g] = std::clamp(nAbove - up, 0.0, nAbove);
   }
-  return true;
 }
 
 void GaussSums(const Groups& G, double s, std::vector<double>& plus,
@@ -406,9 +414,10 @@ void GaussSums(const Groups& G, double s, std::vector<double>& plus,
     ms[g] = m;
     near += g - a;
   }
-  if (near > 64.0 * n && n >= 64 && std::isfinite(W[n - 1] - W[0]) &&
-      GaussSumsExpanded(G, s, plus, minus))
+  if (near > 64.0 * n && n >= 64 && std::isfinite(s * std::sqrt(2.0))) {
+    GaussSumsExpanded(G, s, plus, minus);
     return;
+  }
   for (int g = 0; g < n; ++g) {
     plus[g] += G.CC[ps[g]];
     minus[g] += G.CC[n] - G.CC[ms[g]];
@@ -417,6 +426,156 @@ void GaussSums(const Groups& G, double s, std::vector<double>& plus,
       plus[g] += G.C[h] * v;
       minus[h] += G.C[g] * v;
     }
+  }
+}
+
+inline DD MulDD(DD a, double b) {
+  DD p = Prod(a.hi, b);
+  p.lo += a.lo * b;
+  return TwoSum(p.hi, p.lo);
+}
+
+// 1 / x to about twice double precision.
+inline DD InvDD(double x) {
+  const double hi = 1.0 / x;
+  return {hi, std::fma(-hi, x, 1.0) / x};
+}
+
+// Relative thresholds, for the functions with levels and linear ramps.
+// With oriented evaluations u, the deviation of a better b over a worse w is
+// x = (u_b - u_w) / |u_w|, or 10 P when u_w = 0 (the orientation does not
+// change |u_w| = |v_w|). For a fixed worse w, x grows with u_b: the actions
+// that beat w form ranges above it, as with absolute thresholds but scaled
+// by |u_w|. For a fixed better b, x is monotone in u_w within each sign of
+// u_w: the negative, the zero and the positive evaluations below b each
+// form ranges. Range ends are found by bisection with the preference
+// function itself; linear ranges are summed from double-double prefix sums
+// of C u and C / |u|:
+//   sum over worse w of x = u_b * sum(C / |u_w|) - sum(C sign(u_w)).
+void RelativeSums(const Groups& G, const TPrefParams& t, std::vector<double>& plus,
+                  std::vector<double>& minus) {
+  const int n = G.size();
+  const std::vector<double>& W = G.W;
+  const std::vector<double>& C = G.C;
+  const std::vector<double>& CC = G.CC;
+  const bool linear = t.PrefFn == 3 || t.PrefFn == 5;
+  const double q = t.PrefFn == 3 || t.PrefFn == 1 ? 0.0 : t.Q;
+  const double p = t.PrefFn == 2 ? t.Q : t.PrefFn == 1 ? 0.0 : t.P;
+  auto pref = [&](double x) { return linear ? LinearPref(x, q, p) : LevelPref(x, q, p); };
+  // The deviation of group b over group w (w below b), as the pairwise loop
+  // computes it.
+  auto dev = [&](int b, int w) {
+    const double x = std::fabs(W[b] - W[w]);
+    return W[w] != 0.0 ? x / std::fabs(W[w]) : 10.0 * t.P;
+  };
+  const double width = p - q;
+  const bool ramp = linear && p > q;
+
+  // Sign classes: [0, neg) negative, [neg, pos) zero, [pos, n) positive.
+  const int neg = static_cast<int>(std::lower_bound(W.begin(), W.end(), 0.0) - W.begin());
+  const int pos = static_cast<int>(std::upper_bound(W.begin(), W.end(), 0.0) - W.begin());
+
+  // Prefix sums; evaluations so large or so small that they would overflow
+  // them are summed term by term in their ranges instead.
+  double maxAbs = 0, minAbs = std::numeric_limits<double>::infinity();
+  for (double w : W) {
+    maxAbs = std::max(maxAbs, std::fabs(w));
+    if (w != 0.0) minAbs = std::min(minAbs, std::fabs(w));
+  }
+  const bool direct = maxAbs * CC[n] > 1e290 || minAbs < 1e-290 * CC[n];
+  std::vector<DD> S, R;
+  if (ramp && !direct) {
+    S.resize(n + 1);
+    R.resize(n + 1);
+    for (int g = 0; g < n; ++g) {
+      S[g + 1] = Add(S[g], Prod(C[g], W[g]));
+      R[g + 1] = W[g] != 0.0 ? Add(R[g], MulDD(InvDD(std::fabs(W[g])), C[g])) : R[g];
+    }
+  }
+  // First index in [lo, hi) where pred turns from false to true (pred is
+  // monotone over the range), hi when it never does.
+  auto firstTrue = [](int lo, int hi, auto pred) {
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (pred(mid)) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+
+  // Sum of the preferences over a range [lo, hi) of groups whose preference
+  // is monotone in the index: non-increasing when down is true. xOf gives a
+  // group's deviation; linSum(a, b) the sum of the deviations of [a, b)
+  // times their counts, as a double-double.
+  auto rangeSum = [&](int lo, int hi, bool down, auto xOf, auto linSum) {
+    if (lo >= hi) return 0.0;
+    if (!linear) {
+      // Levels 0, 0.5 and 1.
+      int half, one;
+      if (down) {
+        half = firstTrue(lo, hi, [&](int h) { return pref(xOf(h)) < 0.5; });
+        one = firstTrue(lo, half, [&](int h) { return pref(xOf(h)) < 1.0; });
+        return 0.5 * (CC[half] - CC[lo]) + 0.5 * (CC[one] - CC[lo]);
+      }
+      half = firstTrue(lo, hi, [&](int h) { return pref(xOf(h)) >= 0.5; });
+      one = firstTrue(half, hi, [&](int h) { return pref(xOf(h)) >= 1.0; });
+      return 0.5 * (CC[hi] - CC[half]) + 0.5 * (CC[hi] - CC[one]);
+    }
+    if (!ramp) return 0.0;
+    int a, b;  // [a, b) on the ramp; the saturated ones beside it
+    double full;
+    if (down) {
+      a = firstTrue(lo, hi, [&](int h) { return pref(xOf(h)) < 1.0; });
+      b = firstTrue(a, hi, [&](int h) { return !(pref(xOf(h)) > 0.0); });
+      full = CC[a] - CC[lo];
+    } else {
+      a = firstTrue(lo, hi, [&](int h) { return pref(xOf(h)) > 0.0; });
+      b = firstTrue(a, hi, [&](int h) { return pref(xOf(h)) >= 1.0; });
+      full = CC[hi] - CC[b];
+    }
+    const double k = CC[b] - CC[a];
+    if (k == 0) return full;
+    double lin = 0;
+    if (direct || b - a <= 8) {
+      for (int h = a; h < b; ++h) lin += C[h] * pref(xOf(h));
+    } else {
+      // sum of (x - q) / width over the ramp.
+      const DD num = Add(linSum(a, b), Neg(Prod(k, q)));
+      lin = std::clamp((num.hi + num.lo) / width, 0.0, k);
+    }
+    return full + lin;
+  };
+
+  const double zeroPref = pref(10.0 * t.P);
+  for (int g = 0; g < n; ++g) {
+    // g the worse: the better groups above it, measured against |W[g]|.
+    if (W[g] == 0.0) {
+      minus[g] = (CC[n] - CC[g + 1]) * zeroPref;
+    } else {
+      const double ref = std::fabs(W[g]);
+      minus[g] = rangeSum(
+          g + 1, n, false, [&](int h) { return dev(h, g); },
+          [&](int a, int b) {
+            // sum of C (W[h] - W[g]) / |W[g]| = (S - k W[g]) / |W[g]|.
+            const DD num = Add(Add(S[b], Neg(S[a])), Neg(Prod(CC[b] - CC[a], W[g])));
+            return DD{num.hi / ref, num.lo / ref};
+          });
+    }
+    // g the better: the worse groups below it, by the sign of their values.
+    double sum = 0;
+    auto xBelow = [&](int h) { return dev(g, h); };
+    auto linBelow = [&](double sign) {
+      return [&, sign](int a, int b) {
+        const DD r = Add(R[b], Neg(R[a]));
+        return Add(MulDD(r, W[g]), Prod(-sign, CC[b] - CC[a]));
+      };
+    };
+    // Negative worse values: x = 1 + W[g] / |W[h]| falls as h rises when
+    // W[g] <= 0 and rises when W[g] > 0.
+    sum += rangeSum(0, std::min(g, neg), !(W[g] > 0.0), xBelow, linBelow(-1.0));
+    if (g >= pos && pos > neg) sum += (CC[pos] - CC[neg]) * zeroPref;
+    if (g > pos) sum += rangeSum(pos, g, true, xBelow, linBelow(1.0));
+    plus[g] = sum;
   }
 }
 
@@ -430,7 +589,9 @@ void SortedSums(const TPrefParams& t, const std::vector<double>& u, std::vector<
   MakeGroups(u, G, groupOf);
   const int n = G.size();
   std::vector<double> gp(n), gm(n);
-  switch (t.PrefFn) {
+  if (!t.Abs) {
+    RelativeSums(G, t, gp, gm);
+  } else switch (t.PrefFn) {
     case 1: LevelSums(G, 0.0, 0.0, gp, gm); break;
     case 2: LevelSums(G, t.Q, t.Q, gp, gm); break;
     case 3: LinearSums(G, 0.0, t.P, gp, gm); break;
@@ -458,6 +619,8 @@ void SubsetSums(const TPrefParams& t, const std::vector<Member>& m, std::vector<
   for (std::size_t k = 0; k < m.size(); ++k) u[k] = m[k].u;
   SortedSums(t, u, plus, minus);
 }
+
+bool RelativeSortable(const TPrefParams& t) { return t.PrefFn >= 1 && t.PrefFn <= 5; }
 
 // Relative thresholds: each pair once, its preference added to the sums of
 // every set both actions belong to.
@@ -527,7 +690,9 @@ void ComputeUniFlows(Store& st, int c, int s) {
   for (int a : u.acts)
     if (KnownCell(st.Cells[base + a])) known.push_back(a);
 
-  if (!t.Abs) {
+  // Relative thresholds with the Gaussian function stay pairwise: its
+  // preference has no sums over ranges.
+  if (!t.Abs && !RelativeSortable(t)) {
     RelativeFlows(st, c, s, u, known);
     return;
   }

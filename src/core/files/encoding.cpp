@@ -21,18 +21,21 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts as much of [in, in + n) as it can into out; returns the number of
-  // input bytes consumed. Stops at the first byte iconv refuses.
+  // Converts as much of [in, in + n) as it can, appending to out; returns the
+  // number of input bytes consumed. Stops at the first byte iconv refuses.
+  // Works through a small buffer, so that out grows only by what it gets.
   std::size_t Run(const char* in, std::size_t n, std::string& out) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    const std::size_t start = out.size();
-    out.resize(start + 4 * n);
+    char buf[16384];
     char* src = const_cast<char*>(in);
     std::size_t srcLeft = n;
-    char* dst = out.data() + start;
-    std::size_t dstLeft = 4 * n;
-    iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-    out.resize(out.size() - dstLeft);
+    while (srcLeft > 0) {
+      char* dst = buf;
+      std::size_t dstLeft = sizeof buf;
+      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buf, static_cast<std::size_t>(dst - buf));
+      if (r == static_cast<std::size_t>(-1) && errno != E2BIG) break;
+    }
     return n - srcLeft;
   }
 
@@ -49,8 +52,12 @@ bool IsAscii(unsigned char c) { return c < 0x80; }
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view in) {
+  // Every byte above 0x7F takes 2 or 3 bytes in UTF-8: reserved at once, so
+  // that a large file is never copied to grow its text.
+  std::size_t high = 0;
+  for (char c : in) high += !IsAscii(static_cast<unsigned char>(c));
   std::string out;
-  out.reserve(in.size() + in.size() / 8);
+  out.reserve(in.size() + 2 * high);
   std::size_t i = 0;
   std::optional<Converter> conv;
   while (i < in.size()) {

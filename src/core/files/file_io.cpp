@@ -1,12 +1,16 @@
 #include "files/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace orv {
 
@@ -37,66 +41,252 @@ class Fd {
   int fd_;
 };
 
-}  // namespace
+// What a path is when it is not a regular file, for messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "una carpeta";
+  if (S_ISFIFO(mode)) return "una tubería con nombre (FIFO)";
+  if (S_ISCHR(mode)) return "un dispositivo de caracteres";
+  if (S_ISBLK(mode)) return "un dispositivo de bloques";
+  if (S_ISSOCK(mode)) return "un socket";
+  return "algo que no es un archivo normal";
+}
 
-std::string ReadWholeFile(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) Fail("No se puede abrir el archivo", path, errno);
-  struct stat sb;
-  if (::fstat(fd.get(), &sb) != 0) Fail("No se puede leer el archivo", path, errno);
-  if (!S_ISREG(sb.st_mode))
-    throw FileError("No se puede leer el archivo " + Quoted(path) + ": no es un archivo normal");
-  if (static_cast<unsigned long long>(sb.st_size) > kMaxFileBytes)
-    throw FileError("El archivo " + Quoted(path) + " es demasiado grande");
-  std::string data;
-  data.resize(static_cast<std::size_t>(sb.st_size));
+[[noreturn]] void NotRegular(const std::string& path, mode_t mode) {
+  throw FileError(Quoted(path) + " no es un archivo: es " + KindOf(mode) + ".");
+}
+
+// Reads exactly n bytes at the current offset unless the file ends first;
+// returns how many were read.
+std::size_t ReadFully(int fd, char* buf, std::size_t n, const std::string& path) {
   std::size_t got = 0;
-  for (;;) {
-    if (got == data.size()) data.resize(got + 65536);  // the file may have grown
-    ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
-    if (n < 0) {
+  while (got < n) {
+    ssize_t r = ::read(fd, buf + got, n - got);
+    if (r < 0) {
       if (errno == EINTR) continue;
       Fail("No se puede leer el archivo", path, errno);
     }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-    if (got > kMaxFileBytes) throw FileError("El archivo " + Quoted(path) + " es demasiado grande");
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
   }
+  return got;
+}
+
+void WriteFully(int fd, std::string_view bytes, off_t at, const char* what,
+                const std::string& path, const std::function<void(int)>& onError) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                         at + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      onError(err);
+      Fail(what, path, err);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// A save that meets the file-size limit must fail with EFBIG and say so,
+// not kill the program (SIGXFSZ ends it by default).
+// A handler the program set itself is left alone.
+void IgnoreFileSizeSignal() {
+  struct sigaction old;
+  if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
+      old.sa_handler == SIG_DFL)
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string DirOf(const std::string& p) {
+  const std::size_t slash = p.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return p.substr(0, slash);
+}
+
+std::string NameOf(const std::string& p) {
+  const std::size_t slash = p.find_last_of('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// Where a save of path lands. An existing path must be a regular file (a
+// link to one is replaced through its real path); a dangling link names
+// the file to create.
+struct Target {
+  std::string path;
+  bool exists = false;
+  struct stat sb {};
+};
+
+Target ResolveTarget(const std::string& path) {
+  Target t;
+  t.path = path;
+  if (::stat(path.c_str(), &t.sb) == 0) {
+    if (!S_ISREG(t.sb.st_mode)) NotRegular(path, t.sb.st_mode);
+    t.exists = true;
+    struct stat l;
+    if (::lstat(path.c_str(), &l) == 0 && S_ISLNK(l.st_mode)) {
+      if (char* real = ::realpath(path.c_str(), nullptr)) {
+        t.path = real;
+        std::free(real);
+      }
+    }
+    return t;
+  }
+  if (errno != ENOENT) Fail("No se puede guardar el archivo", path, errno);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat l;
+    if (::lstat(t.path.c_str(), &l) != 0 || !S_ISLNK(l.st_mode)) return t;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(t.path.c_str(), link.data(), link.size());
+    if (n < 0) Fail("No se puede guardar el archivo", path, errno);
+    link.resize(static_cast<std::size_t>(n));
+    t.path = link.front() == '/' ? link : DirOf(t.path) + "/" + link;
+  }
+  Fail("No se puede guardar el archivo", path, ELOOP);
+}
+
+bool ReadOnly(const Target& t) {
+  if (!t.exists) return false;
+  // No write bit at all is read-only even for root, as office programs
+  // treat it; otherwise the process must be allowed to write the file.
+  if ((t.sb.st_mode & 0222) == 0) return true;
+  return ::access(t.path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+// Temporary files of the same target whose writer is gone (no lock on them)
+// are what a killed save left behind.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string p = dir + "/" + std::string(name);
+    Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0) continue;
+    struct stat sb;
+    if (::fstat(fd.get(), &sb) != 0 || !S_ISREG(sb.st_mode)) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(p.c_str());
+  }
+  ::closedir(d);
+}
+
+// The fallback for a folder where no file can be created: overwrite the
+// target itself. The whole content is already in memory and the space it
+// needs is reserved before the first old byte is overwritten, so a full
+// disk or the file-size limit leaves the old file intact. A crash, a kill
+// or an I/O error during the overwrite itself can still leave a mix of new
+// and old content: there is no second copy to fall back on.
+void WriteInPlace(const Target& t, const std::string& path, std::string_view bytes) {
+  Fd fd(::open(t.path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) Fail("No se puede guardar el archivo", path, errno);
+  struct stat sb;
+  if (::fstat(fd.get(), &sb) != 0) Fail("No se puede guardar el archivo", path, errno);
+  if (!S_ISREG(sb.st_mode)) NotRegular(path, sb.st_mode);
+  const off_t oldSize = sb.st_size;
+  const off_t newSize = static_cast<off_t>(bytes.size());
+  if (newSize > oldSize) {
+    const int err = ::posix_fallocate(fd.get(), 0, newSize);
+    if (err != 0) {
+      if (::ftruncate(fd.get(), oldSize) != 0) { /* the old bytes are untouched either way */ }
+      Fail("No se puede escribir el archivo", path, err);
+    }
+  }
+  WriteFully(fd.get(), bytes, 0,
+             "No se puede escribir el archivo (la carpeta no admite archivos nuevos y se "
+             "escribía sobre el propio archivo, que puede haber quedado incompleto)",
+             path, [](int) {});
+  if (::ftruncate(fd.get(), newSize) != 0 || ::fsync(fd.get()) != 0)
+    Fail("No se puede escribir el archivo", path, errno);
+  if (::close(fd.release()) != 0) Fail("No se puede escribir el archivo", path, errno);
+}
+
+bool FolderRefusesNewFiles(int err) { return err == EACCES || err == EPERM; }
+
+}  // namespace
+
+std::string TempPrefixFor(std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string s = ".orv-";
+  for (int i = 15; i >= 0; --i) s.push_back(kHex[(h >> (4 * i)) & 0xF]);
+  s.push_back('-');
+  return s;
+}
+
+std::string ReadWholeFile(const std::string& path,
+                          const std::function<void(std::string_view head)>& check) {
+  // The type is checked before opening: opening a FIFO for reading waits
+  // for a writer. O_NONBLOCK covers a path swapped in between.
+  struct stat sb;
+  if (::stat(path.c_str(), &sb) != 0) Fail("No se puede abrir el archivo", path, errno);
+  if (!S_ISREG(sb.st_mode)) NotRegular(path, sb.st_mode);
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) Fail("No se puede abrir el archivo", path, errno);
+  if (::fstat(fd.get(), &sb) != 0) Fail("No se puede leer el archivo", path, errno);
+  if (!S_ISREG(sb.st_mode)) NotRegular(path, sb.st_mode);
+  if (static_cast<unsigned long long>(sb.st_size) > kMaxFileBytes)
+    throw FileError("El archivo " + Quoted(path) + " es demasiado grande");
+  const std::size_t size = static_cast<std::size_t>(sb.st_size);
+
+  // The first bytes alone decide whether the rest is worth reading.
+  char head[kHeadBytes];
+  const std::size_t headGot = ReadFully(fd.get(), head, std::min(size, kHeadBytes), path);
+  if (check) check(std::string_view(head, headGot));
+
+  std::string data;
+  data.resize(size);
+  std::memcpy(data.data(), head, headGot);
+  std::size_t got = headGot;
+  if (headGot == std::min(size, kHeadBytes))
+    got += ReadFully(fd.get(), data.data() + got, size - got, path);
   data.resize(got);
+  char extra;
+  if (got == size && ReadFully(fd.get(), &extra, 1, path) != 0)
+    throw FileError("El archivo " + Quoted(path) + " cambió mientras se leía.");
   return data;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
+  IgnoreFileSizeSignal();
+  const Target t = ResolveTarget(path);
+  if (ReadOnly(t)) throw FileError("El archivo " + path + " es de solo lectura.");
 
-  std::string tmpl = dir.string();
-  tmpl += "/.";
-  tmpl += target.filename().string();
-  tmpl += ".XXXXXX";
-  Fd fd(::mkstemp(tmpl.data()));
-  if (fd.get() < 0) Fail("No se puede crear el archivo", path, errno);
+  const std::string dir = DirOf(t.path);
+  const std::string prefix = TempPrefixFor(NameOf(t.path));
+  RemoveStaleTemporaries(dir, prefix);
+
+  std::string tmpl = dir + "/" + prefix + "XXXXXX";
+  Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    const int err = errno;
+    if (t.exists && FolderRefusesNewFiles(err)) return WriteInPlace(t, path, bytes);
+    Fail("No se puede crear el archivo", path, err);
+  }
   const std::string tmp = tmpl;
+  // Held until the rename: a temporary nobody holds is a stale one.
+  ::flock(fd.get(), LOCK_EX);
 
   auto fail = [&](const char* what, int err) {
-    ::close(fd.release());
     ::unlink(tmp.c_str());
     Fail(what, path, err);
   };
 
-  // The new file gets the permissions of the one it replaces, or the usual
-  // ones of a new file (mkstemp makes it private).
-  struct stat sb;
+  // Owner and group first: changing them may clear the set-id bits of the
+  // mode. Either may be refused to a process without the right; the file is
+  // then the saving user's, as a new file would be.
   mode_t mode;
-  if (::stat(target.c_str(), &sb) == 0) {
-    mode = sb.st_mode & 07777;
+  if (t.exists) {
+    if (::fchown(fd.get(), t.sb.st_uid, t.sb.st_gid) != 0 &&
+        ::fchown(fd.get(), static_cast<uid_t>(-1), t.sb.st_gid) != 0) {
+      // keep the process's own owner and group
+    }
+    mode = t.sb.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -104,26 +294,18 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
   if (::fchmod(fd.get(), mode) != 0) fail("No se puede crear el archivo", errno);
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("No se puede escribir el archivo", errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  WriteFully(fd.get(), bytes, 0, "No se puede escribir el archivo", path,
+             [&](int) { ::unlink(tmp.c_str()); });
   if (::fsync(fd.get()) != 0) fail("No se puede escribir el archivo", errno);
-  if (::close(fd.release()) != 0) {
-    int err = errno;
+  if (::rename(tmp.c_str(), t.path.c_str()) != 0) {
+    const int err = errno;
     ::unlink(tmp.c_str());
+    // A sticky folder may let us create files but not replace another
+    // user's file that we may write: overwrite it in place.
+    if (t.exists && FolderRefusesNewFiles(err)) return WriteInPlace(t, path, bytes);
     Fail("No se puede escribir el archivo", path, err);
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    Fail("No se puede escribir el archivo", path, err);
-  }
+  ::close(fd.release());
   // Make the rename itself durable.
   Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dfd.get() >= 0) ::fsync(dfd.get());

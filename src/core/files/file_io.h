@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,13 +19,32 @@ class FileError : public std::runtime_error {
 // size rule allows is a few tens of megabytes.
 inline constexpr std::size_t kMaxFileBytes = 512u << 20;
 
-// Reads the whole file at once.
-std::string ReadWholeFile(const std::string& path);
+// Opens path only when it is a regular file (a FIFO or a device is refused
+// without blocking, naming what the path is), and reads it whole. check, when
+// given, sees the first bytes (up to kHeadBytes, fewer for a shorter file)
+// before anything else is read and may throw to refuse the file.
+inline constexpr std::size_t kHeadBytes = 64;
+std::string ReadWholeFile(const std::string& path,
+                          const std::function<void(std::string_view head)>& check = {});
 
-// Writes bytes to a temporary file in the target's folder, flushes it to the
-// disk and renames it over the target. On any failure the temporary file is
-// removed, the target is left as it was, and FileError is thrown. An existing
-// target keeps its permissions; a symbolic link is followed.
+// Saves bytes at path without ever leaving a half-written file in the
+// target's place: they go to a temporary file in the target's folder, which
+// is flushed and renamed over the target. On any failure the target is left
+// as it was, the temporary file is removed and FileError is thrown.
+//  - A symbolic link is followed (a dangling one: its target is created); a
+//    target that exists and is not a regular file is refused.
+//  - A read-only target is refused ("El archivo <nombre> es de solo
+//    lectura.").
+//  - The new file keeps the owner, group and mode of the one it replaces,
+//    as far as the process may set them.
+//  - In a folder where no file can be created, an existing writable target
+//    is overwritten in place once the space for the new content is secured
+//    (see WriteInPlace in file_io.cpp for what that can promise).
+//  - Temporary files of the same target left by a killed save are removed.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The hidden name of the temporary files of a target named name: short
+// enough for any file system, the same for every save of that target.
+std::string TempPrefixFor(std::string_view name);
 
 }  // namespace orv

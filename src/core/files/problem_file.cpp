@@ -76,6 +76,7 @@ class Reader {
     std::size_t p = pos_;
     while (p < size && base[p] != '\n' && base[p] != '\r') ++p;
     std::string_view line(base + pos_, p - pos_);
+    unterminated_ = p == size;
     if (p < size) p += (base[p] == '\r' && p + 1 < size && base[p + 1] == '\n') ? 2 : 1;
     pos_ = p;
     ++lineNo_;
@@ -94,8 +95,18 @@ class Reader {
   TShapeType Shape(const char* item) { return ShapeFromWord(Line(item, "una forma")); }
   TScaleType Scale(const char* item) { return ScaleFromWord(Line(item, "un tipo de escala")); }
 
+  // A number on a last line without its line end may be cut short ("5.5"
+  // of " 5.50000000000000E+0004"): a truncated file, not a number.
+  std::string_view NumberLine(const char* item, const char* expected) {
+    std::string_view l = Line(item, expected);
+    if (unterminated_)
+      Error(lineNo_, "el archivo está cortado en medio de " + Describe(where_, item) +
+                         " (la última línea no termina); se esperaba " + expected + ".");
+    return l;
+  }
+
   long long Int(const char* item, long long lo = INT_MIN, long long hi = INT_MAX) {
-    std::string_view l = Line(item, "un número entero");
+    std::string_view l = NumberLine(item, "un número entero");
     long long v;
     if (!ParseIntToken(l, v)) Bad(item, "un número entero", l);
     if (v < lo || v > hi) OutOfRange(item, v, lo, hi);
@@ -109,7 +120,7 @@ class Reader {
 
   // Two integers on one line; the rest of the line is skipped.
   std::pair<long long, long long> Pair(const char* item) {
-    std::string_view l = Line(item, "dos números enteros");
+    std::string_view l = NumberLine(item, "dos números enteros");
     long long a, b;
     std::string_view rest;
     if (!ParseIntToken(l, a, &rest) || !ParseIntToken(rest, b))
@@ -120,7 +131,7 @@ class Reader {
   }
 
   double Real(const char* item) {
-    std::string_view l = Line(item, "un número real");
+    std::string_view l = NumberLine(item, "un número real");
     double v;
     if (!ParseReal(l, v)) Bad(item, "un número real", l);
     return v;
@@ -169,6 +180,7 @@ class Reader {
   const std::string& name_;
   std::size_t pos_ = 0;
   int lineNo_ = 0;
+  bool unterminated_ = false;
   Where where_;
 };
 
@@ -179,9 +191,10 @@ void CheckPermutation(Table& order, int lo, int n) {
   std::vector<char> seen(static_cast<std::size_t>(n), 0);
   bool ok = true;
   for (int p = lo; p < lo + n && ok; ++p) {
-    const int v = order[p] - lo;
-    if (v < 0 || v >= n || seen[v]) ok = false;
-    else seen[v] = 1;
+    // Compared before any arithmetic: an entry may be any int.
+    const int v = order[p];
+    if (v < lo || v > lo + n - 1 || seen[v - lo]) ok = false;
+    else seen[v - lo] = 1;
   }
   if (!ok)
     for (int p = lo; p < lo + n; ++p) order[p] = p;
@@ -801,8 +814,42 @@ std::string FormatText(const Store& st) {
 
 }  // namespace
 
-Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
-                   const Store* session) {
+std::string NotAProblemFileError::Message(const std::string& name, const std::string& encoding) {
+  std::string s = "El archivo \"" + name + "\" no es un problema de Orvanta.";
+  if (!encoding.empty())
+    s += " Está en " + encoding + "; los problemas se guardan en Windows-1252 o UTF-8.";
+  return s;
+}
+
+void CheckProblemSignature(std::string_view head, const std::string& name) {
+  std::string_view h = head;
+  if (h.substr(0, kUtf8Bom.size()) == kUtf8Bom) h.remove_prefix(kUtf8Bom.size());
+  if (h.substr(0, kSignature.size()) == kSignature &&
+      (h.size() == kSignature.size() || h[kSignature.size()] == '\r' ||
+       h[kSignature.size()] == '\n'))
+    return;
+  // Text in a wider encoding: by its mark, or by "PR" spread over 2 or 4
+  // bytes per character.
+  using namespace std::string_view_literals;
+  struct Wide { std::string_view start; const char* name; };
+  static constexpr Wide kWide[] = {
+      {"\xFF\xFE\0\0"sv, "UTF-32 (little-endian)"}, {"\0\0\xFE\xFF"sv, "UTF-32 (big-endian)"},
+      {"\xFF\xFE"sv, "UTF-16 (little-endian)"},     {"\xFE\xFF"sv, "UTF-16 (big-endian)"},
+      {"P\0\0\0R\0\0\0"sv, "UTF-32 (little-endian)"}, {"\0\0\0P\0\0\0R"sv, "UTF-32 (big-endian)"},
+      {"P\0R\0"sv, "UTF-16 (little-endian)"},         {"\0P\0R"sv, "UTF-16 (big-endian)"},
+  };
+  for (const Wide& w : kWide)
+    if (head.substr(0, w.start.size()) == w.start) throw NotAProblemFileError(name, w.name);
+  throw NotAProblemFileError(name);
+}
+
+namespace {
+
+Store ParseProblemAs(std::string_view bytes, const std::string& name, bool legacy,
+                     const Store* session) {
+  // Nothing is decoded before the signature is known: a large file of some
+  // other kind costs only its first bytes.
+  CheckProblemSignature(bytes.substr(0, kHeadBytes), name);
   // Decode once: every text item is then UTF-8, and lines keep their places.
   std::string decoded;
   std::string_view text;
@@ -827,7 +874,7 @@ Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
 
   Reader r(text, name);
   auto first = r.TryLine();
-  if (!first || *first != kSignature) throw NotAProblemFileError();
+  if (!first || *first != kSignature) throw NotAProblemFileError(name);
 
   Store st;
   SetBuiltInGroupings(st);  // coalition 0 when the file has no coalitions
@@ -849,6 +896,28 @@ Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
   return st;
 }
 
+}  // namespace
+
+Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
+                   const Store* session) {
+  if (legacy) return ParseProblemAs(bytes, name, true, session);
+  try {
+    return ParseProblemAs(bytes, name, false, session);
+  } catch (const NotAProblemFileError&) {
+    throw;
+  } catch (const FileError& e) {
+    // An older file fails in the current layout a few lines in; say so when
+    // the older layout reads it.
+    try {
+      ParseProblemAs(bytes, name, true, session);
+    } catch (const FileError&) {
+      throw e;
+    }
+    throw LegacyLayoutError(std::string(e.what()) +
+                            " El archivo tiene la forma de los archivos antiguos.");
+  }
+}
+
 void ReadProblemBytes(Store& st, std::string_view bytes, const std::string& name, bool legacy) {
   Store fresh = ParseProblem(bytes, name, legacy, &st);
   // Compute rebuilds the active lists and the sorting profiles before the
@@ -860,7 +929,8 @@ void ReadProblemBytes(Store& st, std::string_view bytes, const std::string& name
 }
 
 void ReadProblemFile(Store& st, const std::string& path, bool legacy) {
-  const std::string bytes = ReadWholeFile(path);
+  const std::string bytes =
+      ReadWholeFile(path, [&](std::string_view head) { CheckProblemSignature(head, path); });
   ReadProblemBytes(st, bytes, path, legacy);
 }
 

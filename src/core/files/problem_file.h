@@ -15,12 +15,27 @@
 
 namespace orv {
 
-// The first line is not "PROMETHEE": the file is something else.
+// The first line is not "PROMETHEE": the file is something else. The
+// message names the file, and the encoding when the file is UTF-16 or
+// UTF-32 text (which a problem never is).
 class NotAProblemFileError : public FileError {
  public:
-  NotAProblemFileError() : FileError(kMessage) {}
-  static constexpr const char* kMessage = "El archivo no es un problema de Orvanta.";
+  NotAProblemFileError(const std::string& name, const std::string& encoding = {})
+      : FileError(Message(name, encoding)) {}
+  static std::string Message(const std::string& name, const std::string& encoding);
 };
+
+// The file reads in the layout of older files but not in the current one:
+// the reader of older files is the one to use.
+class LegacyLayoutError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
+// Refuses, before anything else is read, bytes that do not start with the
+// signature line (after an optional UTF-8 mark). head is the start of the
+// file (kHeadBytes are enough).
+void CheckProblemSignature(std::string_view head, const std::string& name);
 
 // Reads the problem file at path into st and runs the full computation.
 // The file is read into a fresh store that replaces st only when the whole
@@ -28,7 +43,8 @@ class NotAProblemFileError : public FileError {
 // NotAProblemFileError) is thrown, naming the file, the line and what was
 // expected there. On success st.CurrentFile = path and st.IsSaved = true.
 // legacy reads the layout of older files (no sorting fields in categories,
-// no sort settings in "SORT").
+// no sort settings in "SORT"). A file that fails in the current layout but
+// reads in the older one throws LegacyLayoutError.
 void ReadProblemFile(Store& st, const std::string& path, bool legacy = false);
 
 // The same from bytes already in memory; name stands for the file in

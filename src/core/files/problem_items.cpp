@@ -14,10 +14,23 @@ void AppendReal(std::string& out, double v) {
   // to_chars gives "d.dddddddddddddde+dd" (the exponent may have 3 digits).
   char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-  const char* p = buf;
+  char* p = buf;
   out.push_back(std::signbit(v) ? '-' : ' ');
   if (*p == '-') ++p;
-  const char* e = static_cast<const char*>(std::memchr(p, 'e', res.ptr - p));
+  char* e = static_cast<char*>(std::memchr(p, 'e', res.ptr - p));
+  // Near the top of the range, 15 digits rounded to nearest may exceed the
+  // largest double and never read back: round toward zero instead.
+  double back;
+  if (std::from_chars(p, res.ptr, back).ec == std::errc::result_out_of_range) {
+    for (char* d = e - 1; d >= p; --d) {
+      if (*d == '.') continue;
+      if (*d != '0') {
+        --*d;
+        break;
+      }
+      *d = '9';
+    }
+  }
   out.append(p, e - p);
   out.push_back('E');
   out.push_back(e[1]);

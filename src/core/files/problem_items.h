@@ -14,7 +14,9 @@ namespace orv {
 inline constexpr int kRealWidth = 23;
 
 // Appends v as a REAL item: a space or "-", 15 significant digits, "E", the
-// exponent's sign and 4 digits. v must be finite.
+// exponent's sign and 4 digits. v must be finite. Every written value reads
+// back: where rounding to 15 digits would pass the largest double, the
+// digits are rounded toward zero.
 void AppendReal(std::string& out, double v);
 // Reads a REAL item: blanks around, optional sign, "." separator, optional
 // exponent. False unless the whole line is a finite number.
