@@ -15,6 +15,7 @@
 #include "cmd_gaia.h"
 #include "cmd_sort.h"
 #include "cmd_stability.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "model/store.h"

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "shell/app_start.h"
 #include "shell/main_form.h"

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "engine/compute.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "shell/avail_later.h"
