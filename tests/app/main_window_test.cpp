@@ -84,6 +84,7 @@ class MainWindowTest : public QObject {
   ShellFolders Folders() { return {dir_.filePath("settings"), dir_.filePath("docs")}; }
   QString Path(const QString& name) { return dir_.filePath(name); }
   Store& St() { return form_->St(); }
+  Session& Sess() { return form_->Sess(); }
   void Start() {
     form_ = std::make_unique<TMyMainForm>(Folders(), PlainFormat());
     form_->show();
@@ -136,7 +137,7 @@ class MainWindowTest : public QObject {
   }
   void cleanup() {
     if (form_) {
-      St().IsSaved = true;  // no question while closing
+      Sess().IsSaved = true;  // no question while closing
       form_.reset();
     }
     UiSeam::Install(nullptr);
@@ -203,7 +204,7 @@ class MainWindowTest : public QObject {
     Start();
     int k = form_->Model->CritAt(4);
     TPrefParams& p = St().Criteria[k].Pref[1];
-    form_->ComboChange(4, kRowPrefFn, 2);  // V-shape: P only
+    form_->Model->setData(form_->Model->index(kRowPrefFn, 4), 2, ListIndexRole);  // V-shape
     QCOMPARE(p.PrefFn, 3);
     QCOMPARE(Shown(kRowQ, 4), QStringLiteral("n/a"));
     QVERIFY(Shown(kRowP, 4) != QStringLiteral("n/a"));
@@ -239,7 +240,7 @@ class MainWindowTest : public QObject {
     ClickCell(18, 4);
     QVERIFY(!Editor<QLineEdit>());
     QVERIFY(!form_->Model->setData(Cell(kRowWeight, 4), "3", Qt::EditRole));
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     form_->TabScen->setCurrentIndex(1);
     QCOMPARE(St().CurrentTab, 1);
   }
@@ -260,7 +261,7 @@ class MainWindowTest : public QObject {
   void answeringNoChangesNothing() {
     Start();
     Type(kRowWeight, 4, "9");
-    QVERIFY(!St().IsSaved);
+    QVERIFY(!Sess().IsSaved);
     int na = St().Na;
     QString title = form_->windowTitle();
     ui_.answers = {false, false, false};
@@ -270,8 +271,8 @@ class MainWindowTest : public QObject {
     form_->LoadTemplateClick();
     QCOMPARE(ui_.questions, QStringList({kConfirmLoss, kConfirmLoss, kConfirmLoss}));
     QCOMPARE(St().Na, na);
-    QVERIFY(!St().IsSaved);
-    QVERIFY(St().CurrentFile.empty());
+    QVERIFY(!Sess().IsSaved);
+    QVERIFY(Sess().CurrentFile.empty());
     QCOMPARE(form_->windowTitle(), title);
     QCOMPARE(ui_.files.size(), size_t(1));  // no dialog was shown
     ui_.files.clear();
@@ -295,7 +296,7 @@ class MainWindowTest : public QObject {
     form_->OpenClick();
     QCOMPARE(FormatProblemFile(St()), saved);
     QCOMPARE(Shown(18, 5).left(2), QStringLiteral("42"));
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     // Save as onto an existing file asks first; No keeps the file.
     Type(18, 5, "44");
     ui_.files = {file};
@@ -303,10 +304,10 @@ class MainWindowTest : public QObject {
     form_->SaveAsClick();
     QCOMPARE(ui_.questions.last(),
              QStringLiteral("El archivo ya existe y será reemplazado. Está seguro?"));
-    QVERIFY(!St().IsSaved);
+    QVERIFY(!Sess().IsSaved);
     // Save writes to the current file without asking.
     form_->SaveClick();
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     QVERIFY(FormatProblemFile(St()) != saved);
   }
 
@@ -325,7 +326,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(recent(), QStringList({"c.qzg", "b.qzg", "a.qzg", "<vacío>", "<vacío>"}));
     form_->LoadRecentFile(3);
     QCOMPARE(recent(), QStringList({"a.qzg", "c.qzg", "b.qzg", "<vacío>", "<vacío>"}));
-    QCOMPARE(QFileInfo(QString::fromStdString(St().CurrentFile)).fileName(), QStringLiteral("a.qzg"));
+    QCOMPARE(QFileInfo(QString::fromStdString(Sess().CurrentFile)).fileName(), QStringLiteral("a.qzg"));
     // A recent file that is gone: nothing happens, no message.
     QFile::remove(Path("b.qzg"));
     form_->LoadRecentFile(3);
@@ -347,7 +348,7 @@ class MainWindowTest : public QObject {
     form_->OpenClick();
     QCOMPARE(ui_.errors, QStringList({"El archivo no es un problema de Orvanta."}));
     QCOMPARE(FormatProblemFile(St()), before);
-    QCOMPARE(QString::fromStdString(St().CurrentFile), Path("keep.qzg"));
+    QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("keep.qzg"));
     QCOMPARE(QFileInfo(form_->RecentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
     QCOMPARE(form_->RecentItems[1]->text(), QStringLiteral("<vacío>"));
   }
@@ -367,7 +368,7 @@ class MainWindowTest : public QObject {
     Start();
     form_->LoadRecentFile(1);
     QVERIFY(ui_.errors.isEmpty());
-    QCOMPARE(QString::fromStdString(St().CurrentFile), legacy);
+    QCOMPARE(QString::fromStdString(Sess().CurrentFile), legacy);
   }
 
   void templatesLeaveTheProblemUnnamed() {
@@ -376,8 +377,8 @@ class MainWindowTest : public QObject {
     ui_.files = {Path("plantilla.qzt")};
     form_->SaveTemplateClick();
     QVERIFY(QFileInfo::exists(Path("plantilla.qzt")));
-    QVERIFY(!St().IsSaved);  // the problem itself was not saved
-    QVERIFY(St().CurrentFile.empty());
+    QVERIFY(!Sess().IsSaved);  // the problem itself was not saved
+    QVERIFY(Sess().CurrentFile.empty());
     QCOMPARE(form_->RecentItems[0]->text(), QStringLiteral("<vacío>"));
     ui_.answers = {true};
     ui_.files = {Path("plantilla.qzt")};
@@ -453,7 +454,7 @@ class MainWindowTest : public QObject {
     WriteIni("STARTUP\r\n1\r\nRECENT\r\n" + bad.fileName().toUtf8() + "\r\n\r\n\r\n\r\n\r\n");
     Start();
     QCOMPARE(St().Na, 6);
-    QVERIFY(St().CurrentFile.empty());
+    QVERIFY(Sess().CurrentFile.empty());
     QCOMPARE(ui_.errors.size(), 1);
   }
 
@@ -477,7 +478,7 @@ class MainWindowTest : public QObject {
     Start();
     form_->SetStartFile(Path("cmd.qzg"));
     form_->OpenStartFile();
-    QCOMPARE(QString::fromStdString(St().CurrentFile), Path("cmd.qzg"));
+    QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("cmd.qzg"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - cmd.qzg (guardado)"));
   }
 

@@ -21,6 +21,9 @@ inline const QString kProblemFilter =
     QStringLiteral("Orvanta archivos (*.qzg);;text archivos (*.txt)");
 inline const QString kTemplateFilter = QStringLiteral("Orvanta template (*.qzt)");
 inline const QString kConfirm = QStringLiteral("Confirmar");
+// The undo commands; a step's caption follows ("Deshacer evaluación").
+inline const QString kUndo = QStringLiteral("Deshacer");
+inline const QString kRedo = QStringLiteral("Rehacer");
 inline const QString kNotAvailable = QStringLiteral("No disponible");
 inline const QString kAvailLater =
     QStringLiteral("Esta característica estará disponible en una próxima versión");
