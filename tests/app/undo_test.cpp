@@ -1,6 +1,8 @@
 // The one change path seen from the window: edits through the table model
 // and the commands, Deshacer and Rehacer, the saved flag and the history.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QTabBar>
 #include <QTableView>
@@ -14,6 +16,7 @@
 #include "files/problem_file.h"
 #include "shell/app_start.h"
 #include "shell/main_form.h"
+#include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
 
@@ -25,9 +28,14 @@ namespace {
 class FakeUi : public UiSeam {
  public:
   std::deque<QString> files;
+  QStringList questions;
+  bool answer = true;
   int errors = 0;
   bool Confirm(QWidget*, const QString&, const QString&) override { return true; }
-  bool AskYesNo(QWidget*, const QString&) override { return true; }
+  bool AskYesNo(QWidget*, const QString& text) override {
+    questions << text;
+    return answer;
+  }
   void ShowError(QWidget*, const QString&) override { ++errors; }
   void ShowMessage(QWidget*, const QString&) override {}
   QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
@@ -257,6 +265,88 @@ class UndoTest : public QObject {
     while (F().ActRedo->isEnabled()) F().ActRedo->trigger();
     QCOMPARE(FormatProblemFile(St()), final);
     QVERIFY(Stale(St()).isEmpty());
+  }
+
+  QStringList RecoveryFiles() {
+    return QDir(dir_.filePath("settings")).entryList({"recovery-*"}, QDir::Files);
+  }
+
+  // The copy of an unsaved problem is offered back by the next main window
+  // once its writer is gone; "Sí" gives the same problem, unsaved and bound
+  // to its file; a clean exit leaves no copy behind.
+  void aCrashedWindowsWorkIsOfferedBack() {
+    ui_.files = {Path("orig.qzg")};
+    F().SaveAsClick();
+    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(Edit(kFirstActionRow + 2, kFirstCritCol + 1, "77"));
+    QVERIFY(F().Recovery().Pending());
+    F().Recovery().WriteNow();  // what the timer does 5 s after the burst
+    QVERIFY(QFile::exists(F().Recovery().Path()));
+    const std::string bytes = FormatProblemFile(St());
+
+    // The first window's program counts as gone, as after a crash.
+    const auto alive = RecoveryFile::OwnerAlive;
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
+    ui_.questions.clear();
+    TMyMainForm second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                       PlainFormat());
+    RecoveryFile::OwnerAlive = alive;
+    QCOMPARE(ui_.questions.size(), 1);
+    const QString q = ui_.questions[0];
+    QVERIFY2(q.startsWith("Se encontró una copia de recuperación de orig.qzg ("), qPrintable(q));
+    QVERIFY2(q.endsWith("). ¿Recuperarla?"), qPrintable(q));
+    QVERIFY(q.contains(QDate::currentDate().toString("dd/MM/yyyy")));
+    QCOMPARE(FormatProblemFile(second.St()), bytes);
+    QVERIFY(!second.Sess().IsSaved);
+    QCOMPARE(QString::fromStdString(second.Sess().CurrentFile), Path("orig.qzg"));
+    QVERIFY(second.windowTitle().startsWith("Orvanta - orig.qzg"));
+    QVERIFY(second.windowTitle().endsWith(txt::kNotSaved));
+    QVERIFY(!second.ActUndo->isEnabled());
+    // The copy is the second window's own now: a third sees nothing.
+    ui_.questions.clear();
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return true; };
+    { TMyMainForm third(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                        PlainFormat()); }
+    RecoveryFile::OwnerAlive = alive;
+    QVERIFY(ui_.questions.isEmpty());
+    QCOMPARE(RecoveryFiles().size(), 2);  // the problem and its name
+
+    // A clean exit (answering the question about the unsaved changes).
+    second.show();
+    QVERIFY(second.close());
+    QVERIFY(RecoveryFiles().isEmpty());
+  }
+
+  void answeringNoDeletesTheCopyAndSavingRemovesIt() {
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "12"));
+    F().Recovery().WriteNow();
+    QCOMPARE(RecoveryFiles().size(), 2);
+    const auto alive = RecoveryFile::OwnerAlive;
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
+    ui_.answer = false;
+    {
+      TMyMainForm second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                         PlainFormat());
+      QVERIFY(second.Sess().IsSaved);  // the sample, as without a copy
+    }
+    RecoveryFile::OwnerAlive = alive;
+    ui_.answer = true;
+    QVERIFY(RecoveryFiles().isEmpty());
+
+    // Undoing back to the saved state, and saving, remove the copy too.
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "13"));
+    F().Recovery().WriteNow();
+    QCOMPARE(RecoveryFiles().size(), 2);
+    F().ActUndo->trigger();
+    F().ActUndo->trigger();
+    QVERIFY(Saved());
+    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "14"));
+    F().Recovery().WriteNow();
+    ui_.files = {Path("s.qzg")};
+    F().SaveAsClick();
+    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(!F().Recovery().Pending());
   }
 };
 

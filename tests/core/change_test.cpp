@@ -59,6 +59,13 @@ std::string ResultDifference(const Store& x, const Store& y) {
   add(check("PerfOut", x.PerfOut, y.PerfOut));
   add(check("PerfRatio", x.PerfRatio, y.PerfRatio));
   add(check("PerfScore", x.PerfScore, y.PerfScore));
+  if (x.SortRes.size() != y.SortRes.size()) add("SortRes size");
+  for (std::size_t i = 0; d.empty() && i < x.SortRes.size(); ++i) {
+    const TSortCell &a = x.SortRes[i], &b = y.SortRes[i];
+    if (a.Assigned != b.Assigned || a.SortLow != b.SortLow || a.SortHigh != b.SortHigh ||
+        a.SortDist != b.SortDist)
+      add("sorting of entry " + std::to_string(i));
+  }
   if (x.Cells.size() != y.Cells.size()) add("cell count");
   for (std::size_t i = 0; d.empty() && i < x.Cells.size(); ++i) {
     const TEvalCell &a = x.Cells[i], &b = y.Cells[i];

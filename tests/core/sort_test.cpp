@@ -1,3 +1,4 @@
+#include "doc/load.h"
 #include "engine/sort.h"
 
 #include <gtest/gtest.h>

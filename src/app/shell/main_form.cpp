@@ -32,6 +32,7 @@
 #include "shell/avail_later.h"
 #include "shell/eval_delegate.h"
 #include "shell/new_dialog.h"
+#include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
 
@@ -175,6 +176,10 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   statusBar()->addWidget(Status, 1);
   connect(Status, &StatusPanels::PanelClicked, this, &TMyMainForm::StatusClick);
   windows_ = new AnalysisWindows(this);
+  recovery_ = new RecoveryFile(
+      folders_.Settings,
+      [this] { return std::pair<ProblemInputs, std::string>(st_.Inputs(), ses_.CurrentFile); },
+      this);
   BuildMenus();
 
   // 1-2: defaults of the number formats, the layouts and the start-up mode.
@@ -214,9 +219,31 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   // 11.
   FillSheet();
   CreateAnalysisWindows(*this);
+  OfferRecovery();
+}
+
+void TMyMainForm::OfferRecovery() {
+  for (const RecoveryFile::Orphan& o : RecoveryFile::FindOrphans(folders_.Settings)) {
+    const QString name = o.original.isEmpty() ? txt::kUnnamed : QFileInfo(o.original).fileName();
+    const QString when = o.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (!Ui().AskYesNo(this, txt::RecoveryFound(name, when))) {
+      RecoveryFile::Remove(o);
+      continue;
+    }
+    // Taken by this instance first, so that no other one offers it too.
+    if (!recovery_->Adopt(o)) continue;
+    if (!ReadFile(recovery_->Path(), false)) return;  // kept for another try
+    ses_.CurrentFile = S(o.original);
+    StartHistory(false);
+    FillSheet();
+    RedrawWins();
+    return;
+  }
 }
 
 TMyMainForm::~TMyMainForm() {
+  // An orderly end: a crash never gets here.
+  recovery_->Discard();
   // An open editor commits when it loses focus; the store must still be
   // there, so the table goes first.
   Model->SetHandler(nullptr);
@@ -734,6 +761,8 @@ void TMyMainForm::RedoClick() {
 void TMyMainForm::AfterChange(const Change& change) {
   ComputeAfterChange(st_, change);
   ses_.IsSaved = history_.Version() == ses_.SavedVersion;
+  if (ses_.IsSaved) recovery_->Discard();
+  else recovery_->Changed();
   int col = 0;
   if (change.Crit >= 1 && change.Crit <= st_.Nc)
     for (int j = 1; j <= st_.Nc && !col; ++j)
@@ -942,7 +971,11 @@ void TMyMainForm::HelpClick() {
 // ---------------------------------------------------------------- files
 
 bool TMyMainForm::ConfirmLoss() {
-  return ses_.IsSaved || Ui().AskYesNo(this, txt::kConfirmLoss);
+  if (ses_.IsSaved) return true;
+  if (!Ui().AskYesNo(this, txt::kConfirmLoss)) return false;
+  // The changes are given up: their copy goes too.
+  recovery_->Discard();
+  return true;
 }
 
 bool TMyMainForm::ReadFile(const QString& path, bool legacy, bool quiet, QString* error) {
@@ -1059,6 +1092,7 @@ void TMyMainForm::SaveAsClick() {
 void TMyMainForm::MarkSaved() {
   ses_.SavedVersion = history_.Version();
   ses_.IsSaved = true;
+  recovery_->Discard();
 }
 
 void TMyMainForm::SaveTemplateClick() {
@@ -1103,8 +1137,12 @@ void TMyMainForm::closeEvent(QCloseEvent* e) {
   bool leave = exiting_ || ConfirmLoss();
   exiting_ = false;
   SaveIniFile();
-  if (leave) e->accept();
-  else e->ignore();
+  if (leave) {
+    recovery_->Discard();
+    e->accept();
+  } else {
+    e->ignore();
+  }
 }
 
 }  // namespace orv

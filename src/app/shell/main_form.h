@@ -28,6 +28,7 @@ class QKeySequence;
 namespace orv {
 
 class EvalDelegate;
+class RecoveryFile;
 
 struct ShellFolders {
   QString Settings;   // "Kestrova" in the local application data folder
@@ -66,6 +67,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   Store& St() { return st_; }
   Session& Sess() { return ses_; }
   History& Hist() { return history_; }
+  // The copy of the unsaved problem kept against a crash.
+  RecoveryFile& Recovery() { return *recovery_; }
   TSettings& Settings() { return settings_; }
   const TLocaleEntry& NumberFormat() const { return fmt_; }
   const ShellFolders& Folders() const { return folders_; }
@@ -190,6 +193,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void MarkSaved();
   // A new problem in the store: no history, saved or not.
   void StartHistory(bool saved);
+  // At start-up: offers a copy left by an instance that is gone.
+  void OfferRecovery();
   // The tab's scenario on the table, without redrawing the windows.
   void SelectTab(int index);
   // Table and tabs rebuilt for new counts; folds kept; tab selected.
@@ -219,6 +224,7 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   TLocaleEntry fmt_;
   EvalDelegate* delegate_ = nullptr;
   AnalysisWindows* windows_ = nullptr;
+  RecoveryFile* recovery_ = nullptr;
   QString startFile_;
   QString lastLegacyDir_;
   bool exiting_ = false;

@@ -46,6 +46,11 @@ inline const QString kFaqUrl = QStringLiteral(
     "https://en.wikipedia.org/wiki/"
     "Preference_ranking_organization_method_for_enrichment_evaluation");
 
+inline QString RecoveryFound(const QString& name, const QString& when) {
+  return QStringLiteral("Se encontró una copia de recuperación de %1 (%2). ¿Recuperarla?")
+      .arg(name, when);
+}
+
 inline QString NotANumber(const QString& text) {
   return QStringLiteral("'%1' no es un valor numérico válido.").arg(text);
 }
