@@ -527,7 +527,7 @@ class MainWindowTest : public QObject {
     // A file in another format switches everything to it.
     St().CurrentLocale = 5;  // USA
     WriteProblemFile(St(), Path("usa.qzg").toStdString());
-    St().IsSaved = true;
+    Sess().IsSaved = true;
     ui_.files = {Path("usa.qzg")};
     form_->OpenClick();
     QCOMPARE(form_->Status->Texts().value(3), QStringLiteral("Locale: USA [$/.]"));
