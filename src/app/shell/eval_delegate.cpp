@@ -137,7 +137,8 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const bool space = key == Qt::Key_Space || key == Qt::Key_Select;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!space && !(enter && kind == CellKind::Button)) return false;
-    if (kind == CellKind::Check) handler_.CheckBoxClick(index.column(), index.row());
+    if (kind == CellKind::Check)
+      model->setData(index, !index.data(CheckedRole).toBool(), Qt::CheckStateRole);
     else if (kind == CellKind::Button) handler_.ButtonClick(index.column(), index.row());
     else handler_.FoldClick(index.row());
     return true;
