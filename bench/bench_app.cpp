@@ -62,7 +62,7 @@ void BM_StartUpToShownWindow(benchmark::State& state) {
     form.show();
     QApplication::processEvents();
     form.MainGrid->viewport()->repaint();
-    form.St().IsSaved = true;
+    form.Sess().IsSaved = true;
   }
 }
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
@@ -74,11 +74,11 @@ void BM_OpenBigProblemAndShowTable(benchmark::State& state) {
   QApplication::processEvents();
   g_ui.file = file;
   for (auto _ : state) {
-    form.St().IsSaved = true;
+    form.Sess().IsSaved = true;
     form.OpenClick();
     form.MainGrid->viewport()->repaint();
   }
-  form.St().IsSaved = true;
+  form.Sess().IsSaved = true;
 }
 BENCHMARK(BM_OpenBigProblemAndShowTable)->Unit(benchmark::kMillisecond);
 
@@ -98,14 +98,14 @@ void BM_TypedEvaluationBigProblem(benchmark::State& state) {
   for (auto _ : state) {
     // The commit of a typed value (what the editor's Enter runs), then the
     // repaint that shows the new colours and statistics.
-    form.CellValidate(ix.column(), ix.row(), QString::number(200 + (n++ % 50)));
+    form.Model->setData(ix, QString::number(200 + (n++ % 50)), Qt::EditRole);
     v->viewport()->repaint();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   if (form.St().Cells[FlatIndex(form.St(), form.Model->CritAt(ix.column()),
                                 form.Model->ActionAt(ix.row()), 1)].Value < 200)
     state.SkipWithError("the typed value was not stored");
-  form.St().IsSaved = true;
+  form.Sess().IsSaved = true;
 }
 BENCHMARK(BM_TypedEvaluationBigProblem)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +125,7 @@ void BM_PaintFullViewportBigProblem(benchmark::State& state) {
     ++step;
     v->viewport()->repaint();
   }
-  form.St().IsSaved = true;
+  form.Sess().IsSaved = true;
 }
 BENCHMARK(BM_PaintFullViewportBigProblem)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "files/file_io.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 

@@ -69,7 +69,6 @@ void MakeProblem(Store& st, int na, int nc, int ns) {
   RebuildActiveCrits(st);
   RebuildActiveScens(st);
   Compute(st, -1, -1);
-  st.IsSaved = true;
 }
 
 // Counts the paints of the open views' drawing areas.
@@ -82,19 +81,19 @@ class Paints : public QObject {
   }
 };
 
-struct Session {
+struct WalkSession {
   QTemporaryDir dir;
   std::unique_ptr<TMyMainForm> form;
   TFWWeights* walk = nullptr;
   std::vector<WinId> open;
   Paints paints;
 
-  Session() {
+  WalkSession() {
     form = std::make_unique<TMyMainForm>(
         ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
     MakeProblem(form->St(), 1000, 20, 3);
     form->GetReady(1);
-    form->St().IsSaved = true;
+    form->Sess().IsSaved = true;
     form->show();
     AnalysisWindows& w = form->Windows();
     for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia, WinId::Stability,
@@ -110,7 +109,7 @@ struct Session {
     walk = qobject_cast<TFWWeights*>(w.Window(WinId::WalkingWeights));
     QApplication::processEvents();
   }
-  ~Session() { form->St().IsSaved = true; }
+  ~WalkSession() { form->Sess().IsSaved = true; }
 
   // Every open view painted once since the counts were cleared.
   bool AllPaintedOnce() const {
@@ -121,15 +120,15 @@ struct Session {
   }
 };
 
-std::unique_ptr<Session> g_session;  // goes before the application
-Session& S() {
-  if (!g_session) g_session = std::make_unique<Session>();
+std::unique_ptr<WalkSession> g_session;  // goes before the application
+WalkSession& S() {
+  if (!g_session) g_session = std::make_unique<WalkSession>();
   return *g_session;
 }
 
 // Runs the event loop until every open view has painted (1 s at most), as
 // the loop delivers the paints the step asked for.
-void UntilPainted(Session& s) {
+void UntilPainted(WalkSession& s) {
   QElapsedTimer limit;
   limit.start();
   while (s.paints.count.size() < s.open.size() && limit.elapsed() < 1000)
@@ -137,14 +136,14 @@ void UntilPainted(Session& s) {
   QApplication::processEvents();
 }
 
-void Report(benchmark::State& state, Session& s) {
+void Report(benchmark::State& state, WalkSession& s) {
   state.counters["open_views"] = static_cast<double>(s.open.size());
   state.counters["gaia_open"] = s.form->Windows().WindowOpen(WinId::Gaia) ? 1 : 0;
 }
 
 // One step of the track bar, 10 % <-> 50 % on dimension 1 of scenario 1.
 void BM_WalkStepToRepaintedViews(benchmark::State& state) {
-  Session& s = S();
+  WalkSession& s = S();
   bool first = true;
   for (auto _ : state) {
     s.paints.count.clear();
@@ -162,7 +161,7 @@ BENCHMARK(BM_WalkStepToRepaintedViews)->Unit(benchmark::kMillisecond)->MinTime(2
 
 // The same repaints with the weights left as they are: the paint's share.
 void BM_RepaintOnly(benchmark::State& state) {
-  Session& s = S();
+  WalkSession& s = S();
   for (auto _ : state) {
     s.paints.count.clear();
     s.walk->RedrawViews();
@@ -175,7 +174,7 @@ BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Each open view's repaint alone (after a step, as the walk leaves it):
 // where the step's time goes. The view is named in the label.
 void BM_OneViewRepaint(benchmark::State& state) {
-  Session& s = S();
+  WalkSession& s = S();
   const auto i = static_cast<std::size_t>(state.range(0));
   if (i >= s.open.size()) {
     state.SkipWithError("fewer open views");
@@ -199,7 +198,7 @@ BENCHMARK(BM_OneViewRepaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 // What the walk stands in for: the full computation and the redraw of
 // every open window (GAIA's plane computed again).
 void BM_ComputeAndRedraw(benchmark::State& state) {
-  Session& s = S();
+  WalkSession& s = S();
   for (auto _ : state) {
     s.paints.count.clear();
     s.form->Compute(-1, -1);

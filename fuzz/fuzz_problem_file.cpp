@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "doc/load.h"
 #include "files/problem_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

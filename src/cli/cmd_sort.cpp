@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli_args.h"
+#include "doc/load.h"
 #include "engine/sort.h"
 #include "files/problem_file.h"
 #include "model/store.h"

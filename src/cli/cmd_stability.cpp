@@ -10,6 +10,7 @@
 
 #include "cli_args.h"
 #include "engine/sensitivity.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/store.h"
 

@@ -16,6 +16,7 @@
 #include "cmd_sort.h"
 #include "cmd_select.h"
 #include "cmd_stability.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "model/store.h"

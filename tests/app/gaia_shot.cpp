@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
   // A second scenario, then the "Todos" tab and the scenarios mode.
   form.TabScenClick(1);
-  AddScenario(form.St(), true);
+  AddScenario(form.St(), true, form.St().ScenOrder[1]);
   Store& st = form.St();
   // Another decision maker: the same criteria, other weights.
   for (int c = 1; c <= st.Nc; ++c) st.Criteria[c].Pref[st.Ns].Weight = c % 2 ? 4 : 1;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 #include "engine/compute.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "shell/app_start.h"
@@ -88,6 +89,7 @@ class MainWindowTest : public QObject {
   ShellFolders Folders() { return {dir_.filePath("settings"), dir_.filePath("docs")}; }
   QString Path(const QString& name) { return dir_.filePath(name); }
   Store& St() { return form_->St(); }
+  Session& Sess() { return form_->Sess(); }
   void Start() {
     form_ = std::make_unique<TMyMainForm>(Folders(), PlainFormat());
     form_->show();
@@ -140,7 +142,7 @@ class MainWindowTest : public QObject {
   }
   void cleanup() {
     if (form_) {
-      St().IsSaved = true;  // no question while closing
+      Sess().IsSaved = true;  // no question while closing
       form_.reset();
     }
     UiSeam::Install(nullptr);
@@ -207,7 +209,7 @@ class MainWindowTest : public QObject {
     Start();
     int k = form_->Model->CritAt(4);
     TPrefParams& p = St().Criteria[k].Pref[1];
-    form_->ComboChange(4, kRowPrefFn, 2);  // V-shape: P only
+    form_->Model->setData(form_->Model->index(kRowPrefFn, 4), 2, ListIndexRole);  // V-shape
     QCOMPARE(p.PrefFn, 3);
     QCOMPARE(Shown(kRowQ, 4), QStringLiteral("n/a"));
     QVERIFY(Shown(kRowP, 4) != QStringLiteral("n/a"));
@@ -243,7 +245,7 @@ class MainWindowTest : public QObject {
     ClickCell(18, 4);
     QVERIFY(!Editor<QLineEdit>());
     QVERIFY(!form_->Model->setData(Cell(kRowWeight, 4), "3", Qt::EditRole));
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     form_->TabScen->setCurrentIndex(1);
     QCOMPARE(St().CurrentTab, 1);
   }
@@ -264,7 +266,7 @@ class MainWindowTest : public QObject {
   void answeringNoChangesNothing() {
     Start();
     Type(kRowWeight, 4, "9");
-    QVERIFY(!St().IsSaved);
+    QVERIFY(!Sess().IsSaved);
     int na = St().Na;
     QString title = form_->windowTitle();
     ui_.answers = {false, false, false};
@@ -274,8 +276,8 @@ class MainWindowTest : public QObject {
     form_->LoadTemplateClick();
     QCOMPARE(ui_.questions, QStringList({kConfirmLoss, kConfirmLoss, kConfirmLoss}));
     QCOMPARE(St().Na, na);
-    QVERIFY(!St().IsSaved);
-    QVERIFY(St().CurrentFile.empty());
+    QVERIFY(!Sess().IsSaved);
+    QVERIFY(Sess().CurrentFile.empty());
     QCOMPARE(form_->windowTitle(), title);
     QCOMPARE(ui_.files.size(), size_t(1));  // no dialog was shown
     ui_.files.clear();
@@ -299,7 +301,7 @@ class MainWindowTest : public QObject {
     form_->OpenClick();
     QCOMPARE(FormatProblemFile(St()), saved);
     QCOMPARE(Shown(18, 5).left(2), QStringLiteral("42"));
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     // Save as onto an existing file asks first; No keeps the file.
     Type(18, 5, "44");
     ui_.files = {file};
@@ -307,10 +309,10 @@ class MainWindowTest : public QObject {
     form_->SaveAsClick();
     QCOMPARE(ui_.questions.last(),
              QStringLiteral("El archivo ya existe y será reemplazado. Está seguro?"));
-    QVERIFY(!St().IsSaved);
+    QVERIFY(!Sess().IsSaved);
     // Save writes to the current file without asking.
     form_->SaveClick();
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     QVERIFY(FormatProblemFile(St()) != saved);
   }
 
@@ -329,7 +331,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(recent(), QStringList({"c.qzg", "b.qzg", "a.qzg", "<vacío>", "<vacío>"}));
     form_->LoadRecentFile(3);
     QCOMPARE(recent(), QStringList({"a.qzg", "c.qzg", "b.qzg", "<vacío>", "<vacío>"}));
-    QCOMPARE(QFileInfo(QString::fromStdString(St().CurrentFile)).fileName(), QStringLiteral("a.qzg"));
+    QCOMPARE(QFileInfo(QString::fromStdString(Sess().CurrentFile)).fileName(), QStringLiteral("a.qzg"));
     // A recent file that is gone: nothing happens, no message.
     QFile::remove(Path("b.qzg"));
     form_->LoadRecentFile(3);
@@ -352,7 +354,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(ui_.errors,
              QStringList({"El archivo \"" + junk.fileName() + "\" no es un problema de Orvanta."}));
     QCOMPARE(FormatProblemFile(St()), before);
-    QCOMPARE(QString::fromStdString(St().CurrentFile), Path("keep.qzg"));
+    QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("keep.qzg"));
     QCOMPARE(QFileInfo(form_->RecentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
     QCOMPARE(form_->RecentItems[1]->text(), QStringLiteral("<vacío>"));
   }
@@ -372,7 +374,7 @@ class MainWindowTest : public QObject {
     Start();
     form_->LoadRecentFile(1);
     QVERIFY(ui_.errors.isEmpty());
-    QCOMPARE(QString::fromStdString(St().CurrentFile), legacy);
+    QCOMPARE(QString::fromStdString(Sess().CurrentFile), legacy);
   }
 
   void templatesLeaveTheProblemUnnamed() {
@@ -381,8 +383,8 @@ class MainWindowTest : public QObject {
     ui_.files = {Path("plantilla.qzt")};
     form_->SaveTemplateClick();
     QVERIFY(QFileInfo::exists(Path("plantilla.qzt")));
-    QVERIFY(!St().IsSaved);  // the problem itself was not saved
-    QVERIFY(St().CurrentFile.empty());
+    QVERIFY(!Sess().IsSaved);  // the problem itself was not saved
+    QVERIFY(Sess().CurrentFile.empty());
     QCOMPARE(form_->RecentItems[0]->text(), QStringLiteral("<vacío>"));
     ui_.answers = {true};
     ui_.files = {Path("plantilla.qzt")};
@@ -458,7 +460,7 @@ class MainWindowTest : public QObject {
     WriteIni("STARTUP\r\n1\r\nRECENT\r\n" + bad.fileName().toUtf8() + "\r\n\r\n\r\n\r\n\r\n");
     Start();
     QCOMPARE(St().Na, 6);
-    QVERIFY(St().CurrentFile.empty());
+    QVERIFY(Sess().CurrentFile.empty());
     QCOMPARE(ui_.errors.size(), 1);
   }
 
@@ -482,7 +484,7 @@ class MainWindowTest : public QObject {
     Start();
     form_->SetStartFile(Path("cmd.qzg"));
     form_->OpenStartFile();
-    QCOMPARE(QString::fromStdString(St().CurrentFile), Path("cmd.qzg"));
+    QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("cmd.qzg"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - cmd.qzg (guardado)"));
   }
 
@@ -531,7 +533,7 @@ class MainWindowTest : public QObject {
     // A file in another format switches everything to it.
     St().CurrentLocale = 5;  // USA
     WriteProblemFile(St(), Path("usa.qzg").toStdString());
-    St().IsSaved = true;
+    Sess().IsSaved = true;
     ui_.files = {Path("usa.qzg")};
     form_->OpenClick();
     QCOMPARE(form_->Status->Texts().value(3), QStringLiteral("Locale: USA [$/.]"));

@@ -102,6 +102,7 @@ class MenuTest : public QObject {
   std::unique_ptr<TMyMainForm> form_;
 
   Store& St() { return form_->St(); }
+  Session& Sess() { return form_->Sess(); }
   void Start() {
     form_ = std::make_unique<TMyMainForm>(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
                                           PlainFormat());
@@ -145,7 +146,7 @@ class MenuTest : public QObject {
     Start();
   }
   void cleanup() {
-    St().IsSaved = true;  // no question on closing
+    Sess().IsSaved = true;  // no question on closing
     form_.reset();
     UiSeam::Install(nullptr);
   }
@@ -180,6 +181,8 @@ class MenuTest : public QObject {
         {"Archivo/Propriedades...", "", 'D'},
         {"Archivo/Salir", "Alt+F4", 'E'},
         {"Edición", "", 'E'},
+        {"Edición/Deshacer", "Ctrl+Z", 'D'},  // nothing done yet
+        {"Edición/Rehacer", "Ctrl+Y", 'D'},
         {"Edición/Cortar", "Ctrl+X", 'D'},
         {"Edición/C&opiar", "Ctrl+C", 'E'},
         {"Edición/Pegar", "Ctrl+V", 'D'},
@@ -328,7 +331,8 @@ class MenuTest : public QObject {
     };
     QCOMPARE(layout(form_->MainToolbar),
              QStringLiteral(
-                 "Nuevo, Abrir, Guardar, |, Cortar, Copiar, Pegar, |, Adicionar una alternativa, "
+                 "Nuevo, Abrir, Guardar, |, Cortar, Copiar, Pegar, Deshacer, Rehacer, |, "
+                 "Adicionar una alternativa, "
                  "Eliminar alternativa, Adicionar un criterio, Eliminar criterio, Adicionar un "
                  "escenario, Eliminar escenario, |, Asistente para crear un problema, Asistente de "
                  "Jerarquización, Asistente de Ponderaciones, Asistente para el Análisis, |, "
@@ -351,7 +355,7 @@ class MenuTest : public QObject {
     QToolButton* button =
         qobject_cast<QToolButton*>(form_->MainToolbar->widgetForAction(form_->ActSave));
     QVERIFY(button);
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     QVERIFY(!form_->ActSave->isEnabled());
     QVERIFY(!button->isEnabled());
     form_->ActAddAction->trigger();
@@ -359,7 +363,7 @@ class MenuTest : public QObject {
     QVERIFY(button->isEnabled());
     ui_.files = {dir_.filePath("saved.qzg")};
     form_->ActSave->trigger();
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     QVERIFY(!form_->ActSave->isEnabled());
     QVERIFY(!button->isEnabled());
     QVERIFY(Title().endsWith("saved.qzg (guardado)"));
@@ -426,7 +430,7 @@ class MenuTest : public QObject {
     QCOMPARE(St().Na, na);
     QCOMPARE(St().Nc, nc);
     QVERIFY(ui_.questions.isEmpty());
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
 
     form_->ActAddScen->trigger();  // two scenarios at least
     const int ns = St().Ns;
@@ -462,7 +466,7 @@ class MenuTest : public QObject {
     ui_.files = {dir_.filePath(file)};
     form_->SaveAsClick();
     form_->PrepSheet();
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
 
     const int na = St().Na, nc = St().Nc, ns = St().Ns;
     QString question, gone;
@@ -557,7 +561,7 @@ class MenuTest : public QObject {
     St().Phi[a][0] = 42;
     form_->ActRecalc->trigger();
     QCOMPARE(St().Phi[a][0], phi);
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
   }
 
   void NoticesShowTheNotAvailableDialog() {

@@ -65,6 +65,7 @@ class PromSortTest : public QObject {
   TFPromSort* win_ = nullptr;
 
   Store& St() { return form_->St(); }
+  Session& Sess() { return form_->Sess(); }
 
   // The grid's text for action a in class j.
   QString GridCell(int a, int j) {
@@ -161,11 +162,11 @@ class PromSortTest : public QObject {
   }
 
   void radioGroupsHideVisualSort() {
-    QVERIFY(St().IsSaved);
+    QVERIFY(Sess().IsSaved);
     QVERIFY(!win_->RGDistance->isEnabled());
     ClickRadio(win_->ProfilesGroup, 1);  // "  Central"
     QVERIFY(!St().SortLimitProfiles);
-    QVERIFY(!St().IsSaved);
+    QVERIFY(!Sess().IsSaved);
     QVERIFY(!win_->VisualSortVisible());
     QVERIFY(win_->RGDistance->isEnabled());
     // Distances now, "Min" by default; "Preferente" has no profiles: 2 x nC.
@@ -213,7 +214,7 @@ class PromSortTest : public QObject {
     win_->LBin->setCurrentRow(0);
     QTest::mouseClick(win_->SBOut, Qt::LeftButton);
     QVERIFY(!St().ActCats[3].ToSort);
-    QVERIFY(!St().IsSaved);
+    QVERIFY(!Sess().IsSaved);
     QCOMPARE(win_->LBin->count(), 0);
     QVERIFY(Items(win_->LBout).contains(QStringLiteral("Proveedores")));
     QCOMPARE(win_->PageControl->currentIndex(), 1);
@@ -245,7 +246,7 @@ class PromSortTest : public QObject {
     QCOMPARE(QString::fromStdString(St().Classes[1].Name), QStringLiteral("Riesgo"));
     QCOMPARE(St().ActCats[1].ProfID, lowProf);
     QCOMPARE(St().ActCats[2].ProfID, highProf);
-    QVERIFY(!St().IsSaved);
+    QVERIFY(!Sess().IsSaved);
     QCOMPARE(win_->CLBClass->indexOfTopLevelItem(win_->CLBClass->currentItem()), 0);
     QCOMPARE(win_->CLBClass->topLevelItem(0)->text(1), QStringLiteral("Preferente"));
     QCOMPARE(win_->GridModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
@@ -280,7 +281,7 @@ class PromSortTest : public QObject {
     QTest::mouseClick(win_->LBActions->viewport(), Qt::LeftButton, {},
                       win_->LBActions->visualItemRect(item).center());
     QCOMPARE(win_->Selected(), 8);
-    QVERIFY(St().IsSaved);  // choosing an action changes nothing kept
+    QVERIFY(Sess().IsSaved);  // choosing an action changes nothing kept
     const Picture pic = win_->Geometry(win_->PB->width(), win_->PB->height());
     const PicItem& name = pic.Items.back();
     QCOMPARE(QString::fromStdString(name.Text), QStringLiteral("Delta"));

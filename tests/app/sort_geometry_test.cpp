@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "analysis/sort_geometry.h"
+#include "doc/load.h"
 #include "engine/compute.h"
 #include "engine/sort.h"
 #include "files/problem_file.h"

@@ -36,7 +36,7 @@ Store Sample(int scenarios = 1, int tab = 1) {
   LoadSampleProblem(st);
   st.CurrentTab = 1;  // copies of the first scenario
   for (int s = 2; s <= scenarios; ++s) {
-    AddScenario(st, true);
+    AddScenario(st, true, st.ScenOrder[1]);
     for (int c = 1; c <= st.Nc; ++c) st.Criteria[c].Pref[s].Weight = c == s ? 5 : 1;
   }
   Compute(st, -1, -1);

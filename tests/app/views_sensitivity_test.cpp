@@ -94,9 +94,9 @@ class ViewsSensitivityTest : public QObject {
       form_ = std::make_unique<TMyMainForm>(
           ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
       LoadSampleProblem(form_->St());
-      form_->St().IsSaved = true;
+      form_->Sess().IsSaved = true;
       form_->GetReady(1);
-      form_->St().IsSaved = true;
+      form_->Sess().IsSaved = true;
       form_->UpdateStatus(true);
       form_->show();
       if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("main window not exposed");
@@ -117,7 +117,7 @@ class ViewsSensitivityTest : public QObject {
     st_.CurrentTab = 1;
   }
   void cleanup() {
-    if (form_) form_->St().IsSaved = true;  // no question on closing
+    if (form_) form_->Sess().IsSaved = true;  // no question on closing
     form_.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -364,7 +364,7 @@ class ViewsSensitivityTest : public QObject {
     // Only the working weights moved.
     QCOMPARE(st.DimWeightBase, base);
     for (int c = 1; c <= st.Nc; ++c) QCOMPARE(st.Criteria[c].Pref[1].Weight, criteria[c].Pref[1].Weight);
-    QVERIFY(st.IsSaved);
+    QVERIFY(f.Sess().IsSaved);
 
     // Page steps of 5 from there; "Reset" brings back the reference.
     QTest::keyClick(ww->TrackWW, Qt::Key_PageDown);
@@ -453,7 +453,7 @@ class ViewsSensitivityTest : public QObject {
     QVERIFY(f.windowTitle().endsWith(txt::kSaved));
     ww->BtnUpdate->click();
     QVERIFY(f.windowTitle().endsWith(txt::kNotSaved));
-    QVERIFY(!st.IsSaved);
+    QVERIFY(!f.Sess().IsSaved);
     // One criterion per dimension in the sample: its weight is 100 w.
     for (int c = 1; c <= st.Nc; ++c) {
       int j = st.Criteria[c].DimID;

@@ -108,7 +108,7 @@ class ViewsWindowTest : public QObject {
     ranking->close();
     QVERIFY(!form.Windows().WindowOpen(WinId::Ranking));
     QVERIFY(!command->isChecked());
-    form.St().IsSaved = true;  // no question on the way out
+    form.Sess().IsSaved = true;  // no question on the way out
   }
 
   void bitmapOfAWindowNeverShown() {

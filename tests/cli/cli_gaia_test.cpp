@@ -15,6 +15,7 @@
 
 #include "engine/compute.h"
 #include "engine/gaia.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 

@@ -7,6 +7,7 @@
 
 #include "cli_runner.h"
 #include "engine/compute.h"
+#include "doc/load.h"
 #include "engine/sort.h"
 #include "files/problem_file.h"
 

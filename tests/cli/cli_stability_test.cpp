@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/sensitivity.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/compute.h"
+#include "doc/recompute.h"
 #include "model/editing.h"
 #include "model/store.h"
 
@@ -20,6 +21,13 @@ namespace {
 const char* const kEuro = "\xE2\x82\xAC";
 
 TEvalCell& CellOf(Store& st, int c, int a, int s) { return st.Cells[FlatIndex(st, c, a, s)]; }
+
+// An edit as the shell's one entry runs it: the operation, then the
+// recomputation its change asks for.
+Change Done(Store& st, Change change) {
+  ComputeAfterChange(st, change);
+  return change;
+}
 
 // Everything a refused edit must leave alone, as one comparable text.
 std::string Fingerprint(const Store& st) {
@@ -156,8 +164,7 @@ TEST(NewProblem, FillsEveryDefault) {
   EXPECT_EQ(st.NaActive, 4);
   EXPECT_EQ(st.NcActive, 3);
   EXPECT_EQ(st.NsActive, 2);
-  EXPECT_EQ(st.CurrentFile, "");
-  EXPECT_EQ(st.InfPro.ActionsSt, "Alternativas");
+    EXPECT_EQ(st.InfPro.ActionsSt, "Alternativas");
   EXPECT_GT(st.InfPro.DateCreated, 40000);
 
   EXPECT_EQ(st.Actions[3].Name, "action3");
@@ -231,9 +238,9 @@ TEST(Editing, AdditionsFollowTheSizeRule) {
     Store st;
     ASSERT_TRUE(NewProblem(st, c.na, c.nc, c.ns));
     const std::string before = Fingerprint(st);
-    const bool ok = c.op == kCrit ? AddCriterion(st, false)
-                    : c.op == kAct ? AddAction(st, false)
-                                   : AddScenario(st, false);
+    const bool ok = static_cast<bool>(c.op == kCrit ? Done(st, AddCriterion(st, false))
+                                      : c.op == kAct ? Done(st, AddAction(st, false))
+                                                     : Done(st, AddScenario(st, false)));
     EXPECT_EQ(ok, c.ok);
     if (c.ok) {
       EXPECT_EQ(st.Na * st.Nc * st.Ns,
@@ -246,7 +253,7 @@ TEST(Editing, AdditionsFollowTheSizeRule) {
 }
 
 TEST(Editing, ProtectedItemsAndBadIdsAreRefused) {
-  struct Case { const char* what; int na, nc, ns; bool (*op)(Store&); };
+  struct Case { const char* what; int na, nc, ns; Change (*op)(Store&); };
   const Case cases[] = {
       {"last criterion", 3, 1, 1, [](Store& s) { return DeleteCriterion(s, 1); }},
       {"last two actions", 2, 2, 1, [](Store& s) { return DeleteAction(s, 1); }},
@@ -273,13 +280,13 @@ TEST(Editing, ProtectedItemsAndBadIdsAreRefused) {
 TEST(Editing, DuplicatedCriterionCopiesEverythingInEveryScenario) {
   Store st;
   LoadSampleProblem(st);
-  ASSERT_TRUE(AddScenario(st, true));  // scenario 2, a copy of 1
+  ASSERT_TRUE(Done(st, AddScenario(st, true, 1)));  // scenario 2, a copy of 1
   for (int a = 1; a <= st.Na; ++a) CellOf(st, 1, a, 2).Value += 100 * a;
   CellOf(st, 1, 3, 2).Missing = true;
   st.Criteria[1].Pref[2].PrefFn = 6;
   Compute(st, -1, -1);
 
-  ASSERT_TRUE(AddCriterion(st, true, 1));
+  ASSERT_TRUE(Done(st, AddCriterion(st, true, 1)));
   ASSERT_EQ(st.Nc, 6);
   const TCriterion& copy = st.Criteria[6];
   EXPECT_EQ(copy.Name, "copia de Price");
@@ -308,7 +315,7 @@ TEST(Editing, NewCriterionHasDefaultsAndNoEvaluations) {
   Store st;
   LoadSampleProblem(st);
   const double phiBefore = st.Phi[1][1];
-  ASSERT_TRUE(AddCriterion(st, false));
+  ASSERT_TRUE(Done(st, AddCriterion(st, false)));
   const TCriterion& cr = st.Criteria[6];
   EXPECT_EQ(cr.Name, "criterion6");
   EXPECT_EQ(cr.Short, "C6");
@@ -339,7 +346,7 @@ TEST(Editing, DeletingCriterionRenumbersTheRest) {
   for (int s = 1; s <= 2; ++s)
     for (int a = 1; a <= 4; ++a) third.push_back(CellOf(st, 3, a, s));
 
-  ASSERT_TRUE(DeleteCriterion(st, 2));
+  ASSERT_TRUE(Done(st, DeleteCriterion(st, 2)));
   EXPECT_EQ(st.Nc, 2);
   EXPECT_EQ(st.CritOrder[1], 2);
   EXPECT_EQ(st.CritOrder[2], 1);
@@ -385,7 +392,7 @@ TEST(Editing, ActiveCountFollowsTheActivityRules) {
     Compute(st, -1, -1);
     RebuildActive(st);
     const int before = st.NaActive;
-    ASSERT_TRUE(AddAction(st, c.duplicate, 2));
+    ASSERT_TRUE(Done(st, AddAction(st, c.duplicate, 2)));
     EXPECT_EQ(st.NaActive, before + c.delta);
     EXPECT_TRUE(Consistent(st));
   }
@@ -394,7 +401,7 @@ TEST(Editing, ActiveCountFollowsTheActivityRules) {
 TEST(Editing, DuplicatedActionCopiesFieldsCellsAndCoefficients) {
   Store st;
   LoadSampleProblem(st);
-  ASSERT_TRUE(AddAction(st, true, 2));
+  ASSERT_TRUE(Done(st, AddAction(st, true, 2)));
   const TAction& copy = st.Actions[7];
   EXPECT_EQ(copy.Name, "copia de Luxury 1");
   EXPECT_EQ(copy.Short, "Nuevo L.1");
@@ -417,7 +424,7 @@ TEST(Editing, NewActionStartsAtHomeAndCountsInCardinalityConstraintsOnly) {
   Store st;
   LoadSampleProblem(st);
   st.Constraints[3].A[7] = 123;  // a stale slot must not leak into the new action
-  ASSERT_TRUE(AddAction(st, false));
+  ASSERT_TRUE(Done(st, AddAction(st, false)));
   const TAction& act = st.Actions[7];
   EXPECT_EQ(act.Name, "new action 7");
   EXPECT_EQ(act.Short, "new7");
@@ -436,7 +443,7 @@ TEST(Editing, NewActionStartsAtHomeAndCountsInCardinalityConstraintsOnly) {
 TEST(Editing, DeletingActionOneShiftsEveryCoefficient) {
   Store st;
   LoadSampleProblem(st);
-  ASSERT_TRUE(DeleteAction(st, 1));
+  ASSERT_TRUE(Done(st, DeleteAction(st, 1)));
   EXPECT_EQ(st.Na, 5);
   EXPECT_EQ(st.Actions[1].Name, "Luxury 1");
   EXPECT_EQ(st.Actions[5].Name, "Sport");
@@ -460,7 +467,7 @@ TEST(Editing, DeletingActionRenumbersOrderAndAdviserAction) {
     const int order[] = {0, 6, 3, 1, 5, 2, 4};
     std::copy(std::begin(order), std::end(order), st.ActOrder.begin());
     st.AdvAction = c.adv;
-    ASSERT_TRUE(DeleteAction(st, c.deleted));
+    ASSERT_TRUE(Done(st, DeleteAction(st, c.deleted)));
     EXPECT_EQ(st.AdvAction, c.advAfter);
     std::vector<int> want;
     for (int p = 1; p <= 6; ++p)
@@ -478,9 +485,8 @@ TEST(Editing, NewScenarioHasNoEvaluationsAndJoinsTheAggregate) {
   LoadSampleProblem(st);
   std::vector<double> phi1;
   for (int a = 1; a <= 6; ++a) phi1.push_back(st.Phi[a][1]);
-  ASSERT_TRUE(AddScenario(st, false));
+  ASSERT_TRUE(Done(st, AddScenario(st, false)));
   EXPECT_EQ(st.Ns, 2);
-  EXPECT_EQ(st.CurrentTab, 2);
   EXPECT_EQ(st.ScenOrder[2], 2);
   EXPECT_EQ(st.Scenarios[2].Name, "escenario2");
   EXPECT_EQ(st.Scenarios[2].Desc, "This is escenario2");
@@ -506,8 +512,7 @@ TEST(Editing, DuplicatedScenarioCopiesTheSelectedTab) {
   st.Scenarios[2].Weight = 3;
   st.Scenarios[2].Short = "two";
   Compute(st, -1, -1);
-  ASSERT_TRUE(AddScenario(st, true));
-  EXPECT_EQ(st.CurrentTab, 3);
+  ASSERT_TRUE(Done(st, AddScenario(st, true, st.ScenOrder[st.CurrentTab])));
   EXPECT_EQ(st.Scenarios[3].Name, "copia de Escenario2");
   EXPECT_EQ(st.Scenarios[3].Short, "two");
   EXPECT_EQ(st.Scenarios[3].Weight, 3);
@@ -527,7 +532,7 @@ TEST(Editing, DeletingTheLastTabSelectsThePreviousOne) {
   Store st;
   ASSERT_TRUE(NewProblem(st, 3, 2, 3));
   st.CurrentTab = 3;
-  ASSERT_TRUE(DeleteScenario(st, st.ScenOrder[st.CurrentTab], st.CurrentTab));
+  ASSERT_TRUE(Done(st, DeleteScenario(st, st.ScenOrder[st.CurrentTab], st.CurrentTab)));
   EXPECT_EQ(st.Ns, 2);
   EXPECT_EQ(st.CurrentTab, 2);
   EXPECT_TRUE(Consistent(st));
@@ -561,7 +566,7 @@ TEST(Editing, DeletingScenarioRenumbersOrderDataAndComparedScenarios) {
     Compute(st, -1, -1);
     Store before = st;
     int pos = 1;
-    ASSERT_TRUE(DeleteScenario(st, c.deleted, pos));
+    ASSERT_TRUE(Done(st, DeleteScenario(st, c.deleted, pos)));
     EXPECT_EQ(Slice(st.ScenOrder, 1, 2), c.orderAfter);
     EXPECT_EQ(st.ScenOrder[0], 0);
     EXPECT_EQ(st.CompLeft, c.compLeft);
@@ -764,7 +769,7 @@ TEST_P(RandomEdits, KeepTheStoreConsistent) {
       case 2: {  // new or duplicated action
         const bool dup = op == 2;
         const int src = pick(st.Na);
-        ok = AddAction(st, dup, src);
+        ok = static_cast<bool>(Done(st, AddAction(st, dup, src)));
         if (ok) {
           const std::string name = unique("a");
           for (int s = 1; s <= st.Ns; ++s)
@@ -782,7 +787,7 @@ TEST_P(RandomEdits, KeepTheStoreConsistent) {
       case 4: {  // new or duplicated criterion
         const bool dup = op == 4;
         const int src = pick(st.Nc);
-        ok = AddCriterion(st, dup, src);
+        ok = static_cast<bool>(Done(st, AddCriterion(st, dup, src)));
         if (ok) {
           const std::string name = unique("c");
           for (int s = 1; s <= st.Ns; ++s)
@@ -799,9 +804,9 @@ TEST_P(RandomEdits, KeepTheStoreConsistent) {
       case 5: {  // new or duplicated scenario
         const bool dup = pick(2) == 1;
         const int src = st.ScenOrder[st.CurrentTab];
-        ok = AddScenario(st, dup);
+        ok = static_cast<bool>(Done(st, AddScenario(st, dup, src)));
         if (ok) {
-          EXPECT_EQ(st.CurrentTab, st.Ns);
+          st.CurrentTab = st.Ns;
           const std::string name = unique("s");
           for (int c = 1; c <= st.Nc; ++c)
             for (int a = 1; a <= st.Na; ++a) {
@@ -817,19 +822,19 @@ TEST_P(RandomEdits, KeepTheStoreConsistent) {
       case 6:
       case 7: {
         const int na = st.Na;
-        ok = DeleteAction(st, pick(na));
+        ok = static_cast<bool>(Done(st, DeleteAction(st, pick(na))));
         EXPECT_EQ(ok, na >= 3);
         break;
       }
       case 8: {
         const int nc = st.Nc;
-        ok = DeleteCriterion(st, pick(nc));
+        ok = static_cast<bool>(Done(st, DeleteCriterion(st, pick(nc))));
         EXPECT_EQ(ok, nc >= 2);
         break;
       }
       case 9: {
         const int ns = st.Ns;
-        ok = DeleteScenario(st, st.ScenOrder[std::max(st.CurrentTab, 1)], st.CurrentTab);
+        ok = static_cast<bool>(Done(st, DeleteScenario(st, st.ScenOrder[std::max(st.CurrentTab, 1)], st.CurrentTab)));
         EXPECT_EQ(ok, ns >= 2);
         break;
       }

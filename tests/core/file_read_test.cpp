@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "file_test_util.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 
@@ -30,8 +31,6 @@ TEST(ReadProblemFile, SmallProblemEveryItem) {
   const std::string path = FixturePath("small.qzg");
   ReadProblemFile(st, path, false);
 
-  EXPECT_EQ(st.CurrentFile, path);
-  EXPECT_TRUE(st.IsSaved);
   EXPECT_EQ(st.Na, 3);
   EXPECT_EQ(st.Nc, 2);
   EXPECT_EQ(st.Ns, 2);
@@ -303,8 +302,7 @@ TEST_P(FailedReads, NameTheFileTheLineAndWhatWasExpected) {
   const auto [fixture, expected] = GetParam();
   Store st;
   LoadSampleProblem(st);
-  st.CurrentFile = "previous.qzg";
-  st.IsSaved = false;
+  st.CurrentTab = 1;
   const std::string before = FormatProblemFile(st);
 
   const std::string path = FixturePath(fixture);
@@ -317,8 +315,7 @@ TEST_P(FailedReads, NameTheFileTheLineAndWhatWasExpected) {
     EXPECT_NE(msg.find(expected), std::string::npos) << msg;
   }
   EXPECT_EQ(FormatProblemFile(st), before);
-  EXPECT_EQ(st.CurrentFile, "previous.qzg");
-  EXPECT_FALSE(st.IsSaved);
+  EXPECT_EQ(st.CurrentTab, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

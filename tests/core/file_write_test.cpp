@@ -11,6 +11,8 @@
 #include <random>
 
 #include "file_test_util.h"
+#include "doc/load.h"
+#include "engine/compute.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 
@@ -323,7 +325,6 @@ TEST(WriteProblemFile, NonFiniteNumbersAreRefusedAndTheFileIsLeft) {
     Put(path, "the previous file");
     Store st;
     LoadSampleProblem(st);
-    st.IsSaved = false;
     c.spoil(st);
     try {
       WriteProblemFile(st, path);
@@ -334,7 +335,6 @@ TEST(WriteProblemFile, NonFiniteNumbersAreRefusedAndTheFileIsLeft) {
       EXPECT_NE(msg.find(path), std::string::npos) << msg;
     }
     EXPECT_EQ(Slurp(path), "the previous file");
-    EXPECT_FALSE(st.IsSaved);
     EXPECT_EQ(dir.Count(), 1u);
   }
 }
@@ -345,7 +345,6 @@ TEST(WriteProblemFile, AFailedWriteLeavesThePreviousFile) {
   Put(path, "the previous file");
   Store st;
   LoadSampleProblem(st);
-  st.IsSaved = false;
 
   // A disk that fills up after 1000 bytes.
   struct rlimit old;
@@ -367,27 +366,41 @@ TEST(WriteProblemFile, AFailedWriteLeavesThePreviousFile) {
   EXPECT_TRUE(thrown);
   EXPECT_EQ(Slurp(path), "the previous file");
   EXPECT_EQ(dir.Count(), 1u);  // no temporary file left behind
-  EXPECT_FALSE(st.IsSaved);
 
   EXPECT_THROW(WriteProblemFile(st, dir / "no/such/folder/p.qzg"), FileError);
-  EXPECT_FALSE(st.IsSaved);
 }
 
-TEST(WriteProblemFile, ReplacesTheTargetAndMarksSaved) {
+TEST(WriteProblemFile, ReplacesTheTarget) {
   TempDir dir;
   const std::string path = dir / "problem.qzg";
   Put(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   Store st;
   LoadSampleProblem(st);
-  st.IsSaved = false;
   WriteProblemFile(st, path);
-  EXPECT_TRUE(st.IsSaved);
   EXPECT_EQ(Slurp(path), FormatProblemFile(st));
   struct stat sb;
   ASSERT_EQ(::stat(path.c_str(), &sb), 0);
   EXPECT_EQ(sb.st_mode & 0777, 0640u);
   EXPECT_EQ(dir.Count(), 1u);
+}
+
+// The writer reads the inputs only: with every result cleared (those in the
+// cells and criteria included) it writes the same bytes.
+TEST(WriteProblemFile, ReadsInputsOnly) {
+  for (const char* fixture : {"small.qzg", "legacy.qzg"}) {
+    const bool legacy = std::string(fixture) == "legacy.qzg";
+    Store st;
+    ReadProblemFile(st, FixturePath(fixture), legacy);
+    // Some activity off, so that the active counts are not the plain counts.
+    st.Actions[1].Active = false;
+    st.Criteria[st.Nc].Active = false;
+    Compute(st, -1, -1);
+    const std::string computed = FormatProblemFile(st);
+    ResetResults(st);
+    EXPECT_EQ(st.NaActive, 0);
+    EXPECT_EQ(FormatProblemFile(st), computed) << fixture;
+  }
 }
 
 }  // namespace

@@ -613,9 +613,7 @@ TEST(SensitivityActualizar, NextFullComputationKeepsTheWalk) {
 
   ASSERT_EQ(WalkStep(st, 1, 1, 30), WalkOutcome::Walked);
   const Store walked = st;
-  st.IsSaved = true;
   ASSERT_TRUE(WalkUpdateCriteria(st, 1));
-  EXPECT_FALSE(st.IsSaved);
   EXPECT_NEAR(st.Criteria[1].Pref[1].Weight, 7.5, 1e-12);   // 30 in shares 1:3
   EXPECT_NEAR(st.Criteria[2].Pref[1].Weight, 22.5, 1e-12);
   EXPECT_NEAR(st.Criteria[3].Pref[1].Weight, 70, 1e-12);
@@ -668,7 +666,6 @@ TEST(SensitivityActualizar, RefusedWithoutWeightsOfItsOwn) {
     WalkEqualize(st, 1);
     const Store before = st;
     EXPECT_FALSE(WalkUpdateCriteria(st, c.s));
-    EXPECT_TRUE(st.IsSaved);
     for (int k = 1; k <= 3; ++k)
       EXPECT_EQ(st.Criteria[k].Pref[1].Weight, before.Criteria[k].Pref[1].Weight);
     EXPECT_EQ(WeightsOf(st, 1), WeightsOf(before, 1));

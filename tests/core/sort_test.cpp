@@ -1,3 +1,5 @@
+#include "doc/load.h"
+#include "doc/recompute.h"
 #include "engine/sort.h"
 
 #include <gtest/gtest.h>
@@ -351,12 +353,14 @@ TEST(SortAssign, EveryComputationSequenceSorts) {
   EXPECT_TRUE(agrees(st));
   // Adding a copy of a sortable action: it is sorted like the original.
   const int orig = sortable.front();
-  ASSERT_TRUE(AddAction(st, true, orig));
+  ComputeAfterChange(st, AddAction(st, true, orig));
   EXPECT_TRUE(SortCellOf(st, st.Na, 1).Assigned);
   EXPECT_EQ(SortCellOf(st, st.Na, 1).SortLow, SortCellOf(st, orig, 1).SortLow);
   EXPECT_TRUE(agrees(st));
   // Deleting a profile changes the reference set.
-  ASSERT_TRUE(DeleteAction(st, st.ProfileActs.front()));
+  const Change deleted = DeleteAction(st, st.ProfileActs.front());
+  ASSERT_TRUE(deleted);
+  ComputeAfterChange(st, deleted);
   EXPECT_TRUE(agrees(st));
   EXPECT_EQ(st.SortRes.size(), static_cast<std::size_t>(st.Na + 1) * (st.Ns + 1));
 }

@@ -65,7 +65,11 @@ void CreateAnalysisWindows(TMyMainForm& main) {
   };
   walk->RedrawTable = [&main] {
     main.DrawCriteria();
-    main.UpdateStatus(main.St().IsSaved);
+    main.UpdateStatus(main.Sess().IsSaved);
+  };
+  // "Actualizar" writes the walked weights into the criteria: a change.
+  walk->ApplyChange = [&main](const QString& caption, const EditOperation& op) {
+    return main.Apply(caption, op);
   };
   main.Windows().Register(WinId::WalkingWeights, walk, [walk] { walk->Refresh(); });
   auto* sort = new TFPromSort(main.St(), main.NumberFormat(), &main);

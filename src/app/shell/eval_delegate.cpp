@@ -130,8 +130,8 @@ void EvalDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   p->restore();
 }
 
-bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) {
+bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                               const QStyleOptionViewItem& option, const QModelIndex& index) {
   CellKind kind = KindOf(index);
   if (kind != CellKind::Check && kind != CellKind::Button && kind != CellKind::Fold) return false;
   if (event->type() == QEvent::KeyPress) {
@@ -141,7 +141,8 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
     const bool space = key == Qt::Key_Space || key == Qt::Key_Select;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!space && !(enter && kind == CellKind::Button)) return false;
-    if (kind == CellKind::Check) handler_.CheckBoxClick(index.column(), index.row());
+    if (kind == CellKind::Check)
+      model->setData(index, !index.data(CheckedRole).toBool(), Qt::CheckStateRole);
     else if (kind == CellKind::Button) handler_.ButtonClick(index.column(), index.row());
     else handler_.FoldClick(index.row());
     return true;
@@ -151,7 +152,8 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleO
   auto* me = static_cast<QMouseEvent*>(event);
   if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
     return false;
-  if (kind == CellKind::Check) handler_.CheckBoxClick(index.column(), index.row());
+  if (kind == CellKind::Check)
+    model->setData(index, !index.data(CheckedRole).toBool(), Qt::CheckStateRole);
   else if (kind == CellKind::Button) handler_.ButtonClick(index.column(), index.row());
   else handler_.FoldClick(index.row());
   return true;
@@ -196,10 +198,7 @@ void EvalDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     if (combo->currentIndex() == index.data(ListIndexRole).toInt()) return;  // nothing chosen
-    handler_.ComboChange(index.column(), index.row(), combo->currentIndex());
-    // Evaluations get the follow-up of a typed value (recompute, redraw).
-    if (qobject_cast<EvalTableModel*>(model) && index.row() >= sheet::kFirstActionRow)
-      model->setData(index, combo->currentText(), Qt::EditRole);
+    model->setData(index, combo->currentIndex(), ListIndexRole);
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     if (edit->text() == index.data(Qt::EditRole).toString()) return;  // unchanged
     model->setData(index, edit->text(), Qt::EditRole);

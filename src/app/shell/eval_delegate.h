@@ -1,5 +1,7 @@
 // Paints the evaluation table's cells (check boxes, buttons, shapes, fold
 // buttons, coloured text) and makes their editors. No widget lives in a cell.
+// Every edit reaches the model through setData (typed text, a list entry, a
+// check state); only button and fold clicks go to the handler.
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "model/editing.h"
 #include "shell/texts.h"
 
 namespace orv {
@@ -300,8 +301,109 @@ QVariant EvalTableModel::data(const QModelIndex& index, int role) const {
 }
 
 bool EvalTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!index.isValid() || role != Qt::EditRole || !handler_) return false;
-  return handler_->CellValidate(index.column(), index.row(), value.toString());
+  if (!index.isValid() || !handler_) return false;
+  const int col = index.column(), row = index.row();
+  switch (role) {
+    case Qt::EditRole: return SetText(col, row, value.toString());
+    case ListIndexRole: return SetListIndex(col, row, value.toInt());
+    case Qt::CheckStateRole: return SetChecked(col, row, value.toBool());
+    default: return false;
+  }
+}
+
+bool EvalTableModel::SetText(int col, int row, const QString& text) {
+  const int k = CritAt(col);
+  if (!CanEditCell(col, row)) return false;
+  const int s = Scen();
+  // A list entry typed as text goes the way of a choice.
+  if (IsListCell(col, row)) {
+    const QString t = text.trimmed();
+    if (row >= kFirstActionRow && t == "?") return SetListIndex(col, row, 0);
+    const QStringList entries = data(index(row, col), ListRole).toStringList();
+    const int i = entries.indexOf(t);
+    return i >= 0 && SetListIndex(col, row, i);
+  }
+  if (row == kRowUnit) {
+    const std::string unit = text.toStdString();
+    return handler_->Apply(QStringLiteral("unidad"),
+                           [=](Store& st) { return SetUnit(st, k, unit); });
+  }
+  if (row >= kFirstActionRow) {
+    const int a = ActionAt(row);
+    if (text.trimmed() == "?")
+      return handler_->Apply(QStringLiteral("evaluación"),
+                             [=](Store& st) { return SetEvaluation(st, k, a, s, 0, true); });
+    double v = 0;
+    if (!ParseNumber(text.toStdString(), fmt_, v)) {
+      handler_->NotANumber(text);
+      return false;
+    }
+    return handler_->Apply(QStringLiteral("evaluación"),
+                           [=](Store& st) { return SetEvaluation(st, k, a, s, v, false); });
+  }
+  struct Param { int row; PrefParam which; const char* caption; bool complains; };
+  // Only P and S name a bad number; a bad weight or Q is refused quietly.
+  static const Param params[] = {{kRowWeight, PrefParam::Weight, "peso", false},
+                                 {kRowQ, PrefParam::Q, "umbral Q", false},
+                                 {kRowP, PrefParam::P, "umbral P", true},
+                                 {kRowS, PrefParam::S, "umbral S", true}};
+  for (const Param& p : params) {
+    if (row != p.row) continue;
+    const int fn = st_.Criteria[k].Pref[s].PrefFn;
+    const bool applies = p.which == PrefParam::Weight || (p.which == PrefParam::Q && UsesQ(fn)) ||
+                         (p.which == PrefParam::P && UsesP(fn)) ||
+                         (p.which == PrefParam::S && UsesS(fn));
+    if (!applies) return false;
+    double v = 0;
+    if (!ParseNumber(text.toStdString(), fmt_, v)) {
+      if (p.complains) handler_->NotANumber(text);
+      return false;
+    }
+    const PrefParam which = p.which;
+    return handler_->Apply(QString::fromUtf8(p.caption),
+                           [=](Store& st) { return SetPrefParam(st, k, s, which, v); });
+  }
+  return false;
+}
+
+bool EvalTableModel::SetListIndex(int col, int row, int i) {
+  const int k = CritAt(col);
+  if (!CanEditCell(col, row) || !IsListCell(col, row) || i < 0) return false;
+  const int s = Scen();
+  if (row >= kFirstActionRow) {
+    const int a = ActionAt(row);
+    return handler_->Apply(QStringLiteral("evaluación"),
+                           [=](Store& st) { return SetEvaluationLevel(st, k, a, s, i); });
+  }
+  if (row == kRowPrefFn)
+    return handler_->Apply(QStringLiteral("función de preferencia"),
+                           [=](Store& st) { return SetPrefFunction(st, k, s, i + 1); });
+  if (i > 1) return false;
+  if (row == kRowMinMax)
+    return handler_->Apply(QStringLiteral("min/max"),
+                           [=](Store& st) { return SetMinMax(st, k, s, i == 0); });
+  if (row == kRowAbs)
+    return handler_->Apply(QStringLiteral("umbrales"),
+                           [=](Store& st) { return SetThresholdMode(st, k, s, i == 0); });
+  return false;
+}
+
+bool EvalTableModel::SetChecked(int col, int row, bool checked) {
+  if (row == kRowCheck && col >= kFirstCritCol) {
+    const int k = CritAt(col);
+    if (!k) return false;
+    return handler_->Apply(
+        checked ? QStringLiteral("activar criterio") : QStringLiteral("desactivar criterio"),
+        [=](Store& st) { return SetActive(st, ItemKind::Criterion, k, checked); });
+  }
+  if (col == kColCheck && row >= kFirstActionRow) {
+    const int a = ActionAt(row);
+    if (!a) return false;
+    return handler_->Apply(
+        checked ? QStringLiteral("activar alternativa") : QStringLiteral("desactivar alternativa"),
+        [=](Store& st) { return SetActive(st, ItemKind::Action, a, checked); });
+  }
+  return false;
 }
 
 Qt::ItemFlags EvalTableModel::flags(const QModelIndex& index) const {

@@ -5,8 +5,10 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
+#include <functional>
 
 #include "files/number_format.h"
+#include "model/change.h"
 #include "model/store.h"
 
 namespace orv {
@@ -38,13 +40,18 @@ enum SheetRole {
 };
 enum Border { BorderLeft = 1, BorderRight = 2, BorderTop = 4, BorderBottom = 8 };
 
-// Who acts on the table's edits: the main window.
+using EditOperation = std::function<Change(Store&)>;
+
+// Who acts on the table's edits: the main window. The model turns every edit
+// into an operation and hands it to Apply, the one entry of every change;
+// buttons and fold boxes are plain clicks.
 class SheetHandler {
  public:
   virtual ~SheetHandler() = default;
-  virtual bool CellValidate(int col, int row, const QString& text) = 0;
-  virtual void ComboChange(int col, int row, int index) = 0;
-  virtual void CheckBoxClick(int col, int row) = 0;
+  // Runs op as one undoable change named caption; false when it refused.
+  virtual bool Apply(const QString& caption, const EditOperation& op) = 0;
+  // A text that should have been a number.
+  virtual void NotANumber(const QString& text) = 0;
   virtual void ButtonClick(int col, int row) = 0;
   virtual void FoldClick(int row) = 0;
 };
@@ -57,12 +64,17 @@ class EvalTableModel : public QAbstractTableModel {
   EvalTableModel(Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
 
   void SetHandler(SheetHandler* h) { handler_ = h; }
+  SheetHandler* Handler() const { return handler_; }
   void SetFolded(int headRow, bool folded);
   bool Folded(int headRow) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Edits, each one change through the handler's Apply: Qt::EditRole with
+  // the typed text (numbers in the current format, "?" for missing, a list
+  // entry by its text), ListIndexRole with the chosen entry of a list cell,
+  // Qt::CheckStateRole with the new state of a check box.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // The table has no header texts; the thin header only resizes columns.
@@ -95,6 +107,9 @@ class EvalTableModel : public QAbstractTableModel {
   Store& st_;
   const TLocaleEntry& fmt_;
   SheetHandler* handler_ = nullptr;
+  bool SetText(int col, int row, const QString& text);
+  bool SetListIndex(int col, int row, int index);
+  bool SetChecked(int col, int row, bool checked);
   bool foldedPref_ = false, foldedStat_ = false, foldedEval_ = false;
 };
 

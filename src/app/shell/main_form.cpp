@@ -26,12 +26,15 @@
 #include <QVBoxLayout>
 
 #include "engine/compute.h"
+#include "doc/load.h"
+#include "doc/recompute.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "shell/avail_later.h"
 #include "shell/eval_delegate.h"
 #include "shell/frozen_panes.h"
 #include "shell/new_dialog.h"
+#include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
 
@@ -176,6 +179,10 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   statusBar()->addWidget(Status, 1);
   connect(Status, &StatusPanels::PanelClicked, this, &TMyMainForm::StatusClick);
   windows_ = new AnalysisWindows(this);
+  recovery_ = new RecoveryFile(
+      folders_.Settings,
+      [this] { return std::pair<ProblemInputs, std::string>(st_.Inputs(), ses_.CurrentFile); },
+      this);
   BuildMenus();
 
   // 1-2: defaults of the number formats, the layouts and the start-up mode.
@@ -200,12 +207,12 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   RefreshRecentMenu();
   ApplyLocale();
   // 8-9: saved, the built-in sample.
-  st_.IsSaved = true;
   LoadSampleProblem(st_, S(folders_.Documents));
+  StartHistory(true);
   // 10: the start-up mode.
   if (settings_.StartUpMode == 0) {
     NewProblem(st_, 2, 1, 1);
-    st_.IsSaved = false;
+    StartHistory(false);
   } else if (settings_.StartUpMode == 1 && Q(settings_.RecentFiles[0]) != txt::kRecentEmpty) {
     // A last file that cannot be read leaves the sample problem.
     QString last = Q(settings_.RecentFiles[0]);
@@ -215,9 +222,31 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   // 11.
   FillSheet();
   CreateAnalysisWindows(*this);
+  OfferRecovery();
+}
+
+void TMyMainForm::OfferRecovery() {
+  for (const RecoveryFile::Orphan& o : RecoveryFile::FindOrphans(folders_.Settings)) {
+    const QString name = o.original.isEmpty() ? txt::kUnnamed : QFileInfo(o.original).fileName();
+    const QString when = o.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (!Ui().AskYesNo(this, txt::RecoveryFound(name, when))) {
+      RecoveryFile::Remove(o);
+      continue;
+    }
+    // Taken by this instance first, so that no other one offers it too.
+    if (!recovery_->Adopt(o)) continue;
+    if (!ReadFile(recovery_->Path(), false)) return;  // kept for another try
+    ses_.CurrentFile = S(o.original);
+    StartHistory(false);
+    FillSheet();
+    RedrawWins();
+    return;
+  }
 }
 
 TMyMainForm::~TMyMainForm() {
+  // An orderly end: a crash never gets here.
+  recovery_->Discard();
   if (computeThread_) {
     computeThread_->wait();
     delete computeThread_;
@@ -329,6 +358,10 @@ void TMyMainForm::BuildMenus() {
       ->setShortcuts({Key(Qt::ALT, Qt::Key_F4), Key(Qt::CTRL, Qt::Key_Q)});
 
   QMenu* edit = bar->addMenu(QStringLiteral("Edición"));
+  ActUndo = on(Item(edit, txt::kUndo, Key(Qt::CTRL, Qt::Key_Z)), &TMyMainForm::UndoClick);
+  ActRedo = on(Item(edit, txt::kRedo), &TMyMainForm::RedoClick);
+  ActRedo->setShortcuts({Key(Qt::CTRL, Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)});
+  edit->addSeparator();
   Later(edit, QStringLiteral("Cortar"), Key(Qt::CTRL, Qt::Key_X));
   ActCopy = on(Item(edit, QStringLiteral("C&opiar"), Key(Qt::CTRL, Qt::Key_C)),
                &TMyMainForm::CopyClick);
@@ -461,6 +494,8 @@ void TMyMainForm::BuildToolBars() {
   command(m, QStringLiteral("Cortar"), "edit-cut", &TMyMainForm::AvailLater);
   button(m, ActCopy, QStringLiteral("Copiar"), "edit-copy");
   command(m, QStringLiteral("Pegar"), "edit-paste", &TMyMainForm::AvailLater);
+  button(m, ActUndo, txt::kUndo, "edit-undo");
+  button(m, ActRedo, txt::kRedo, "edit-redo");
   m->addSeparator();
   ActAddAction = command(m, QStringLiteral("Adicionar una alternativa"), "action-add",
                          &TMyMainForm::AddActionClick);
@@ -602,16 +637,16 @@ void TMyMainForm::BackgroundComputeDone() {
 }
 
 void TMyMainForm::RedrawWins() {
-  UpdateStatus(st_.IsSaved);
+  UpdateStatus(ses_.IsSaved);
   windows_->RedrawOpen();
   // The PROMETHEE V optimum is recomputed when next shown, open or not.
   st_.PromVDirty = true;
 }
 
 void TMyMainForm::UpdateStatus(bool isSaved) {
-  st_.IsSaved = isSaved;
+  ses_.IsSaved = isSaved;
   ActSave->setEnabled(!isSaved);
-  QString name = st_.CurrentFile.empty() ? txt::kUnnamed : QFileInfo(Q(st_.CurrentFile)).fileName();
+  QString name = ses_.CurrentFile.empty() ? txt::kUnnamed : QFileInfo(Q(ses_.CurrentFile)).fileName();
   setWindowTitle(txt::kProduct + " - " + name + " " + (isSaved ? txt::kSaved : txt::kNotSaved));
   auto counts = [](const QString& what, int n, int active) {
     return QStringLiteral("%1: %2 (%3 activo)").arg(what).arg(n).arg(active);
@@ -680,17 +715,21 @@ void TMyMainForm::PrepSheet() {
 }
 
 void TMyMainForm::FillSheet() {
-  UpdateStatus(st_.IsSaved);
+  UpdateStatus(ses_.IsSaved);
   PrepSheet();
 }
 
-void TMyMainForm::GetReady(int tab) {
+void TMyMainForm::RebuildSheet(int tab) {
   bool pref = Model->Folded(kRowPrefHead), stat = Model->Folded(kRowStatHead);
   RebuildTable();
   RebuildTabs();
-  TabScenClick(tab >= 1 && tab <= st_.Ns ? tab : 1);
+  SelectTab(tab >= 1 && tab <= st_.Ns ? tab : 1);
   if (stat) SetFold(kRowStatHead, true);
   if (pref) SetFold(kRowPrefHead, true);
+}
+
+void TMyMainForm::GetReady(int tab) {
+  RebuildSheet(tab);
   UpdateStatus(false);
   RedrawWins();
 }
@@ -711,6 +750,12 @@ void TMyMainForm::TabScenClick(int index) {
   if (index < 0 || index > st_.Ns) return;
   // The value typed belongs to the scenario it was typed on.
   CommitEditor();
+  SelectTab(index);
+  RedrawWins();
+}
+
+void TMyMainForm::SelectTab(int index) {
+  if (index < 0 || index > st_.Ns) return;
   st_.CurrentTab = index;
   if (TabScen->currentIndex() != index) {
     QSignalBlocker block(TabScen);
@@ -720,7 +765,6 @@ void TMyMainForm::TabScenClick(int index) {
   ActDupScen->setEnabled(index > 0);
   ActDelScen->setEnabled(index > 0 && st_.Ns > 1);
   Model->RedrawRange(0, 0, Model->rowCount() - 1, Model->columnCount() - 1);
-  RedrawWins();
 }
 
 void TMyMainForm::CellClicked(const QModelIndex& index) {
@@ -752,132 +796,74 @@ void TMyMainForm::CommitEditor() {
                                   QAbstractItemDelegate::NoHint));
 }
 
-bool TMyMainForm::CellValidate(int col, int row, const QString& text) {
-  int k = Model->CritAt(col);
-  if (st_.CurrentTab == 0 || !k || !Model->CanEditCell(col, row)) return false;
-  int j = col - kFirstCritCol + 1;
-  int s = Model->Scen();
-  TCriterion& c = st_.Criteria[k];
-  TPrefParams& p = c.Pref[s];
-  // Lists typed as text go the way of a choice.
-  if (row == kRowMinMax || row == kRowPrefFn || row == kRowAbs) {
-    const QStringList& l = row == kRowMinMax ? EvalTableModel::DirectionList()
-                           : row == kRowPrefFn ? EvalTableModel::PrefFnList()
-                                               : EvalTableModel::ThresholdList();
-    int i = l.indexOf(text.trimmed());
-    if (i < 0) return false;
-    ComboChange(col, row, i);
-    return true;
-  }
-  if (row == kRowUnit) {
-    c.UnitCrit = S(text);
-    UpdateStatus(false);
-    DrawCol(j);
-    return true;
-  }
-  double v = 0;
-  bool isNumber = ParseNumber(S(text), fmt_, v);
-  auto refuse = [&] {
-    DrawCol(j);
-    return false;
-  };
-  auto conversionError = [&] {
-    Ui().ShowError(this, txt::NotANumber(text));
-    return refuse();
-  };
-  if (row == kRowWeight) {
-    if (!isNumber) return refuse();
-    p.Weight = v;
-  } else if (row == kRowQ) {
-    if (!UsesQ(p.PrefFn) || !isNumber) return refuse();
-    p.Q = v;
-  } else if (row == kRowP || row == kRowS) {
-    bool applies = row == kRowP ? UsesP(p.PrefFn) : p.PrefFn == 6;
-    if (!applies) return refuse();
-    if (!isNumber) return conversionError();
-    (row == kRowP ? p.P : p.S) = v;
-  } else if (row >= kFirstActionRow) {
-    TEvalCell& e = st_.Cells[FlatIndex(st_, k, Model->ActionAt(row), s)];
-    if (text.trimmed() == "?") {
-      e.Missing = true;
-    } else if (c.ScaleType != stQual) {
-      if (!isNumber) return conversionError();
-      e.Value = v;
-      e.Missing = false;
-    }
-  } else {
-    return false;
-  }
-  Compute(k, s);
-  UpdateStatus(false);
-  DrawCol(j);
-  RedrawWins();
+void TMyMainForm::NotANumber(const QString& text) { Ui().ShowError(this, txt::NotANumber(text)); }
+
+// ---------------------------------------------------------------- changes
+
+bool TMyMainForm::Apply(const QString& caption, const EditOperation& op) {
+  ProblemInputs before = st_.Inputs();
+  const Change change = op(st_);
+  if (!change) return false;
+  history_.Record(S(caption), std::move(before), change);
+  AfterChange(change);
   return true;
 }
 
-void TMyMainForm::ComboChange(int col, int row, int index) {
-  int k = Model->CritAt(col);
-  if (st_.CurrentTab == 0 || !k || index < 0) return;
-  int j = col - kFirstCritCol + 1;
-  int s = Model->Scen();
-  TCriterion& c = st_.Criteria[k];
-  TPrefParams& p = c.Pref[s];
-  if (row >= kFirstActionRow) {
-    if (c.ScaleType != stQual) return;
-    const TScale& sc = st_.Scales[c.ScaleID];
-    if (index > sc.Nlevels) return;
-    TEvalCell& e = st_.Cells[FlatIndex(st_, k, Model->ActionAt(row), s)];
-    e.Missing = index == 0;
-    if (index > 0) e.Value = sc.LevelVal[index];
-    UpdateStatus(false);
-    return;
+void TMyMainForm::UndoClick() {
+  if (const Change change = history_.Undo(st_)) AfterChange(change);
+}
+
+void TMyMainForm::RedoClick() {
+  if (const Change change = history_.Redo(st_)) AfterChange(change);
+}
+
+void TMyMainForm::AfterChange(const Change& change) {
+  const Recomputation r = RecomputationFor(change);
+  if (r.SizeFirst) SizeTables(st_);
+  if (r.Needed) Compute(r.WhichCrit, r.WhichSc);
+  ses_.IsSaved = history_.Version() == ses_.SavedVersion;
+  if (ses_.IsSaved) recovery_->Discard();
+  else recovery_->Changed();
+  int col = 0;
+  if (change.Crit >= 1 && change.Crit <= st_.Nc)
+    for (int j = 1; j <= st_.Nc && !col; ++j)
+      if (st_.CritOrder[j] == change.Crit) col = j;
+  switch (change.Kind) {
+    case ChangeKind::Structure:
+      RebuildSheet(st_.CurrentTab);
+      break;
+    case ChangeKind::Cell:
+    case ChangeKind::Criterion:
+    case ChangeKind::Names:
+    case ChangeKind::Weights:
+      // One criterion's column: its parameters, statistics and colours.
+      if (col) {
+        DrawCol(col);
+        break;
+      }
+      [[fallthrough]];
+    default:
+      Model->RedrawRange(0, 0, Model->rowCount() - 1, Model->columnCount() - 1);
   }
-  if (row == kRowPrefFn && index < EvalTableModel::PrefFnList().size()) p.PrefFn = index + 1;
-  else if (row == kRowMinMax && index < 2) p.Min = index == 0;
-  else if (row == kRowAbs && index < 2) p.Abs = index == 0;
-  else return;
-  DrawCol(j);
-  Compute(k, s);
-  UpdateStatus(false);
+  UpdateUndoActions();
   RedrawWins();
 }
 
-void TMyMainForm::CheckBoxClick(int col, int row) {
-  if (row == kRowCheck && col >= kFirstCritCol) {
-    int k = Model->CritAt(col);
-    int j = col - kFirstCritCol + 1;
-    TCriterion& c = st_.Criteria[k];
-    c.Active = !c.Active;
-    RebuildActiveCrits(st_);
-    // The last effectively active criterion stays: the box is ticked again.
-    if (st_.NcActive < 1) {
-      c.Active = !c.Active;
-      RebuildActiveCrits(st_);
-      DrawCol(j);
-      return;
-    }
-    UpdateStatus(false);
-    DrawCol(j);
-    Compute(0, -1);
-    RedrawWins();
-  } else if (col == kColCheck && row >= kFirstActionRow) {
-    int a = Model->ActionAt(row);
-    int i = row - kFirstActionRow + 1;
-    TAction& act = st_.Actions[a];
-    act.Active = !act.Active;
-    RebuildActiveActs(st_);
-    if (st_.NaActive < 2) {
-      act.Active = !act.Active;
-      RebuildActiveActs(st_);
-      DrawRow(i);
-      return;
-    }
-    UpdateStatus(false);
-    DrawRow(i);
-    Compute(-1, -1);
-    for (int jj = 1; jj <= st_.Nc; ++jj) DrawCol(jj);
-    RedrawWins();
-  }
+void TMyMainForm::UpdateUndoActions() {
+  auto set = [](QAction* a, bool can, const QString& verb, const std::string& caption) {
+    a->setEnabled(can);
+    a->setText(can ? verb + " " + Q(caption) : verb);
+    a->setToolTip(a->text());
+  };
+  set(ActUndo, history_.CanUndo(), txt::kUndo, history_.UndoCaption());
+  set(ActRedo, history_.CanRedo(), txt::kRedo, history_.RedoCaption());
+}
+
+void TMyMainForm::StartHistory(bool saved) {
+  history_.Clear();
+  ses_.SavedVersion = saved ? history_.Version() : -1;
+  ses_.IsSaved = saved;
+  UpdateUndoActions();
 }
 
 void TMyMainForm::ButtonClick(int, int) {
@@ -912,38 +898,60 @@ void TMyMainForm::AvailLater() {
   Ui().Exec(dlg);
 }
 
-void TMyMainForm::AfterAdd(int tab) {
-  // The model has already run the structural recomputation.
-  UpdateStatus(false);
-  GetReady(tab);
-}
-
+// Structural commands. Adding or deleting an action or criterion shows the
+// first tab; a new scenario its own tab.
 void TMyMainForm::AddActionClick() {
-  if (AddAction(st_, false)) AfterAdd(1);
+  Apply(QStringLiteral("adicionar una alternativa"), [](Store& st) {
+    const Change c = AddAction(st, false);
+    if (c) st.CurrentTab = 1;
+    return c;
+  });
 }
 
 void TMyMainForm::AddCritClick() {
-  if (AddCriterion(st_, false)) AfterAdd(1);
+  Apply(QStringLiteral("adicionar un criterio"), [](Store& st) {
+    const Change c = AddCriterion(st, false);
+    if (c) st.CurrentTab = 1;
+    return c;
+  });
 }
 
 void TMyMainForm::AddScenClick() {
-  // The new scenario's tab is selected.
-  if (AddScenario(st_, false)) AfterAdd(st_.CurrentTab);
+  Apply(QStringLiteral("adicionar un escenario"), [](Store& st) {
+    const Change c = AddScenario(st, false);
+    if (c) st.CurrentTab = st.Ns;
+    return c;
+  });
 }
 
 void TMyMainForm::DupActionClick() {
   if (SelectedActionPos < 1 || SelectedActionPos > st_.Na) return;
-  if (AddAction(st_, true, st_.ActOrder[SelectedActionPos])) AfterAdd(1);
+  const int a = st_.ActOrder[SelectedActionPos];
+  Apply(QStringLiteral("duplicar la alternativa"), [a](Store& st) {
+    const Change c = AddAction(st, true, a);
+    if (c) st.CurrentTab = 1;
+    return c;
+  });
 }
 
 void TMyMainForm::DupCritClick() {
   if (SelectedCritPos < 1 || SelectedCritPos > st_.Nc) return;
-  if (AddCriterion(st_, true, st_.CritOrder[SelectedCritPos])) AfterAdd(1);
+  const int k = st_.CritOrder[SelectedCritPos];
+  Apply(QStringLiteral("duplicar el criterio"), [k](Store& st) {
+    const Change c = AddCriterion(st, true, k);
+    if (c) st.CurrentTab = 1;
+    return c;
+  });
 }
 
 void TMyMainForm::DupScenClick() {
   if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
-  if (AddScenario(st_, true)) AfterAdd(st_.CurrentTab);
+  const int t = st_.ScenOrder[st_.CurrentTab];
+  Apply(QStringLiteral("duplicar el escenario"), [t](Store& st) {
+    const Change c = AddScenario(st, true, t);
+    if (c) st.CurrentTab = st.Ns;
+    return c;
+  });
 }
 
 bool TMyMainForm::ConfirmDelete(const QString& what, const std::string& name) {
@@ -958,7 +966,11 @@ void TMyMainForm::DelActionClick() {
   }
   int a = st_.ActOrder[SelectedActionPos];
   if (!ConfirmDelete(QStringLiteral("Eliminar alternativa"), st_.Actions[a].Name)) return;
-  if (DeleteAction(st_, a)) GetReady();
+  Apply(QStringLiteral("eliminar alternativa"), [a](Store& st) {
+    const Change c = DeleteAction(st, a);
+    if (c) st.CurrentTab = 1;
+    return c;
+  });
 }
 
 void TMyMainForm::DelCritClick() {
@@ -969,7 +981,11 @@ void TMyMainForm::DelCritClick() {
   }
   int k = st_.CritOrder[SelectedCritPos];
   if (!ConfirmDelete(QStringLiteral("Eliminar criterio"), st_.Criteria[k].Name)) return;
-  if (DeleteCriterion(st_, k)) GetReady();
+  Apply(QStringLiteral("eliminar criterio"), [k](Store& st) {
+    const Change c = DeleteCriterion(st, k);
+    if (c) st.CurrentTab = 1;
+    return c;
+  });
 }
 
 void TMyMainForm::DelScenClick() {
@@ -977,12 +993,13 @@ void TMyMainForm::DelScenClick() {
   int t = st_.ScenOrder[st_.CurrentTab];
   // "No" leaves everything as it was, the saved flag included.
   if (!ConfirmDelete(QStringLiteral("Eliminar escenario"), st_.Scenarios[t].Name)) return;
-  int pos = st_.CurrentTab;
-  if (!DeleteScenario(st_, t, pos)) return;
-  Compute(-1, -1);
-  RedrawWins();
-  // The tab DeleteScenario left selected: the previous one after the last.
-  GetReady(pos);
+  // The tab left selected: the previous one after the last.
+  Apply(QStringLiteral("eliminar escenario"), [t](Store& st) {
+    int pos = st.CurrentTab;
+    const Change c = DeleteScenario(st, t, pos);
+    if (c) st.CurrentTab = pos;
+    return c;
+  });
 }
 
 void TMyMainForm::RecalcClick() {
@@ -1015,7 +1032,11 @@ void TMyMainForm::HelpClick() {
 // ---------------------------------------------------------------- files
 
 bool TMyMainForm::ConfirmLoss() {
-  return st_.IsSaved || Ui().AskYesNo(this, txt::kConfirmLoss);
+  if (ses_.IsSaved) return true;
+  if (!Ui().AskYesNo(this, txt::kConfirmLoss)) return false;
+  // The changes are given up: their copy goes too.
+  recovery_->Discard();
+  return true;
 }
 
 bool TMyMainForm::ReadFile(const QString& path, bool legacy, bool quiet, QString* error) {
@@ -1040,9 +1061,9 @@ bool TMyMainForm::WriteFile(const QString& path) {
 }
 
 void TMyMainForm::AfterOpen(const QString& path, bool addRecent) {
-  st_.CurrentFile = S(path);
+  ses_.CurrentFile = S(path);
   settings_.DataPath = S(QFileInfo(path).absolutePath());
-  st_.IsSaved = true;
+  StartHistory(true);
   if (addRecent) {
     AddRecentFile(settings_.RecentFiles, S(path));
     RefreshRecentMenu();
@@ -1060,8 +1081,8 @@ void TMyMainForm::NewClick() {
     Ui().ShowMessage(this, QStringLiteral("El problema es demasiado grande."));
     return;
   }
-  st_.CurrentFile.clear();
-  st_.IsSaved = false;
+  ses_.CurrentFile.clear();
+  StartHistory(false);
   FillSheet();
   RedrawWins();
 }
@@ -1109,35 +1130,38 @@ QString TMyMainForm::AskSaveName(const QString& filter, const QString& suffix) {
 }
 
 void TMyMainForm::SaveClick() {
-  if (st_.CurrentFile.empty()) {
+  if (ses_.CurrentFile.empty()) {
     SaveAsClick();
     return;
   }
-  WriteFile(Q(st_.CurrentFile));
-  UpdateStatus(st_.IsSaved);
+  if (WriteFile(Q(ses_.CurrentFile))) MarkSaved();
+  UpdateStatus(ses_.IsSaved);
 }
 
 void TMyMainForm::SaveAsClick() {
   QString path = AskSaveName(txt::kProblemFilter, QStringLiteral("qzg"));
   if (!path.isEmpty() && WriteFile(path)) {
-    st_.CurrentFile = S(path);
+    MarkSaved();
+    ses_.CurrentFile = S(path);
     settings_.DataPath = S(QFileInfo(path).absolutePath());
     AddRecentFile(settings_.RecentFiles, S(path));
     RefreshRecentMenu();
   }
-  UpdateStatus(st_.IsSaved);
+  UpdateStatus(ses_.IsSaved);
+}
+
+void TMyMainForm::MarkSaved() {
+  ses_.SavedVersion = history_.Version();
+  ses_.IsSaved = true;
+  recovery_->Discard();
 }
 
 void TMyMainForm::SaveTemplateClick() {
   QString path = AskSaveName(txt::kTemplateFilter, QStringLiteral("qzt"));
   if (path.isEmpty()) return;
   // The problem itself is not saved by writing a template.
-  bool saved = st_.IsSaved;
-  std::string file = st_.CurrentFile;
   WriteFile(path);
-  st_.IsSaved = saved;
-  st_.CurrentFile = file;
-  UpdateStatus(saved);
+  UpdateStatus(ses_.IsSaved);
 }
 
 void TMyMainForm::LoadTemplateClick() {
@@ -1146,8 +1170,8 @@ void TMyMainForm::LoadTemplateClick() {
                                    Q(settings_.DataPath), txt::kTemplateFilter);
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   if (!ReadFile(path, false)) return;
-  st_.CurrentFile.clear();
-  st_.IsSaved = false;
+  ses_.CurrentFile.clear();
+  StartHistory(false);
   PrepSheet();
   RedrawWins();
 }
@@ -1174,8 +1198,12 @@ void TMyMainForm::closeEvent(QCloseEvent* e) {
   bool leave = exiting_ || ConfirmLoss();
   exiting_ = false;
   SaveIniFile();
-  if (leave) e->accept();
-  else e->ignore();
+  if (leave) {
+    recovery_->Discard();
+    e->accept();
+  } else {
+    e->ignore();
+  }
 }
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 // The main window: the evaluation table, the scenario tabs, the file
-// commands, the title and status bar, and the one path every change takes
-// (store, Compute, UpdateStatus, RedrawWins).
+// commands, the title and status bar, and the one entry every change takes:
+// Apply runs an edit operation, records its undo step, recomputes what its
+// change kind needs, marks the problem unsaved, refreshes the part of the
+// table that changed and runs RedrawWins, each once.
 #pragma once
 
 #include <memory>
@@ -11,9 +13,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "doc/history.h"
 #include "files/number_format.h"
 #include "files/settings_file.h"
 #include "model/store.h"
+#include "shell/session.h"
 #include "shell/analysis_windows.h"
 #include "shell/eval_model.h"
 
@@ -28,6 +32,7 @@ class QKeySequence;
 namespace orv {
 
 class EvalDelegate;
+class RecoveryFile;
 
 struct ShellFolders {
   QString Settings;   // "Kestrova" in the local application data folder
@@ -64,12 +69,23 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   ~TMyMainForm() override;
 
   Store& St() { return st_; }
+  Session& Sess() { return ses_; }
+  History& Hist() { return history_; }
+  // The copy of the unsaved problem kept against a crash.
+  RecoveryFile& Recovery() { return *recovery_; }
   TSettings& Settings() { return settings_; }
   const TLocaleEntry& NumberFormat() const { return fmt_; }
   const ShellFolders& Folders() const { return folders_; }
   QString SettingsFile() const;
   // The analysis windows: their open flags, commands and refresh.
   AnalysisWindows& Windows() { return *windows_; }
+
+  // The one entry of every change (SheetHandler): runs op on the store as
+  // one undoable step named caption. False, with nothing changed and
+  // nothing recorded, when the operation refused.
+  bool Apply(const QString& caption, const EditOperation& op) override;
+  void UndoClick();
+  void RedoClick();
 
   // Recompute, refresh, title and status. A computation that would take
   // long runs on a copy of the store in another thread; the windows show the
@@ -124,10 +140,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void SetStartFile(const QString& path) { startFile_ = path; }
   void OpenStartFile();
 
-  // SheetHandler: the table's edits.
-  bool CellValidate(int col, int row, const QString& text) override;
-  void ComboChange(int col, int row, int index) override;
-  void CheckBoxClick(int col, int row) override;
+  // SheetHandler: the table's clicks and messages.
+  void NotANumber(const QString& text) override;
   void ButtonClick(int col, int row) override;
   void FoldClick(int row) override;
 
@@ -143,6 +157,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   QAction* ActNew = nullptr;
   QAction* ActOpen = nullptr;
   QAction* ActCopy = nullptr;
+  QAction* ActUndo = nullptr;
+  QAction* ActRedo = nullptr;
   QAction* ActWizard = nullptr;
   QAction* ActDupAction = nullptr;
   QAction* ActDupCrit = nullptr;
@@ -183,7 +199,20 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   QAction* Notice(QMenu* menu, const QString& caption, const QKeySequence& key = {});
   QAction* Toggle(QMenu* menu, WinId id, const QString& caption, const QKeySequence& key = {},
                   bool showOnly = false);
-  void AfterAdd(int tab);
+  // Everything after a change of the inputs: recompute for its kind,
+  // refresh the table, the saved flag, the undo commands and the windows.
+  void AfterChange(const Change& change);
+  void UpdateUndoActions();
+  // The inputs now in the store are the ones on disk.
+  void MarkSaved();
+  // A new problem in the store: no history, saved or not.
+  void StartHistory(bool saved);
+  // At start-up: offers a copy left by an instance that is gone.
+  void OfferRecovery();
+  // The tab's scenario on the table, without redrawing the windows.
+  void SelectTab(int index);
+  // Table and tabs rebuilt for new counts; folds kept; tab selected.
+  void RebuildSheet(int tab);
   bool ConfirmDelete(const QString& what, const std::string& name);
   void RefreshRecentMenu();
   void RebuildTabs();
@@ -202,11 +231,14 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void ValidateLayouts();
 
   Store st_;
+  Session ses_;
+  History history_;
   ShellFolders folders_;
   TSettings settings_;
   TLocaleEntry fmt_;
   EvalDelegate* delegate_ = nullptr;
   AnalysisWindows* windows_ = nullptr;
+  RecoveryFile* recovery_ = nullptr;
   QString startFile_;
   QString lastLegacyDir_;
   bool exiting_ = false;

@@ -21,6 +21,9 @@ inline const QString kProblemFilter =
     QStringLiteral("Orvanta archivos (*.qzg);;text archivos (*.txt)");
 inline const QString kTemplateFilter = QStringLiteral("Orvanta template (*.qzt)");
 inline const QString kConfirm = QStringLiteral("Confirmar");
+// The undo commands; a step's caption follows ("Deshacer evaluación").
+inline const QString kUndo = QStringLiteral("Deshacer");
+inline const QString kRedo = QStringLiteral("Rehacer");
 inline const QString kNotAvailable = QStringLiteral("No disponible");
 inline const QString kAvailLater =
     QStringLiteral("Esta característica estará disponible en una próxima versión");
@@ -42,6 +45,11 @@ inline const QString kBlogUrl =
 inline const QString kFaqUrl = QStringLiteral(
     "https://en.wikipedia.org/wiki/"
     "Preference_ranking_organization_method_for_enrichment_evaluation");
+
+inline QString RecoveryFound(const QString& name, const QString& when) {
+  return QStringLiteral("Se encontró una copia de recuperación de %1 (%2). ¿Recuperarla?")
+      .arg(name, when);
+}
 
 inline QString NotANumber(const QString& text) {
   return QStringLiteral("'%1' no es un valor numérico válido.").arg(text);

@@ -212,7 +212,17 @@ void TFWWeights::BtnSortClick() {
 }
 
 void TFWWeights::BtnUpdateClick() {
-  if (!WalkUpdateCriteria(st_, CurrentScenario(st_))) return;
+  const int s = CurrentScenario(st_);
+  auto update = [s](Store& st) {
+    return WalkUpdateCriteria(st, s) ? Change{ChangeKind::Weights, 0, s} : Change{};
+  };
+  // Without the main window (a test of the view alone) the weights are
+  // written and recomputed here.
+  if (ApplyChange) {
+    ApplyChange(QStringLiteral("pesos de Walking Weights"), update);
+    return;
+  }
+  if (!update(st_)) return;
   if (RedrawTable) RedrawTable();
   Refresh();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/sensitivity.h"
+#include "model/change.h"
 #include "views/picture_window.h"
 #include "views/sensitivity_geometry.h"
 #include "views/wsi_view.h"  // KeptMetrics
@@ -47,6 +48,8 @@ class TFWWeights : public TFPicture {
   // criteria columns and the status bar after the weights were written.
   std::function<void()> RedrawViews;
   std::function<void()> RedrawTable;
+  // The main window's one entry of changes ("Actualizar" goes through it).
+  std::function<bool(const QString&, const std::function<Change(Store&)>&)> ApplyChange;
 
   QSlider* TrackWW = nullptr;
   QComboBox* CBDims = nullptr;

@@ -255,7 +255,6 @@ bool WalkUpdateCriteria(Store& st, int s) {
                            : 100.0 * wj / dimCount[j];
   }
   for (int j = 1; j <= d; ++j) st.DimWeightBase[j] = st.DimWeight[j];
-  st.IsSaved = false;
   return true;
 }
 

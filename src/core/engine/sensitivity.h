@@ -104,7 +104,7 @@ void WalkSortRef(Store& st);
 // makes them the reference weights. Own-inactive criteria get weight 0; a
 // criterion in no dimension keeps its weight. Refused (false, nothing
 // changes) on the aggregate s = 0 and when the criteria in dimensions weigh
-// nothing. Marks the problem not saved.
+// nothing.
 bool WalkUpdateCriteria(Store& st, int s);
 
 }  // namespace orv

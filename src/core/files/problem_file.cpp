@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/compute.h"
 #include "files/encoding.h"
 #include "files/number_format.h"
 #include "files/problem_items.h"
@@ -602,16 +601,17 @@ class Writer {
   Where where_;
 };
 
-std::string FormatText(const Store& st) {
+std::string FormatText(const ProblemInputs& st) {
   const std::size_t cells = static_cast<std::size_t>(st.Na) * st.Nc * st.Ns;
   const std::size_t constraints = static_cast<std::size_t>(std::max(st.NConstraints, 0)) * st.Na;
   Writer w(cells * 28 + constraints * 25 + static_cast<std::size_t>(st.Nc) * 250 +
            static_cast<std::size_t>(st.Na) * 200 + 65536);
 
   w.Line(kSignature);
-  w.Pair(st.Na, st.NaActive);
-  w.Pair(st.Nc, st.NcActive);
-  w.Pair(st.Ns, st.NsActive);
+  // The active counts are derived: counted here from the inputs.
+  w.Pair(st.Na, CountEffActiveActs(st));
+  w.Pair(st.Nc, CountEffActiveCrits(st));
+  w.Pair(st.Ns, CountActiveScens(st));
 
   w.Int(st.LastActCat);
   for (int k = 0; k <= st.LastActCat; ++k) {
@@ -846,7 +846,7 @@ void CheckProblemSignature(std::string_view head, const std::string& name) {
 namespace {
 
 Store ParseProblemAs(std::string_view bytes, const std::string& name, bool legacy,
-                     const Store* session) {
+                     const ProblemInputs* session) {
   // Nothing is decoded before the signature is known: a large file of some
   // other kind costs only its first bytes.
   CheckProblemSignature(bytes.substr(0, kHeadBytes), name);
@@ -899,7 +899,7 @@ Store ParseProblemAs(std::string_view bytes, const std::string& name, bool legac
 }  // namespace
 
 Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
-                   const Store* session) {
+                   const ProblemInputs* session) {
   if (legacy) return ParseProblemAs(bytes, name, true, session);
   try {
     return ParseProblemAs(bytes, name, false, session);
@@ -918,23 +918,7 @@ Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
   }
 }
 
-void ReadProblemBytes(Store& st, std::string_view bytes, const std::string& name, bool legacy) {
-  Store fresh = ParseProblem(bytes, name, legacy, &st);
-  // Compute rebuilds the active lists and the sorting profiles before the
-  // unicriterion flows, which depend on them.
-  Compute(fresh, -1, -1);
-  fresh.CurrentFile = name;
-  fresh.IsSaved = true;
-  st = std::move(fresh);
-}
-
-void ReadProblemFile(Store& st, const std::string& path, bool legacy) {
-  const std::string bytes =
-      ReadWholeFile(path, [&](std::string_view head) { CheckProblemSignature(head, path); });
-  ReadProblemBytes(st, bytes, path, legacy);
-}
-
-std::string FormatProblemFile(const Store& st) {
+std::string FormatProblemFile(const ProblemInputs& st) {
   std::string text = FormatText(st);
   if (AllAscii(text)) return text;
   std::string cp1252;
@@ -949,7 +933,7 @@ std::string FormatProblemFile(const Store& st) {
   return out;
 }
 
-void WriteProblemFile(Store& st, const std::string& path) {
+void WriteProblemFile(const ProblemInputs& st, const std::string& path) {
   std::string bytes;
   try {
     bytes = FormatProblemFile(st);
@@ -957,7 +941,6 @@ void WriteProblemFile(Store& st, const std::string& path) {
     throw FileError("No se puede guardar el archivo \"" + path + "\": " + e.what());
   }
   WriteFileAtomically(path, bytes);
-  st.IsSaved = true;
 }
 
 }  // namespace orv

@@ -37,35 +37,25 @@ class LegacyLayoutError : public FileError {
 // file (kHeadBytes are enough).
 void CheckProblemSignature(std::string_view head, const std::string& name);
 
-// Reads the problem file at path into st and runs the full computation.
-// The file is read into a fresh store that replaces st only when the whole
-// file was read: on any error st is left exactly as it was and FileError (or
-// NotAProblemFileError) is thrown, naming the file, the line and what was
-// expected there. On success st.CurrentFile = path and st.IsSaved = true.
-// legacy reads the layout of older files (no sorting fields in categories,
-// no sort settings in "SORT"). A file that fails in the current layout but
-// reads in the older one throws LegacyLayoutError.
-void ReadProblemFile(Store& st, const std::string& path, bool legacy = false);
-
-// The same from bytes already in memory; name stands for the file in
-// messages and becomes CurrentFile.
-void ReadProblemBytes(Store& st, std::string_view bytes, const std::string& name,
-                      bool legacy = false);
-
-// Only the parsing and checking of ReadProblemBytes: the store as the file
-// describes it, nothing computed. session supplies what a file may leave
-// unsaid and the program keeps across problems (the number format in use).
+// Parses and checks the bytes of a problem file: the store as the file
+// describes it, nothing computed (doc/load.h computes and swaps it in).
+// Throws FileError (or NotAProblemFileError) naming the file ("name"), the
+// line and what was expected there. legacy reads the layout of older files
+// (no sorting fields in categories, no sort settings in "SORT"); a file that
+// fails in the current layout but reads in the older one throws
+// LegacyLayoutError. session supplies what a file may leave unsaid and the
+// program keeps across problems (the number format in use).
 Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
-                   const Store* session = nullptr);
+                   const ProblemInputs* session = nullptr);
 
-// The bytes of the problem file of st. Throws FileError, naming the item,
-// when a number is not finite.
-std::string FormatProblemFile(const Store& st);
+// The bytes of the problem file of the inputs st (no result is read).
+// Throws FileError, naming the item, when a number is not finite.
+std::string FormatProblemFile(const ProblemInputs& st);
 
 // Writes the problem file of st at path through a temporary file renamed
-// over the target, then sets st.IsSaved. On error (a number that is not
-// finite, a full disk, a folder that cannot be written) the target is left
-// as it was, st is unchanged and FileError is thrown.
-void WriteProblemFile(Store& st, const std::string& path);
+// over the target. On error (a number that is not finite, a full disk, a
+// folder that cannot be written) the target is left as it was and FileError
+// is thrown.
+void WriteProblemFile(const ProblemInputs& st, const std::string& path);
 
 }  // namespace orv

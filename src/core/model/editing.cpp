@@ -1,6 +1,7 @@
 #include "model/editing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/compute.h"
@@ -52,6 +53,12 @@ void RelayCells(Store& st, int na, int nc, int ns, FA oldA, FC oldC, FS oldS) {
 
 int Same(int id) { return id; }
 
+Change Structure() { return {ChangeKind::Structure}; }
+
+bool ValidCell(const Store& st, int k, int s) {
+  return k >= 1 && k <= st.Nc && s >= 1 && s <= st.Ns;
+}
+
 // "action" + 3 -> "action3". Built by appending: GCC 12 warns falsely
 // (-Wrestrict) on literal + std::string temporaries at -O3.
 std::string Numbered(const char* prefix, int n) {
@@ -66,24 +73,6 @@ std::vector<std::vector<PerScen<double>>*> ActionResultTables(Store& st) {
           &st.SortPhiMinus, &st.SortPhi,     &st.PerfIn, &st.PerfOut,    &st.PerfRatio,
           &st.PerfScore};
 }
-
-// Statistics and unicriterion flows of criteria c0..c1 in scenarios s0..s1,
-// then each one's statistics over all scenarios, then everything downstream.
-// Activity and profile flags are rebuilt first: the flows use them.
-void Recompute(Store& st, int c0, int c1, int s0, int s1) {
-  RebuildActive(st);
-  RebuildProfiles(st);
-  for (int c = c0; c <= c1; ++c) {
-    for (int s = s0; s <= s1; ++s) {
-      ComputeStats(st, c, s);
-      ComputeUniFlows(st, c, s);
-    }
-    ComputeStats(st, c, 0);
-  }
-  ComputeAfterUniFlows(st);
-}
-
-void RecomputeAll(Store& st) { Recompute(st, 1, st.Nc, 1, st.Ns); }
 
 TScenario MakeScenario(int id, const std::string& name) {
   TScenario sc;
@@ -130,7 +119,6 @@ Store FreshStore(int na, int nc, int ns) {
   st.Na = na;
   st.Nc = nc;
   st.Ns = ns;
-  st.CurrentFile.clear();
   st.InfPro = TInfPro{};
   st.InfPro.DateCreated = st.InfPro.DateSaved = NowDateTime();
   SetBuiltInGroupings(st);
@@ -144,7 +132,6 @@ Store FreshStore(int na, int nc, int ns) {
   st.PerfInput = st.PerfOutput = 0;
   st.CompLeft = st.CompRight = 1;
   st.CurrentLocale = 2;
-  st.CurrentTab = 0;
   return st;
 }
 
@@ -175,7 +162,7 @@ bool NewProblem(Store& st, int na, int nc, int ns) {
   SetCardinalityConstraints(n);
   SetEqualPresets(n, "<equal weights>");
   SetDefaultClass(n, "default", "def");
-  RecomputeAll(n);
+  Compute(n, -1, -1);
   st = std::move(fresh);
   return true;
 }
@@ -348,13 +335,13 @@ void LoadSampleProblem(Store& st, const std::string& documentsFolder) {
   }
 
   SetDefaultClass(n, "predefinido", "pred.");
-  RecomputeAll(n);
+  Compute(n, -1, -1);
   st = std::move(fresh);
 }
 
-bool AddCriterion(Store& st, bool duplicate, int sourceId) {
-  if (!ProblemSizeOk(st.Na, st.Nc + 1, st.Ns)) return false;
-  if (duplicate && (sourceId < 1 || sourceId > st.Nc)) return false;
+Change AddCriterion(Store& st, bool duplicate, int sourceId) {
+  if (!ProblemSizeOk(st.Na, st.Nc + 1, st.Ns)) return {};
+  if (duplicate && (sourceId < 1 || sourceId > st.Nc)) return {};
   const int k = st.Nc + 1;
   // The new criterion reads the source's cells (or none) under its new id.
   RelayCells(
@@ -373,12 +360,11 @@ bool AddCriterion(Store& st, bool duplicate, int sourceId) {
   }
   for (int p = 1; p <= kNumPresets; ++p) st.Presets[p].W[k] = 0;
 
-  Recompute(st, k, k, 1, st.Ns);
-  return true;
+  return Structure();
 }
 
-bool DeleteCriterion(Store& st, int k) {
-  if (st.Nc < 2 || k < 1 || k > st.Nc) return false;
+Change DeleteCriterion(Store& st, int k) {
+  if (st.Nc < 2 || k < 1 || k > st.Nc) return {};
   const int oldNc = st.Nc;
   RelayCells(st, st.Na, oldNc - 1, st.Ns, Same, [&](int c) { return c < k ? c : c + 1; }, Same);
   st.Criteria.erase(st.Criteria.begin() + k);
@@ -393,13 +379,12 @@ bool DeleteCriterion(Store& st, int k) {
     if (order[p] > k) --order[p];
   SizeTables(st);
 
-  Recompute(st, k, st.Nc, 1, st.Ns);
-  return true;
+  return Structure();
 }
 
-bool AddAction(Store& st, bool duplicate, int sourceId) {
-  if (!ProblemSizeOk(st.Na + 1, st.Nc, st.Ns)) return false;
-  if (duplicate && (sourceId < 1 || sourceId > st.Na)) return false;
+Change AddAction(Store& st, bool duplicate, int sourceId) {
+  if (!ProblemSizeOk(st.Na + 1, st.Nc, st.Ns)) return {};
+  if (duplicate && (sourceId < 1 || sourceId > st.Na)) return {};
   const int a = st.Na + 1;
   RelayCells(
       st, a, st.Nc, st.Ns, [&](int x) { return x < a ? x : (duplicate ? sourceId : 0); }, Same,
@@ -428,12 +413,11 @@ bool AddAction(Store& st, bool duplicate, int sourceId) {
     coef[a] = duplicate ? coef[sourceId] : (k <= 2 ? 1.0 : 0.0);
   }
 
-  RecomputeAll(st);
-  return true;
+  return Structure();
 }
 
-bool DeleteAction(Store& st, int a) {
-  if (st.Na < 3 || a < 1 || a > st.Na) return false;
+Change DeleteAction(Store& st, int a) {
+  if (st.Na < 3 || a < 1 || a > st.Na) return {};
   const int oldNa = st.Na;
   RelayCells(st, oldNa - 1, st.Nc, st.Ns, [&](int x) { return x < a ? x : x + 1; }, Same, Same);
   st.Actions.erase(st.Actions.begin() + a);
@@ -456,14 +440,13 @@ bool DeleteAction(Store& st, int a) {
     --st.AdvAction;
   SizeTables(st);
 
-  RecomputeAll(st);
-  return true;
+  return Structure();
 }
 
-bool AddScenario(Store& st, bool duplicate) {
-  if (!ProblemSizeOk(st.Na, st.Nc, st.Ns + 1)) return false;
-  const int tab = std::clamp(st.CurrentTab, 0, st.Ns);
-  const int t = st.ScenOrder[tab];
+Change AddScenario(Store& st, bool duplicate, int sourceId) {
+  if (!ProblemSizeOk(st.Na, st.Nc, st.Ns + 1)) return {};
+  if (sourceId < 0 || sourceId > st.Ns) return {};
+  const int t = sourceId;
   const bool copy = duplicate && t >= 1;
   const int s = st.Ns + 1;
   RelayCells(st, st.Na, st.Nc, s, Same, Same, [&](int x) { return x < s ? x : (copy ? t : 0); });
@@ -488,16 +471,11 @@ bool AddScenario(Store& st, bool duplicate) {
     cr.Pref[s] = copy ? cr.Pref[t] : TPrefParams{};
     cr.Stat[s] = TCritStat{};
   }
-  st.CurrentTab = s;
-
-  // Every scenario's flows are recomputed, the aggregate (index 0) included:
-  // it now weighs the new scenario too.
-  Recompute(st, 1, st.Nc, s, s);
-  return true;
+  return Structure();
 }
 
-bool DeleteScenario(Store& st, int t, int& pos) {
-  if (st.Ns < 2 || t < 1 || t > st.Ns) return false;
+Change DeleteScenario(Store& st, int t, int& pos) {
+  if (st.Ns < 2 || t < 1 || t > st.Ns) return {};
   const int oldNs = st.Ns;
   RelayCells(st, st.Na, st.Nc, oldNs - 1, Same, Same, [&](int x) { return x < t ? x : x + 1; });
 
@@ -532,7 +510,6 @@ bool DeleteScenario(Store& st, int t, int& pos) {
 
   const int ns = st.Ns;
   if (pos > ns) pos = ns;
-  if (st.CurrentTab > ns) st.CurrentTab = ns;
   // The compared scenarios follow their ids and stay within 1..Ns.
   for (int* comp : {&st.CompLeft, &st.CompRight}) {
     if (*comp > t) --*comp;
@@ -540,8 +517,117 @@ bool DeleteScenario(Store& st, int t, int& pos) {
   }
   SizeTables(st);
 
-  RecomputeAll(st);
-  return true;
+  return Structure();
+}
+
+// ---------------------------------------------------------------- table edits
+
+Change SetEvaluation(Store& st, int k, int a, int s, double value, bool missing) {
+  if (!ValidCell(st, k, s) || a < 1 || a > st.Na) return {};
+  if (!missing && !std::isfinite(value)) return {};
+  const TCriterion& cr = st.Criteria[k];
+  if (!missing && cr.ScaleType == stQual) {
+    const int id = cr.ScaleID;
+    if (id < 1 || id > st.NScales) return {};
+    const TScale& sc = st.Scales[id];
+    bool level = false;
+    for (int l = 1; l <= sc.Nlevels && l <= kMaxLevels; ++l) level |= sc.LevelVal[l] == value;
+    if (!level) return {};
+  }
+  TEvalCell& cell = st.Cells[FlatIndex(st, k, a, s)];
+  if (cell.Missing == missing && (missing || cell.Value == value)) return {};
+  cell.Missing = missing;
+  if (!missing) cell.Value = value;
+  return {ChangeKind::Cell, k, s, a};
+}
+
+Change SetEvaluationLevel(Store& st, int k, int a, int s, int level) {
+  if (!ValidCell(st, k, s) || st.Criteria[k].ScaleType != stQual) return {};
+  const int id = st.Criteria[k].ScaleID;
+  if (id < 1 || id > st.NScales) return {};
+  const TScale& sc = st.Scales[id];
+  if (level < 0 || level > sc.Nlevels || level > kMaxLevels) return {};
+  return SetEvaluation(st, k, a, s, level ? sc.LevelVal[level] : 0.0, level == 0);
+}
+
+Change SetPrefParam(Store& st, int k, int s, PrefParam which, double v) {
+  if (!ValidCell(st, k, s) || !std::isfinite(v)) return {};
+  TPrefParams& p = st.Criteria[k].Pref[s];
+  const int fn = p.PrefFn;
+  double* field = nullptr;
+  switch (which) {
+    case PrefParam::Weight: field = &p.Weight; break;
+    case PrefParam::Q: field = fn == 2 || fn == 4 || fn == 5 ? &p.Q : nullptr; break;
+    case PrefParam::P: field = fn == 3 || fn == 4 || fn == 5 ? &p.P : nullptr; break;
+    case PrefParam::S: field = fn == 6 ? &p.S : nullptr; break;
+  }
+  if (!field || *field == v) return {};
+  *field = v;
+  if (which == PrefParam::Weight) return {ChangeKind::Weights, k, s};
+  return {ChangeKind::Criterion, k, s};
+}
+
+Change SetPrefFunction(Store& st, int k, int s, int fn) {
+  if (!ValidCell(st, k, s) || fn < 1 || fn > 6) return {};
+  int& cur = st.Criteria[k].Pref[s].PrefFn;
+  if (cur == fn) return {};
+  cur = fn;
+  return {ChangeKind::Criterion, k, s};
+}
+
+Change SetMinMax(Store& st, int k, int s, bool min) {
+  if (!ValidCell(st, k, s)) return {};
+  bool& cur = st.Criteria[k].Pref[s].Min;
+  if (cur == min) return {};
+  cur = min;
+  return {ChangeKind::Criterion, k, s};
+}
+
+Change SetThresholdMode(Store& st, int k, int s, bool absolute) {
+  if (!ValidCell(st, k, s)) return {};
+  bool& cur = st.Criteria[k].Pref[s].Abs;
+  if (cur == absolute) return {};
+  cur = absolute;
+  return {ChangeKind::Criterion, k, s};
+}
+
+Change SetUnit(Store& st, int k, const std::string& unit) {
+  if (k < 1 || k > st.Nc || st.Criteria[k].UnitCrit == unit) return {};
+  st.Criteria[k].UnitCrit = unit;
+  return {ChangeKind::Names, k};
+}
+
+Change SetActive(Store& st, ItemKind kind, int id, bool active) {
+  switch (kind) {
+    case ItemKind::Action: {
+      if (id < 1 || id > st.Na || st.Actions[id].Active == active) return {};
+      st.Actions[id].Active = active;
+      if (CountEffActiveActs(st) < 2) {
+        st.Actions[id].Active = !active;
+        return {};
+      }
+      return {ChangeKind::ActionActivity};
+    }
+    case ItemKind::Criterion: {
+      if (id < 1 || id > st.Nc || st.Criteria[id].Active == active) return {};
+      st.Criteria[id].Active = active;
+      if (CountEffActiveCrits(st) < 1) {
+        st.Criteria[id].Active = !active;
+        return {};
+      }
+      return {ChangeKind::Activity, id};
+    }
+    case ItemKind::Scenario: {
+      if (id < 1 || id > st.Ns || st.Scenarios[id].Active == active) return {};
+      st.Scenarios[id].Active = active;
+      if (CountActiveScens(st) < 1) {
+        st.Scenarios[id].Active = !active;
+        return {};
+      }
+      return {ChangeKind::Activity, 0, id};
+    }
+  }
+  return {};
 }
 
 }  // namespace orv

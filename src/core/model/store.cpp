@@ -14,14 +14,14 @@ bool NewProblemSizeOk(long long na, long long nc, long long ns) {
   return na >= kMinActions && ProblemSizeOk(na, nc, ns);
 }
 
-bool ActionEffActive(const Store& st, int a) {
+bool ActionEffActive(const ProblemInputs& st, int a) {
   const TAction& act = st.Actions[a];
   if (!act.Active) return false;
   if (act.CatID < 0 || act.CatID > kMaxActCatId) return false;
   return st.ActCats[act.CatID].Active;
 }
 
-bool CriterionEffActive(const Store& st, int c) {
+bool CriterionEffActive(const ProblemInputs& st, int c) {
   const TCriterion& cr = st.Criteria[c];
   if (!cr.Active) return false;
   if (cr.CatID < 0 || cr.CatID > kMaxCritCatId) return false;
@@ -31,7 +31,7 @@ bool CriterionEffActive(const Store& st, int c) {
   return st.Clusters[grp.ClusterID].Active;
 }
 
-int ScaleLevelOf(const Store& st, int c, int a, int s) {
+int ScaleLevelOf(const ProblemInputs& st, int c, int a, int s) {
   const TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
   if (cell.Missing) return 0;
   int id = st.Criteria[c].ScaleID;
@@ -42,7 +42,7 @@ int ScaleLevelOf(const Store& st, int c, int a, int s) {
   return 0;
 }
 
-int MarkUnmatchedLevelsMissing(Store& st, int c) {
+int MarkUnmatchedLevelsMissing(ProblemInputs& st, int c) {
   if (st.Criteria[c].ScaleType != stQual) return 0;
   int changed = 0;
   for (int s = 1; s <= st.Ns; ++s)
@@ -89,11 +89,67 @@ void RebuildActive(Store& st) {
   RebuildActiveScens(st);
 }
 
-void CountActiveActs(Store& st) {
+int CountEffActiveActs(const ProblemInputs& st) {
   int n = 0;
   for (int a = 1; a <= st.Na; ++a)
     if (ActionEffActive(st, a)) ++n;
-  st.NaActive = n;
+  return n;
+}
+
+int CountEffActiveCrits(const ProblemInputs& st) {
+  int n = 0;
+  for (int c = 1; c <= st.Nc; ++c)
+    if (CriterionEffActive(st, c)) ++n;
+  return n;
+}
+
+int CountActiveScens(const ProblemInputs& st) {
+  int n = 0;
+  for (int s = 1; s <= st.Ns; ++s)
+    if (st.Scenarios[s].Active) ++n;
+  return n;
+}
+
+void CountActiveActs(Store& st) { st.NaActive = CountEffActiveActs(st); }
+
+void ResetResults(Store& st) {
+  st.Results() = ComputedResults{};
+  for (TEvalCell& cell : st.Cells) {
+    TEvalCell blank;
+    blank.Value = cell.Value;
+    blank.Missing = cell.Missing;
+    cell = blank;
+  }
+  for (TCriterion& cr : st.Criteria) cr.Stat = {};
+}
+
+namespace {
+
+std::size_t TextBytes(const std::string& s) {
+  // Short texts live inside the string object itself.
+  return s.capacity() > 15 ? s.capacity() + 1 : 0;
+}
+
+}  // namespace
+
+std::size_t InputBytes(const ProblemInputs& in) {
+  std::size_t n = sizeof(ProblemInputs);
+  n += in.Cells.capacity() * sizeof(TEvalCell);
+  n += (in.ActOrder.capacity() + in.CritOrder.capacity()) * sizeof(int);
+  n += in.Actions.capacity() * sizeof(TAction);
+  for (const TAction& a : in.Actions)
+    n += TextBytes(a.Name) + TextBytes(a.Desc) + TextBytes(a.Short) + TextBytes(a.Pic) +
+         TextBytes(a.Address);
+  n += in.Criteria.capacity() * sizeof(TCriterion);
+  for (const TCriterion& c : in.Criteria)
+    n += TextBytes(c.Name) + TextBytes(c.Desc) + TextBytes(c.Short) + TextBytes(c.UnitCrit) +
+         TextBytes(c.CurrSt);
+  n += in.Constraints.capacity() * sizeof(TConstraint);
+  for (const TConstraint& k : in.Constraints)
+    n += k.A.capacity() * sizeof(double) + TextBytes(k.Name) + TextBytes(k.Desc);
+  for (const TPreset& p : in.Presets) n += p.W.capacity() * sizeof(double);
+  n += TextBytes(in.InfPro.Desc) + TextBytes(in.InfPro.Author);
+  return n;
 }
 
 void ResetCells(Store& st) {

@@ -228,10 +228,17 @@ struct THomeLocation {
 };
 inline constexpr THomeLocation HomeLocation{50.84673, 4.35247, "Orvanta HQ"};
 
-struct Store {
+// The problem as the user made it: everything a problem file carries, and the
+// few choices that travel with the problem in memory. An undo step keeps a
+// copy of this part only; the writer reads nothing else.
+//
+// Two results ride inside input records, where the flow loops want them: the
+// unicriterion flows of each TEvalCell (all but Value and Missing) and each
+// criterion's Stat. Compute overwrites them, the writer never reads them, and
+// ResetResults clears them with the rest.
+struct ProblemInputs {
   // Counts.
   int Na = 0, Nc = 0, Ns = 0;
-  int NaActive = 0, NcActive = 0, NsActive = 0;
   int LastActCat = 0, LastCritCat = 0, LastCluster = 0, LastCoalition = 0;
   int LastClass = 0;
   int NScales = 0;
@@ -260,10 +267,7 @@ struct Store {
   std::array<int, kMaxClusterId + 1> ClusterOrder{};
   std::array<int, kMaxCoalitionId + 1> CoalOrder{};
 
-  // Effectively active items in display order (0-based lists).
-  std::vector<int> ActiveActs, ActiveCrits, ActiveScens;
-
-  // Evaluations and unicriterion flows, addressed by FlatIndex(c, a, s).
+  // Evaluations (and the unicriterion flows), addressed by FlatIndex(c, a, s).
   std::vector<TEvalCell> Cells;
 
   // Settings that travel with the problem.
@@ -274,11 +278,15 @@ struct Store {
   int CompLeft = 1, CompRight = 1;
   int CurrentLocale = 2;
   int AdvAction = 1, AdvCategory = 0;
+};
 
-  // Session state kept beside the problem.
-  std::string CurrentFile;
-  int CurrentTab = 0;  // selected scenario tab, 0 = "Todos"
-  bool IsSaved = true;
+// What Compute derives from the inputs. Never written to a file, never kept
+// by an undo step: it is rebuilt after every change.
+struct ComputedResults {
+  // Effective activity: counts and the active items in display order
+  // (0-based lists).
+  int NaActive = 0, NcActive = 0, NsActive = 0;
+  std::vector<int> ActiveActs, ActiveCrits, ActiveScens;
 
   // Sorting profiles and adviser subset.
   std::vector<char> IsProfile;  // per action id
@@ -323,6 +331,23 @@ struct Store {
   bool CritsChanged = false, ActsChanged = false, ScensChanged = false;
 };
 
+// The one problem: its inputs and what Compute made of them. Field names are
+// the model's, so st.Cells and st.PhiPlus read the same as ever.
+struct Store : ProblemInputs, ComputedResults {
+  // The scenario tab the table and the views show (0 = "Todos").
+  int CurrentTab = 0;
+
+  ProblemInputs& Inputs() { return *this; }
+  const ProblemInputs& Inputs() const { return *this; }
+  ComputedResults& Results() { return *this; }
+  const ComputedResults& Results() const { return *this; }
+};
+
+// Clears every result, those riding in the cells and criteria included.
+void ResetResults(Store& st);
+// Bytes an undo step spends on a copy of in (tables, records and texts).
+std::size_t InputBytes(const ProblemInputs& in);
+
 // Size rule: at most 10,000 actions, 10,000 criteria, 10 scenarios and
 // Na * Nc * Ns <= 100,000.
 bool ProblemSizeOk(long long na, long long nc, long long ns);
@@ -331,11 +356,11 @@ bool ProblemSizeOk(long long na, long long nc, long long ns);
 bool NewProblemSizeOk(long long na, long long nc, long long ns);
 
 // 1-based flat address of (criterion or dimension c, action a, scenario s).
-inline int FlatIndex(const Store& st, int c, int a, int s) {
+inline int FlatIndex(const ProblemInputs& st, int c, int a, int s) {
   return a + st.Na * (c - 1) + st.Na * st.Nc * s;
 }
 // Size of a table addressed by FlatIndex with s = 0..Ns (entry 0 unused).
-inline std::size_t FlatSize(const Store& st) {
+inline std::size_t FlatSize(const ProblemInputs& st) {
   return static_cast<std::size_t>(st.Na) * st.Nc * (st.Ns + 1) + 1;
 }
 
@@ -349,16 +374,20 @@ inline const TSortCell& SortCellOf(const Store& st, int a, int s) {
 }
 
 // Activity rules.
-bool ActionEffActive(const Store& st, int a);
-bool CriterionEffActive(const Store& st, int c);
+bool ActionEffActive(const ProblemInputs& st, int a);
+bool CriterionEffActive(const ProblemInputs& st, int c);
+// Effectively active actions, criteria and scenarios, from the inputs alone.
+int CountEffActiveActs(const ProblemInputs& st);
+int CountEffActiveCrits(const ProblemInputs& st);
+int CountActiveScens(const ProblemInputs& st);
 
 // Level number (1..Nlevels) of a qualitative cell, 0 when missing or when no
 // level matches. Reads only: marking unmatched cells missing is done by
 // MarkUnmatchedLevelsMissing, which the scale and import operations call.
-int ScaleLevelOf(const Store& st, int c, int a, int s);
+int ScaleLevelOf(const ProblemInputs& st, int c, int a, int s);
 // Marks missing every known cell of a qualitative criterion whose value
 // matches no level of its scale; returns how many cells changed.
-int MarkUnmatchedLevelsMissing(Store& st, int c);
+int MarkUnmatchedLevelsMissing(ProblemInputs& st, int c);
 
 void RebuildActiveActs(Store& st);
 void RebuildActiveCrits(Store& st);

@@ -1,0 +1,155 @@
+// The one change path at the size limits: one typed evaluation until the
+// table has repainted (the undo step recorded), undo and redo until the table
+// and the open views have repainted, and what recording a step costs.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "doc/history.h"
+#include "engine/compute.h"
+#include "files/problem_file.h"
+#include "model/editing.h"
+#include "shell/analysis_windows.h"
+#include "shell/main_form.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+
+namespace {
+
+QTemporaryDir& Dir() {
+  static QTemporaryDir dir;
+  return dir;
+}
+ShellFolders Folders() { return {Dir().filePath("settings"), Dir().filePath("docs")}; }
+
+class QuietUi : public UiSeam {
+ public:
+  bool AskYesNo(QWidget*, const QString&) override { return true; }
+  void ShowError(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return file;
+  }
+  QString file;
+};
+QuietUi g_ui;
+
+Store BigStore(int na, int nc) {
+  Store st;
+  NewProblem(st, na, nc, 1);
+  for (int c = 1; c <= st.Nc; ++c) {
+    st.Criteria[c].Pref[1].PrefFn = 1 + c % 6;
+    for (int a = 1; a <= st.Na; ++a) {
+      TEvalCell& e = st.Cells[FlatIndex(st, c, a, 1)];
+      e.Value = (a * 37 + c * 11) % 101;
+      e.Missing = false;
+    }
+  }
+  Compute(st, -1, -1);
+  return st;
+}
+
+// A problem of na x nc x 1 with varied evaluations, written once.
+QString BigFile(int na, int nc) {
+  const QString p = Dir().filePath(QStringLiteral("big%1x%2.qzg").arg(na).arg(nc));
+  if (!QFile::exists(p)) WriteProblemFile(BigStore(na, nc), p.toStdString());
+  return p;
+}
+
+struct Window {
+  TMyMainForm form{Folders(), PlainFormat()};
+  Window(int na, int nc, bool views) {
+    form.resize(1200, 800);
+    form.show();
+    QApplication::processEvents();
+    g_ui.file = BigFile(na, nc);
+    form.OpenClick();
+    if (views)
+      for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia}) form.Windows().Show(id);
+    QApplication::processEvents();
+  }
+  ~Window() { form.Sess().IsSaved = true; }
+  void Repaint(bool views) {
+    form.MainGrid->viewport()->repaint();
+    if (!views) return;
+    for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia})
+      if (QWidget* w = form.Windows().Window(id); w && form.Windows().WindowOpen(id)) w->repaint();
+  }
+};
+
+// Typed into the 4th row of the 3rd criterion, as the editor's Enter does.
+void BM_TypedEvaluation(benchmark::State& state) {
+  Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+  QModelIndex ix = w.form.Model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
+  int n = 0;
+  for (auto _ : state) {
+    w.form.Model->setData(ix, QString::number(200 + (n++ % 50)), Qt::EditRole);
+    w.Repaint(false);
+  }
+  if (!w.form.ActUndo->isEnabled()) state.SkipWithError("no step was recorded");
+}
+BENCHMARK(BM_TypedEvaluation)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+// Undo, then redo, of one typed evaluation with the ranking, Diamond and
+// GAIA windows open; each iteration is one command and its repaints.
+void BM_UndoRedoEvaluation(benchmark::State& state) {
+  Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  QModelIndex ix = w.form.Model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
+  w.form.Model->setData(ix, QStringLiteral("250"), Qt::EditRole);
+  bool undo = true;
+  for (auto _ : state) {
+    (undo ? w.form.ActUndo : w.form.ActRedo)->trigger();
+    undo = !undo;
+    w.Repaint(true);
+  }
+}
+BENCHMARK(BM_UndoRedoEvaluation)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+// The same for a structural step (a new action): a full computation and a
+// rebuilt table.
+void BM_UndoRedoNewAction(benchmark::State& state) {
+  Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  w.form.AddActionClick();
+  bool undo = true;
+  for (auto _ : state) {
+    (undo ? w.form.ActUndo : w.form.ActRedo)->trigger();
+    undo = !undo;
+    w.Repaint(true);
+  }
+}
+BENCHMARK(BM_UndoRedoNewAction)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+// What a step costs: the copy of the inputs and its size in bytes.
+void BM_RecordStep(benchmark::State& state) {
+  Store st = BigStore(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  History h;
+  for (auto _ : state) {
+    ProblemInputs before = st.Inputs();
+    h.Record("evaluación", std::move(before), Change{ChangeKind::Cell, 1, 1, 1});
+  }
+  state.counters["MB per step"] = static_cast<double>(InputBytes(st.Inputs())) / (1 << 20);
+}
+BENCHMARK(BM_RecordStep)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+// Reference in the same run: the full computation.
+void BM_FullCompute(benchmark::State& state) {
+  Store st = BigStore(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) Compute(st, -1, -1);
+}
+BENCHMARK(BM_FullCompute)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  UiSeam::Install(&g_ui);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  UiSeam::Install(nullptr);
+  return 0;
+}

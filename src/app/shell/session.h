@@ -1,0 +1,17 @@
+// What the shell knows about the problem beside the problem itself: the file
+// it came from and whether it is saved.
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+struct Session {
+  std::string CurrentFile;  // empty: not yet saved under a name
+  bool IsSaved = true;
+  // History version of the inputs last read or written; -1 when no state
+  // of the history is saved (a new problem, a template, a recovered copy).
+  long long SavedVersion = 0;
+};
+
+}  // namespace orv

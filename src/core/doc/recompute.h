@@ -1,0 +1,29 @@
+// The cheapest recomputation after a change that leaves the same store as a
+// full Compute(-1, -1):
+//   Names                    nothing
+//   Cell, Criterion          Compute(k, s): that criterion in that scenario,
+//                            then everything downstream
+//   Weights, Activity        Compute(0, -1): no unicriterion flow changes
+//   ActionActivity,
+//   Structure                Compute(-1, -1), the tables sized first
+#pragma once
+
+#include "model/change.h"
+#include "model/store.h"
+
+namespace orv {
+
+// What to compute after a change: Compute(WhichCrit, WhichSc), the tables
+// sized first when SizeFirst. The shell runs it itself so that a long
+// computation can go to another thread.
+struct Recomputation {
+  bool Needed = false;
+  bool SizeFirst = false;
+  int WhichCrit = 0;
+  int WhichSc = 0;
+};
+Recomputation RecomputationFor(const Change& change);
+
+void ComputeAfterChange(Store& st, const Change& change);
+
+}  // namespace orv

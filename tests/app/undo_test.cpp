@@ -1,0 +1,354 @@
+// The one change path seen from the window: edits through the table model
+// and the commands, Deshacer and Rehacer, the saved flag and the history.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <deque>
+#include <random>
+
+#include "engine/compute.h"
+#include "files/problem_file.h"
+#include "shell/app_start.h"
+#include "shell/main_form.h"
+#include "shell/recovery.h"
+#include "shell/texts.h"
+#include "shell/ui_seam.h"
+
+using namespace orv;
+using namespace orv::sheet;
+
+namespace {
+
+class FakeUi : public UiSeam {
+ public:
+  std::deque<QString> files;
+  QStringList questions;
+  bool answer = true;
+  int errors = 0;
+  bool Confirm(QWidget*, const QString&, const QString&) override { return true; }
+  bool AskYesNo(QWidget*, const QString& text) override {
+    questions << text;
+    return answer;
+  }
+  void ShowError(QWidget*, const QString&) override { ++errors; }
+  void ShowMessage(QWidget*, const QString&) override {}
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return Next();
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return Next();
+  }
+
+ private:
+  QString Next() {
+    if (files.empty()) return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+  }
+};
+
+// What differs between the store's results and a full computation of its
+// inputs; empty when nothing does.
+QString Stale(const Store& st) {
+  Store ref = st;
+  Compute(ref, -1, -1);
+  if (st.NaActive != ref.NaActive || st.NcActive != ref.NcActive || st.NsActive != ref.NsActive)
+    return "active counts";
+  if (st.Phi != ref.Phi || st.PhiPlus != ref.PhiPlus || st.PhiMinus != ref.PhiMinus)
+    return "flows";
+  if (st.Order != ref.Order) return "ranking";
+  if (st.NDims != ref.NDims || st.DimPhi != ref.DimPhi || st.DimWeight != ref.DimWeight)
+    return "dimensions";
+  if (st.PerfScore != ref.PerfScore) return "performance";
+  for (std::size_t i = 0; i < st.Cells.size(); ++i)
+    if (st.Cells[i].UniPhi != ref.Cells[i].UniPhi || st.Cells[i].UniPhiPlus != ref.Cells[i].UniPhiPlus)
+      return QStringLiteral("unicriterion flows of cell %1").arg(i);
+  for (int c = 1; c <= st.Nc; ++c)
+    for (int s = 0; s <= st.Ns; ++s)
+      if (st.Criteria[c].Stat[s].Mean != ref.Criteria[c].Stat[s].Mean ||
+          st.Criteria[c].Stat[s].NoData != ref.Criteria[c].Stat[s].NoData)
+        return QStringLiteral("statistics of criterion %1").arg(c);
+  return {};
+}
+
+}  // namespace
+
+class UndoTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  FakeUi ui_;
+  std::unique_ptr<TMyMainForm> form_;
+
+  TMyMainForm& F() { return *form_; }
+  Store& St() { return form_->St(); }
+  QString Path(const QString& name) { return dir_.filePath(name); }
+  bool Edit(int row, int col, const QVariant& value, int role = Qt::EditRole) {
+    return F().Model->setData(F().Model->index(row, col), value, role);
+  }
+  double Value(int pos, int col) {
+    const int k = F().Model->CritAt(col), a = F().Model->ActionAt(kFirstActionRow + pos - 1);
+    return St().Cells[FlatIndex(St(), k, a, F().Model->Scen())].Value;
+  }
+  bool Saved() { return F().windowTitle().endsWith(txt::kSaved); }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    ui_ = FakeUi{};
+    UiSeam::Install(&ui_);
+    form_ = std::make_unique<TMyMainForm>(
+        ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
+    form_->show();
+  }
+  void cleanup() {
+    F().Sess().IsSaved = true;
+    form_.reset();
+    UiSeam::Install(nullptr);
+  }
+
+  void commandsNameTheStepAndFollowTheHistory() {
+    QAction* undo = F().ActUndo;
+    QAction* redo = F().ActRedo;
+    QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    QVERIFY(F().MainToolbar->actions().contains(undo));
+    QVERIFY(F().MainToolbar->actions().contains(redo));
+
+    struct State { QString undo, redo; bool canUndo, canRedo; };
+    auto check = [&](const State& s) {
+      QCOMPARE(undo->text(), s.undo);
+      QCOMPARE(redo->text(), s.redo);
+      QCOMPARE(undo->isEnabled(), s.canUndo);
+      QCOMPARE(redo->isEnabled(), s.canRedo);
+    };
+    check({"Deshacer", "Rehacer", false, false});
+    const int col = kFirstCritCol;
+    const double before = Value(2, col);
+    QVERIFY(Edit(kFirstActionRow + 1, col, "61"));
+    QCOMPARE(Value(2, col), 61.0);
+    check({"Deshacer evaluación", "Rehacer", true, false});
+    QVERIFY(Edit(kRowWeight, col + 1, "3"));
+    check({"Deshacer peso", "Rehacer", true, false});
+    // A refused edit records nothing.
+    QVERIFY(!Edit(kRowWeight, col + 1, "tres"));
+    QVERIFY(!Edit(kRowWeight, col + 1, "3"));  // the same value: no change
+    check({"Deshacer peso", "Rehacer", true, false});
+
+    undo->trigger();
+    check({"Deshacer evaluación", "Rehacer peso", true, true});
+    undo->trigger();
+    QCOMPARE(Value(2, col), before);
+    check({"Deshacer", "Rehacer evaluación", false, true});
+    redo->trigger();
+    QCOMPARE(Value(2, col), 61.0);
+    check({"Deshacer evaluación", "Rehacer peso", true, true});
+    // A new change after an undo forgets what could be redone.
+    QVERIFY(Edit(kRowCheck, col + 2, false, Qt::CheckStateRole));
+    check({"Deshacer desactivar criterio", "Rehacer", true, false});
+    QVERIFY(Stale(St()).isEmpty());
+  }
+
+  void undoingBackToTheSavedStateReadsSavedAgain() {
+    QVERIFY(Saved());
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "5"));
+    QVERIFY(!Saved());
+    F().ActUndo->trigger();
+    QVERIFY(Saved());
+    QVERIFY(!F().ActSave->isEnabled());
+    F().ActRedo->trigger();
+    QVERIFY(!Saved());
+
+    // Saved in the middle of the history: that state is the saved one.
+    ui_.files = {Path("mid.qzg")};
+    F().SaveAsClick();
+    QVERIFY(Saved());
+    F().AddActionClick();
+    QCOMPARE(St().Na, 7);
+    QVERIFY(!Saved());
+    F().ActUndo->trigger();
+    QCOMPARE(St().Na, 6);
+    QVERIFY(Saved());
+    F().ActUndo->trigger();
+    QVERIFY(!Saved());
+    F().ActRedo->trigger();
+    QVERIFY(Saved());
+    QCOMPARE(F().Model->rowCount(), kFirstActionRow + 6);
+  }
+
+  void openingOrCreatingClearsTheHistory() {
+    ui_.files = {Path("p.qzg")};
+    F().SaveAsClick();
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "5"));
+    QVERIFY(F().ActUndo->isEnabled());
+    ui_.files = {Path("p.qzg")};
+    F().OpenClick();
+    QVERIFY(!F().ActUndo->isEnabled());
+    QVERIFY(!F().ActRedo->isEnabled());
+    QVERIFY(Saved());
+
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "7"));
+    F().ActUndo->trigger();
+    QVERIFY(F().ActRedo->isEnabled());
+    ui_.files = {Path("p.qzg")};
+    F().OpenClick();
+    QVERIFY(!F().ActRedo->isEnabled());
+  }
+
+  void theCapKeepsTheNewestHundredSteps() {
+    const int col = kFirstCritCol;
+    for (int i = 1; i <= 105; ++i) QVERIFY(Edit(kFirstActionRow, col, QString::number(i)));
+    QCOMPARE(F().Hist().UndoCount(), History::kMaxSteps);
+    while (F().ActUndo->isEnabled()) F().ActUndo->trigger();
+    QCOMPARE(Value(1, col), 5.0);  // steps 1 to 5 are gone
+    QVERIFY(!Saved());
+  }
+
+  // 200 random edits through the table model and the commands; after every
+  // step the store equals a full computation of its inputs. Undoing all of
+  // them gives back the original bytes, redoing all the final ones.
+  void randomEditsUndoAndRedoToTheSameBytes() {
+    F().Hist().SetLimits(1000, History::kMaxBytes);
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::string original = FormatProblemFile(St());
+    for (int step = 0; step < 200; ++step) {
+      const int col = kFirstCritCol + pick(0, St().Nc - 1);
+      const int row = kFirstActionRow + pick(0, St().Na - 1);
+      switch (pick(0, 13)) {
+        case 0: case 1: case 2:
+          Edit(row, col, pick(0, 8) ? QString::number(pick(0, 40)) : QStringLiteral("?"));
+          break;
+        case 3: Edit(row, col, pick(0, 5), ListIndexRole); break;
+        case 4: Edit(pick(0, 1) ? kRowPrefFn : kRowMinMax, col, pick(0, 5), ListIndexRole); break;
+        case 5: Edit(pick(kRowWeight, kRowS), col, QString::number(pick(1, 9))); break;
+        case 6: Edit(kRowCheck, col, pick(0, 1) == 1, Qt::CheckStateRole); break;
+        case 7: Edit(row, kColCheck, pick(0, 1) == 1, Qt::CheckStateRole); break;
+        case 8: F().TabScenClick(pick(0, St().Ns)); break;
+        case 9:
+          F().SelectedActionPos = pick(1, St().Na);
+          pick(0, 2) ? F().DupActionClick() : F().DelActionClick();
+          break;
+        case 10:
+          F().SelectedCritPos = pick(1, St().Nc);
+          pick(0, 2) ? F().DupCritClick() : F().DelCritClick();
+          break;
+        case 11: pick(0, 1) ? F().AddScenClick() : F().DelScenClick(); break;
+        case 12: F().AddActionClick(); break;
+        case 13: Edit(kRowUnit, col, QStringLiteral("u%1").arg(step)); break;
+      }
+      const QString stale = Stale(St());
+      QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(stale)));
+      QCOMPARE(F().Model->rowCount(), kFirstActionRow + St().Na);
+      QCOMPARE(F().Model->columnCount(), kFirstCritCol + St().Nc);
+      QCOMPARE(F().TabScen->count(), St().Ns + 1);
+    }
+    QVERIFY(F().Hist().UndoCount() > 100);
+    const std::string final = FormatProblemFile(St());
+    while (F().ActUndo->isEnabled()) {
+      F().ActUndo->trigger();
+      QVERIFY(Stale(St()).isEmpty());
+    }
+    QCOMPARE(FormatProblemFile(St()), original);
+    QVERIFY(Saved());
+    QCOMPARE(F().TabScen->count(), St().Ns + 1);
+    while (F().ActRedo->isEnabled()) F().ActRedo->trigger();
+    QCOMPARE(FormatProblemFile(St()), final);
+    QVERIFY(Stale(St()).isEmpty());
+  }
+
+  QStringList RecoveryFiles() {
+    return QDir(dir_.filePath("settings")).entryList({"recovery-*"}, QDir::Files);
+  }
+
+  // The copy of an unsaved problem is offered back by the next main window
+  // once its writer is gone; "Sí" gives the same problem, unsaved and bound
+  // to its file; a clean exit leaves no copy behind.
+  void aCrashedWindowsWorkIsOfferedBack() {
+    ui_.files = {Path("orig.qzg")};
+    F().SaveAsClick();
+    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(Edit(kFirstActionRow + 2, kFirstCritCol + 1, "77"));
+    QVERIFY(F().Recovery().Pending());
+    F().Recovery().WriteNow();  // what the timer does 5 s after the burst
+    QVERIFY(QFile::exists(F().Recovery().Path()));
+    const std::string bytes = FormatProblemFile(St());
+
+    // The first window's program counts as gone, as after a crash.
+    const auto alive = RecoveryFile::OwnerAlive;
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
+    ui_.questions.clear();
+    TMyMainForm second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                       PlainFormat());
+    RecoveryFile::OwnerAlive = alive;
+    QCOMPARE(ui_.questions.size(), 1);
+    const QString q = ui_.questions[0];
+    QVERIFY2(q.startsWith("Se encontró una copia de recuperación de orig.qzg ("), qPrintable(q));
+    QVERIFY2(q.endsWith("). ¿Recuperarla?"), qPrintable(q));
+    QVERIFY(q.contains(QDate::currentDate().toString("dd/MM/yyyy")));
+    QCOMPARE(FormatProblemFile(second.St()), bytes);
+    QVERIFY(!second.Sess().IsSaved);
+    QCOMPARE(QString::fromStdString(second.Sess().CurrentFile), Path("orig.qzg"));
+    QVERIFY(second.windowTitle().startsWith("Orvanta - orig.qzg"));
+    QVERIFY(second.windowTitle().endsWith(txt::kNotSaved));
+    QVERIFY(!second.ActUndo->isEnabled());
+    // The copy is the second window's own now: a third sees nothing.
+    ui_.questions.clear();
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return true; };
+    { TMyMainForm third(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                        PlainFormat()); }
+    RecoveryFile::OwnerAlive = alive;
+    QVERIFY(ui_.questions.isEmpty());
+    QCOMPARE(RecoveryFiles().size(), 2);  // the problem and its name
+
+    // A clean exit (answering the question about the unsaved changes).
+    second.show();
+    QVERIFY(second.close());
+    QVERIFY(RecoveryFiles().isEmpty());
+  }
+
+  void answeringNoDeletesTheCopyAndSavingRemovesIt() {
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "12"));
+    F().Recovery().WriteNow();
+    QCOMPARE(RecoveryFiles().size(), 2);
+    const auto alive = RecoveryFile::OwnerAlive;
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
+    ui_.answer = false;
+    {
+      TMyMainForm second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                         PlainFormat());
+      QVERIFY(second.Sess().IsSaved);  // the sample, as without a copy
+    }
+    RecoveryFile::OwnerAlive = alive;
+    ui_.answer = true;
+    QVERIFY(RecoveryFiles().isEmpty());
+
+    // Undoing back to the saved state, and saving, remove the copy too.
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "13"));
+    F().Recovery().WriteNow();
+    QCOMPARE(RecoveryFiles().size(), 2);
+    F().ActUndo->trigger();
+    F().ActUndo->trigger();
+    QVERIFY(Saved());
+    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "14"));
+    F().Recovery().WriteNow();
+    ui_.files = {Path("s.qzg")};
+    F().SaveAsClick();
+    QVERIFY(RecoveryFiles().isEmpty());
+    QVERIFY(!F().Recovery().Pending());
+  }
+};
+
+QTEST_MAIN(UndoTest)
+#include "undo_test.moc"
