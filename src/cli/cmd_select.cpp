@@ -9,6 +9,7 @@
 
 #include "cli_args.h"
 #include "engine/promv.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/store.h"
 

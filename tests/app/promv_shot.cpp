@@ -90,6 +90,6 @@ int main(int argc, char** argv) {
   w->IPGrid->horizontalScrollBar()->setValue(w->IPGrid->horizontalScrollBar()->maximum() / 2);
   QTest::qWait(100);
   w->grab().save(out.filePath("promv_wide.png"));
-  form.St().IsSaved = true;
+  form.Sess().IsSaved = true;
   return 0;
 }

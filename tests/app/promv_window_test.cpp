@@ -129,7 +129,7 @@ class PromVWindowTest : public QObject {
  private slots:
   void init() { UiSeam::Install(&ui_); }
   void cleanup() {
-    if (form_) form_->St().IsSaved = true;
+    if (form_) form_->Sess().IsSaved = true;
     form_.reset();
     UiSeam::Install(nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -198,10 +198,10 @@ class PromVWindowTest : public QObject {
   void addAndDeleteConstraints() {
     TMyMainForm& form = Form([](Store& st) { NewProblem(st, 4, 2, 1); });
     PromVWindow* w = Open();
-    QVERIFY(form.St().IsSaved);
+    QVERIFY(form.Sess().IsSaved);
     QTest::mouseClick(w->BtAddCst, Qt::LeftButton);
     QCOMPARE(form.St().NConstraints, 3);
-    QVERIFY(!form.St().IsSaved);  // kept with the problem: not saved
+    QVERIFY(!form.Sess().IsSaved);  // kept with the problem: not saved
     QCOMPARE(w->IPModel->rowCount(), 4);
     QCOMPARE(Cell(w->IPModel, 3, 1), QStringLiteral("restricción 3"));
     QCOMPARE(Cell(w->IPModel, 3, 6), QStringLiteral(">="));
@@ -248,10 +248,10 @@ class PromVWindowTest : public QObject {
     TypeInBox(w->EdMax, "2");  // below Min: Min follows
     QCOMPARE(w->EdMin->value(), 2);
     QCOMPARE(form.St().Constraints[1].B, 2.0);
-    QVERIFY(!form.St().IsSaved);
+    QVERIFY(!form.Sess().IsSaved);
 
     // A non-number never reaches the store.
-    form.St().IsSaved = true;
+    form.Sess().IsSaved = true;
     TypeInBox(w->EdMin, "x");
     QCOMPARE(form.St().Constraints[1].B, 2.0);
     QCOMPARE(form.St().Constraints[2].B, 2.0);
@@ -278,7 +278,7 @@ class PromVWindowTest : public QObject {
     const int a = w->IPModel->ActionAt(3);
     type(3, 3, "31000");
     QCOMPARE(form.St().Constraints[3].A[a], 31000.0);
-    QVERIFY(!form.St().IsSaved);
+    QVERIFY(!form.Sess().IsSaved);
     type(3, 3, "mucho");  // refused, the old value stays
     QCOMPARE(form.St().Constraints[3].A[a], 31000.0);
     type(3, 9, "60000");

@@ -81,7 +81,7 @@ class ViewsPrometheeWindowTest : public QObject {
           ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
       LoadSampleProblem(form_->St());
       form_->GetReady(1);  // the tab of scenario 1
-      form_->St().IsSaved = true;
+      form_->Sess().IsSaved = true;
       form_->UpdateStatus(true);
       form_->show();
       if (!QTest::qWaitForWindowExposed(form_.get())) qFatal("main window not shown");
@@ -115,7 +115,7 @@ class ViewsPrometheeWindowTest : public QObject {
 
  private slots:
   void cleanupTestCase() {
-    if (form_) form_->St().IsSaved = true;  // no question on the way out
+    if (form_) form_->Sess().IsSaved = true;  // no question on the way out
     form_.reset();
   }
 

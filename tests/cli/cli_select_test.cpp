@@ -8,6 +8,7 @@
 
 #include "cli_runner.h"
 #include "engine/promv.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 

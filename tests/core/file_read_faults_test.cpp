@@ -9,6 +9,7 @@
 #include <string>
 
 #include "file_test_util.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 

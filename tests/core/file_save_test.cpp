@@ -19,6 +19,7 @@
 
 #include "file_test_util.h"
 #include "files/file_io.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 
@@ -34,7 +35,6 @@ constexpr uid_t kNobody = 65534;
 Store Sample() {
   Store st;
   LoadSampleProblem(st);
-  st.IsSaved = false;
   return st;
 }
 
@@ -135,7 +135,6 @@ TEST(SaveFaults, TargetsThatAreNotRegularFilesAreRefused) {
     Store st = Sample();
     const std::string msg = SaveError(st, c.path);
     EXPECT_NE(msg.find("\"" + c.path + "\" no es un archivo"), std::string::npos) << msg;
-    EXPECT_FALSE(st.IsSaved);
     struct stat sb;
     ASSERT_EQ(::lstat(c.path.c_str(), &sb), 0);
     EXPECT_EQ(sb.st_mode & S_IFMT, c.type) << c.path;
@@ -174,7 +173,6 @@ TEST(SaveFaults, ReadOnlyFileIsRefused) {
   Store st = Sample();
   EXPECT_EQ(SaveError(st, path), "El archivo " + path + " es de solo lectura.");
   EXPECT_EQ(Slurp(path), "the previous file");
-  EXPECT_FALSE(st.IsSaved);
   EXPECT_EQ(dir.Count(), 1u);
 }
 
@@ -211,9 +209,8 @@ TEST_F(ReadOnlyFolder, TheFileIsWrittenInPlace) {
   for (const std::string& old : {std::string("short"), std::string(bytes.size() * 3, 'x')}) {
     Seal(old);
     const int code = InChild([&] {
-      Store mine = st;
-      WriteProblemFile(mine, path_);
-      return mine.IsSaved ? 0 : 1;
+      WriteProblemFile(st, path_);
+      return 0;
     }, true);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Slurp(path_), bytes);
@@ -229,7 +226,7 @@ TEST_F(ReadOnlyFolder, NoSpaceForTheNewContentLeavesTheOldFile) {
     if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 3;
     Store st = Sample();
     const std::string msg = SaveError(st, path_);
-    return msg.find(std::strerror(EFBIG)) != std::string::npos && !st.IsSaved ? 0 : 1;
+    return msg.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 1;
   }, true);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(Slurp(path_), "the previous file");
@@ -242,7 +239,6 @@ TEST(SaveFaults, NamesOfUpTo255BytesSave) {
     const std::string name = std::string(len - 4, 'n') + ".qzg";
     Store st = Sample();
     ASSERT_NO_THROW(WriteProblemFile(st, dir / name)) << len;
-    EXPECT_TRUE(st.IsSaved);
     EXPECT_EQ(Slurp(dir / name), FormatProblemFile(st));
     WriteProblemFile(st, dir / name);  // and over the existing file
   }

@@ -137,8 +137,19 @@ QVariant ConstraintGridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ConstraintGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !handler_ || !index.isValid()) return false;
-  return handler_->CellValidate(index.column(), index.row(), value.toString());
+  if (!handler_ || !index.isValid()) return false;
+  switch (role) {
+    case Qt::EditRole:
+      return handler_->CellValidate(index.column(), index.row(), value.toString());
+    case ListIndexRole:
+      handler_->ComboChange(index.column(), index.row(), value.toInt());
+      return true;
+    case Qt::CheckStateRole:
+      handler_->CheckBoxClick(index.column(), index.row());
+      return true;
+    default:
+      return false;
+  }
 }
 
 Qt::ItemFlags ConstraintGridModel::flags(const QModelIndex& index) const {

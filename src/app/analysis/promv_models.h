@@ -12,7 +12,14 @@
 
 namespace orv {
 
-class SheetHandler;
+// The constraint grid's edits, as the delegate hands them to the model.
+class ConstraintEdits {
+ public:
+  virtual ~ConstraintEdits() = default;
+  virtual bool CellValidate(int col, int row, const QString& text) = 0;
+  virtual void ComboChange(int col, int row, int index) = 0;
+  virtual void CheckBoxClick(int col, int row) = 0;
+};
 
 // Scenario of the selected tab: the one the selection works on.
 int PromVScenario(const Store& st);
@@ -25,7 +32,7 @@ class ConstraintGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   ConstraintGridModel(Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
-  void SetHandler(SheetHandler* h) { handler_ = h; }
+  void SetHandler(ConstraintEdits* h) { handler_ = h; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,7 +53,7 @@ class ConstraintGridModel : public QAbstractTableModel {
   QString Text(int col, int row, bool forEdit) const;
   Store& st_;
   const TLocaleEntry& fmt_;
-  SheetHandler* handler_ = nullptr;
+  ConstraintEdits* handler_ = nullptr;
 };
 
 // ActGrid: 5 columns, a header row, the totals row, one row per action in

@@ -27,13 +27,13 @@ namespace orv {
 
 namespace {
 
-// Button clicks of the solution grids.
+// Button clicks of the grids. Their edits reach the window through the
+// constraint model, never through Apply.
 class ButtonHandler : public SheetHandler {
  public:
   explicit ButtonHandler(std::function<void(int, int)> click) : click_(std::move(click)) {}
-  bool CellValidate(int, int, const QString&) override { return false; }
-  void ComboChange(int, int, int) override {}
-  void CheckBoxClick(int, int) override {}
+  bool Apply(const QString&, const EditOperation&) override { return false; }
+  void NotANumber(const QString&) override {}
   void ButtonClick(int col, int row) override {
     if (click_) click_(col, row);
   }
@@ -104,7 +104,8 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
   IPGrid->setObjectName(QStringLiteral("IPGrid"));
   IPGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-  IPGrid->SetDelegates([this](QObject* parent) { return new EvalDelegate(*this, parent); });
+  ipHandler_ = std::make_unique<ButtonHandler>([this](int c, int r) { ButtonClick(c, r); });
+  IPGrid->SetDelegates([this](QObject* parent) { return new EvalDelegate(*ipHandler_, parent); });
   IPGrid->SetRowHeight(22);
   IPGrid->SetDefaultColumnWidth(70);
   IPGrid->setModel(IPModel);

@@ -14,6 +14,7 @@
 #include "engine/promv.h"
 #include "files/number_format.h"
 #include "model/store.h"
+#include "analysis/promv_models.h"
 #include "shell/eval_model.h"
 
 class QCheckBox;
@@ -33,7 +34,7 @@ class ConstraintGridModel;
 class SolutionActionsModel;
 class SolutionConstraintsModel;
 
-class PromVWindow : public QWidget, public SheetHandler {
+class PromVWindow : public QWidget, public ConstraintEdits {
   Q_OBJECT
  public:
   // apply(caption, operation) runs an edit of the problem through the
@@ -54,12 +55,11 @@ class PromVWindow : public QWidget, public SheetHandler {
   void BtCancelClick();
   int SelectedConstraint() const { return selectedRow_; }
 
-  // IPGrid's edits (SheetHandler).
+  // IPGrid's edits and clicks.
   bool CellValidate(int col, int row, const QString& text) override;
   void ComboChange(int col, int row, int index) override;
   void CheckBoxClick(int col, int row) override;
-  void ButtonClick(int col, int row) override;
-  void FoldClick(int) override {}
+  void ButtonClick(int col, int row);
 
   QTabWidget* PCPr5 = nullptr;
   QSpinBox* EdMin = nullptr;
@@ -106,7 +106,7 @@ class PromVWindow : public QWidget, public SheetHandler {
   Store& st_;
   const TLocaleEntry& fmt_;
   ApplyFn apply_;
-  std::unique_ptr<SheetHandler> actHandler_, constrHandler_;
+  std::unique_ptr<SheetHandler> ipHandler_, actHandler_, constrHandler_;
   std::shared_ptr<Job> job_;
   // Every worker still running, dropped ones included: the window cancels
   // and waits for all of them before it goes.
