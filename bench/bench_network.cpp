@@ -59,3 +59,5 @@ void ChainArrows(benchmark::State& state) { Arrows(state, Chain); }
 
 BENCHMARK(SpreadArrows)->ArgName("actions")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChainArrows)->ArgName("actions")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -193,7 +193,6 @@ void WalkProblem(Store& st, int na, int nc, int ns) {
   RebuildActiveCrits(st);
   RebuildActiveScens(st);
   Compute(st, -1, -1);
-  st.IsSaved = true;
 }
 
 class Paints : public QObject {
@@ -217,7 +216,7 @@ struct Session {
         ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
     WalkProblem(form->St(), 1000, 20, 3);
     form->GetReady(1);
-    form->St().IsSaved = true;
+    form->Sess().IsSaved = true;
     form->show();
     AnalysisWindows& w = form->Windows();
     std::vector<WinId> ids = {WinId::Ranking, WinId::Diamond, WinId::WalkingWeights};
@@ -239,7 +238,7 @@ struct Session {
     walk = qobject_cast<TFWWeights*>(w.Window(WinId::WalkingWeights));
     QApplication::processEvents();
   }
-  ~Session() { form->St().IsSaved = true; }
+  ~Session() { form->Sess().IsSaved = true; }
 };
 
 void WalkStep(benchmark::State& state) {
