@@ -46,6 +46,7 @@ Store MakeProblem(int na, int nc, bool relative, double lo, double hi, int fn = 
     for (int a = 1; a <= na; ++a) {
       TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
       cell = TEvalCell{};
+      cell.Missing = false;
       cell.Value = value(gen);
     }
   }
