@@ -21,7 +21,7 @@
 #include "model/editing.h"
 #include "shell/main_form.h"
 #include "views/flow_grids.h"
-#include "views/label_widths.h"
+#include "views/paint_support.h"
 #include "views/network_window.h"
 #include "views/rainbow_window.h"
 #include "views/walking_view.h"

@@ -35,14 +35,14 @@ int main(int argc, char** argv) {
   QTest::qWait(100);
   gaia->grab().save(out.filePath("gaia.png"));
 
-  emit gaia->GAIAMenu->aboutToShow();
+  emit gaia->PopupMenu->aboutToShow();
   gaia->ShowAxis1->actions().value(1)->trigger();
   gaia->TBZoomInClick();
   gaia->grab().save(out.filePath("gaia_axis.png"));
 
   gaia->Reset1Click();
   const std::vector<int> acts = gaia->Result().Acts;
-  if (acts.size() > 2) gaia->AllActions1Click(acts[2]);
+  if (acts.size() > 2) gaia->Allactions1Click(acts[2]);
   QTest::qWait(200);
   QApplication::primaryScreen()->grabWindow(0).save(out.filePath("gaia_balloon.png"));
 

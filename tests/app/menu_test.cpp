@@ -628,7 +628,7 @@ class MenuTest : public QObject {
     auto* window = new QWidget(form_.get(), Qt::Window);
     int redraws = 0;
     bool allowed = true;
-    w.Register(WinId::Ranking, window, [&] { ++redraws; }, [&] { return allowed; });
+    w.Register(WinId::Ranking, window, {[&] { ++redraws; }, {}, [&] { return allowed; }});
     QVERIFY(rank->isEnabled());
     QToolButton* button = qobject_cast<QToolButton*>(form_->ViewToolbar->widgetForAction(rank));
     QVERIFY(button && button->isEnabled());
@@ -676,6 +676,31 @@ class MenuTest : public QObject {
     MenuItem("Control/Cerrar todas las ventanas")->trigger();
     QVERIFY(!window->isVisible());
     QVERIFY(!w.WindowOpen(WinId::Ranking));
+  }
+
+  // A walk step reaches every open window through its repaint hook, or its
+  // refresh when it has none; closed windows are left alone.
+  void WalkStepRepaintsTheOpenWindows() {
+    AnalysisWindows& w = form_->Windows();
+    QStringList calls;
+    auto* diamond = new QWidget(form_.get(), Qt::Window);
+    auto* rainbow = new QWidget(form_.get(), Qt::Window);
+    auto* table = new QWidget(form_.get(), Qt::Window);
+    w.Register(WinId::Diamond, diamond, {[&] { calls << "diamond refresh"; },
+                                         [&] { calls << "diamond repaint"; }, {}});
+    w.Register(WinId::Rainbow, rainbow, {[&] { calls << "rainbow refresh"; },
+                                         [&] { calls << "rainbow repaint"; }, {}});
+    w.Register(WinId::FlowTable, table, {[&] { calls << "table refresh"; }, {}, {}});
+    w.Show(WinId::Diamond);
+    w.Show(WinId::FlowTable);
+    calls.clear();
+    w.RepaintOpen();
+    QCOMPARE(calls, (QStringList{"diamond repaint", "table refresh"}));
+    calls.clear();
+    form_->RedrawWins();
+    QCOMPARE(calls, (QStringList{"diamond refresh", "table refresh"}));
+    w.Hide(WinId::Diamond);
+    w.Hide(WinId::FlowTable);
   }
 };
 

@@ -50,20 +50,20 @@ bool InsidePlane(const GaiaZoom& z, double rho) {
 
 int CountItems(const GaiaPicture& pic, auto pred) {
   int n = 0;
-  for (const GaiaLayer& l : pic.Layers)
-    for (const PicItem& it : l.Pic.Items) n += pred(it);
+  for (const PicLayer& l : pic.Layers)
+    for (const PicItem& it : l.Items) n += pred(it);
   return n;
 }
 
 int CountSymbols(const GaiaPicture& pic) {
   int n = 0;
-  for (const GaiaLayer& l : pic.Layers) n += static_cast<int>(l.Symbols.size());
+  for (const PicLayer& l : pic.Layers) n += static_cast<int>(l.Symbols.size());
   return n;
 }
 
 const PicItem* FindText(const GaiaPicture& pic, const std::string& text) {
-  for (const GaiaLayer& l : pic.Layers)
-    for (const PicItem& it : l.Pic.Items)
+  for (const PicLayer& l : pic.Layers)
+    for (const PicItem& it : l.Items)
       if (it.Kind == PicKind::Text && it.Text == text) return &it;
   return nullptr;
 }
@@ -199,7 +199,7 @@ class GaiaViewTest : public QObject {
   void labelsSitBesideTheirSymbols() {
     Store st = Sample();
     TFGAIA w(st, fmt_, nullptr);
-    const GaiaPicture pic = w.Geometry(400, 400);
+    const GaiaPicture pic = w.PlaneGeometry(400, 400);
     const GaiaResult& g = w.Result();
     const int C = pic.ScreenX(0), D = pic.ScreenY(0);
     for (int a : g.Acts) {
@@ -222,7 +222,7 @@ class GaiaViewTest : public QObject {
     }
     // Short names on request, for each kind on its own.
     w.Actions1->trigger();
-    const GaiaPicture shortActs = w.Geometry(400, 400);
+    const GaiaPicture shortActs = w.PlaneGeometry(400, 400);
     QVERIFY(FindText(shortActs, st.Actions[g.Acts[0]].Short));
     QVERIFY(FindText(shortActs, g.VarName[1]));
   }
@@ -265,7 +265,7 @@ class GaiaViewTest : public QObject {
       QVERIFY(w.LblQuality->text().contains(','));
       QCOMPARE(w.LblQuality->palette().color(QPalette::WindowText),
                ToQColor(GaiaQualityColour(c.q)));
-      const GaiaPicture pic = w.Geometry(400, 400);
+      const GaiaPicture pic = w.PlaneGeometry(400, 400);
       QVERIFY(FindText(pic, c.names[0]) && FindText(pic, c.names[1]));
     }
     QVERIFY(w.LblUV->text().endsWith('%'));
@@ -277,28 +277,28 @@ class GaiaViewTest : public QObject {
     Store st = Sample();
     TFGAIA w(st, fmt_, nullptr);
     const GaiaResult& g = w.Result();
-    GaiaPicture pic = w.Geometry(420, 400);
+    GaiaPicture pic = w.PlaneGeometry(420, 400);
     QCOMPARE(pic.Right, 400 - 15);
     QCOMPARE(CountSymbols(pic), st.NaActive + st.NDims);
     QCOMPARE(CountItems(pic, IsStick), 1);
     const GaiaPoint3 s{g.Stick[0], g.Stick[1], g.Stick[2]};
     const PicItem* stick = nullptr;
-    for (const GaiaLayer& l : pic.Layers)
-      for (const PicItem& it : l.Pic.Items)
+    for (const PicLayer& l : pic.Layers)
+      for (const PicItem& it : l.Items)
         if (IsStick(it)) stick = &it;
     QCOMPARE(stick->P[1], (PicPoint{pic.ScreenX(s.X), pic.ScreenY(s.Y)}));
     QVERIFY(FindText(pic, "Zoom:100%"));
 
     // All three buttons up: frame, axes, their names and the zoom remain.
     for (QToolButton* b : {w.BtnAct, w.BtnCrit, w.BtnPI}) b->click();
-    pic = w.Geometry(420, 400);
+    pic = w.PlaneGeometry(420, 400);
     QCOMPARE(CountSymbols(pic), 0);
     QCOMPARE(CountItems(pic, IsStick), 0);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.Kind == PicKind::Text; }), 3);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.Pen == kClSilver; }), 2);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.N == 5; }), 1);  // frame
     w.TBZoomInClick();
-    pic = w.Geometry(420, 400);
+    pic = w.PlaneGeometry(420, 400);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.N == 5; }), 0);
     QVERIFY(FindText(pic, "Zoom:200%"));
   }
@@ -306,16 +306,16 @@ class GaiaViewTest : public QObject {
   void shownAxisProjectsEveryAction() {
     Store st = Sample();
     TFGAIA w(st, fmt_, nullptr);
-    emit w.GAIAMenu->aboutToShow();
+    emit w.PopupMenu->aboutToShow();
     QCOMPARE(w.ShowAxis1->actions().size(), st.NDims);
     const int j = 2;
     w.ShowAxis1->actions()[j - 1]->trigger();
     QCOMPARE(w.ViewState().ShownAxis, j);
     const GaiaResult& g = w.Result();
-    const GaiaPicture pic = w.Geometry(600, 600);
+    const GaiaPicture pic = w.PlaneGeometry(600, 600);
     std::vector<const PicItem*> dots;
-    for (const GaiaLayer& l : pic.Layers)
-      for (const PicItem& it : l.Pic.Items)
+    for (const PicLayer& l : pic.Layers)
+      for (const PicItem& it : l.Items)
         if (it.Dotted) dots.push_back(&it);
     QCOMPARE(static_cast<int>(dots.size()), st.NaActive);
     // Each dotted line runs from its action to the foot of the perpendicular
@@ -389,7 +389,7 @@ class GaiaViewTest : public QObject {
     QCOMPARE(w.Result().Mode, kGaiaOneCrit);
     QCOMPARE(w.Result().Dim, st.Criteria[crit].DimID);
     QVERIFY(!w.BtnPI->isEnabled() && !w.BtnPI->isChecked());
-    QCOMPARE(CountItems(w.Geometry(400, 400), IsStick), 0);
+    QCOMPARE(CountItems(w.PlaneGeometry(400, 400), IsStick), 0);
 
     w.RBGCrits->click();
     QCOMPARE(w.Result().Mode, kGaiaCriteria);
@@ -404,14 +404,14 @@ class GaiaViewTest : public QObject {
       QVERIFY(!w.BtnPI->isChecked());
       if (byTab) {
         st.CurrentTab = 1;
-        w.Redraw();
+        w.Refresh();
         st.CurrentTab = 0;
       } else {
         w.RBGScen->click();
       }
       QVERIFY2(w.BtnPI->isEnabled() && w.BtnPI->isChecked(), byTab ? "tab" : "radio");
-      QVERIFY(CountItems(w.Geometry(400, 400), IsStick) > 0);
-      w.Redraw();
+      QVERIFY(CountItems(w.PlaneGeometry(400, 400), IsStick) > 0);
+      w.Refresh();
     }
     // Not shown before: not shown after.
     w.BtnPI->setChecked(false);
@@ -440,7 +440,7 @@ class GaiaViewTest : public QObject {
       RebuildActive(st);
       Compute(st, -1, -1);
     }
-    w.Redraw();
+    w.Refresh();
     QCOMPARE(w.GaiaMode(), kGaiaCriteria);
     QCOMPARE(w.Result().Mode, kGaiaCriteria);
     QCOMPARE(w.Result().m, st.NDims);
@@ -452,7 +452,7 @@ class GaiaViewTest : public QObject {
     st.Scenarios[2].Active = true;
     RebuildActive(st);
     Compute(st, -1, -1);
-    w.Redraw();
+    w.Refresh();
     QVERIFY(w.RBGScen->isEnabled());
     QCOMPARE(w.GaiaMode(), kGaiaCriteria);
   }
@@ -464,7 +464,7 @@ class GaiaViewTest : public QObject {
     TFGAIA w(st, fmt_, nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    emit w.GAIAMenu->aboutToShow();
+    emit w.PopupMenu->aboutToShow();
     QCOMPARE(w.Locate1->actions().size(), st.NaActive);
     const int pos = 2;
     const int a = st.ActOrder[pos];
@@ -476,13 +476,13 @@ class GaiaViewTest : public QObject {
     // Moving the window hides it; the same item again forgets the action.
     w.move(w.pos() + QPoint(30, 20));
     QTRY_VERIFY(!w.Balloon->isVisible());
-    w.AllActions1Click(a);
+    w.Allactions1Click(a);
     QVERIFY(!w.Balloon->isVisible());
     QCOMPARE(w.ViewState().Located, 0);
     // A recomputation forgets the located action as well.
-    w.AllActions1Click(a);
+    w.Allactions1Click(a);
     QVERIFY(w.Balloon->isVisible());
-    w.Redraw();
+    w.Refresh();
     QVERIFY(!w.Balloon->isVisible());
     QCOMPARE(w.ViewState().Located, 0);
   }
@@ -545,9 +545,9 @@ class GaiaViewTest : public QObject {
     const GaiaResult fresh = ComputeGAIA(form.St(), req);
     QVERIFY(w->Result().Stick != before);
     QCOMPARE(w->Result().Stick, fresh.Stick);
-    const GaiaPicture pic = w->Geometry(w->PB->width(), w->PB->height());
-    for (const GaiaLayer& l : pic.Layers)
-      for (const PicItem& it : l.Pic.Items)
+    const GaiaPicture pic = w->PlaneGeometry(w->PB->width(), w->PB->height());
+    for (const PicLayer& l : pic.Layers)
+      for (const PicItem& it : l.Items)
         if (IsStick(it))
           QCOMPARE(it.P[1], (PicPoint{pic.ScreenX(fresh.Stick[0]), pic.ScreenY(fresh.Stick[1])}));
 

@@ -211,7 +211,7 @@ class ViewsPrometheeWindowTest : public QObject {
     st.CurrentTab = 1;
     TLocaleEntry fmt = PlainFormat();
     TFNetwork network(st, fmt, nullptr);
-    QCOMPARE(Captions(network.DiamMenu),
+    QCOMPARE(Captions(network.PopupMenu),
              (QStringList{"Copiar", "Nombres cortos", "Mostrar flujos", "Localizar"}));
     QCOMPARE(network.Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
     QVERIFY(network.Showflows1->isChecked());
@@ -229,7 +229,7 @@ class ViewsPrometheeWindowTest : public QObject {
     QVERIFY(!network.ViewState().ShowFlows);
 
     TFRainbow rainbow(st, nullptr);
-    QCOMPARE(Captions(rainbow.DiamMenu),
+    QCOMPARE(Captions(rainbow.PopupMenu),
              (QStringList{"Copiar", "Mostrar criterios", "Nombres cortos"}));
     QCOMPARE(Captions(rainbow.ShortNamesMenu), (QStringList{"Alternativas", "Criterios"}));
     QVERIFY(rainbow.ShowCritMenu->isChecked());

@@ -569,7 +569,7 @@ class ViewsSensitivityTest : public QObject {
   void popupMenusCopyAndShortNames() {
     TFWWeights ww(st_, nullptr);
     QStringList top;
-    for (QAction* a : ww.DiamMenu->actions()) top << a->text();
+    for (QAction* a : ww.PopupMenu->actions()) top << a->text();
     QCOMPARE(top, (QStringList{"Copiar", "Nombres cortos"}));
     // Actions and criteria apart; the real font's labels fit these names.
     QVERIFY(FindText(ww.Geometry(544, 340), st_.DimName[3]));
@@ -584,7 +584,7 @@ class ViewsSensitivityTest : public QObject {
     TFWSI wsi(st_, fmt_, nullptr);
     wsi.Refresh();
     QStringList wsiMenu;
-    for (QAction* a : wsi.DiamMenu->actions()) wsiMenu << a->text();
+    for (QAction* a : wsi.PopupMenu->actions()) wsiMenu << a->text();
     QCOMPARE(wsiMenu, (QStringList{"Copiar", "Nombres cortos", "Localizar"}));
     QCOMPARE(static_cast<int>(wsi.Locate1->actions().size()), st_.NaActive);
     wsi.Locate1->actions()[3]->trigger();

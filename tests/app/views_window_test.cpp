@@ -312,6 +312,35 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(QColor(shifted.pixel(29, 24)), QColor(Qt::black));
   }
 
+  void layersAndSymbolsStayInsideTheClip() {
+    // The base layer, then each layer's items under its symbols; with a clip
+    // only the white fill reaches past it.
+    Picture pic;
+    pic.Width = 60;
+    pic.Height = 40;
+    pic.Items.push_back(RectItem(0, 0, 60, 40, 0x000000, 1, 0x00FF00));  // green
+    PicLayer& over = pic.Layers.emplace_back();
+    over.Items.push_back(RectItem(10, 10, 30, 30, 0x000000, 1, 0xFF0000));  // blue
+    over.Symbols.push_back({20, 20, 4, kShapeSquare, 0x000000, 0x0000FF});   // red
+    pic.Clipped = true;
+    pic.ClipFrom = {5, 5};
+    pic.ClipTo = {50, 35};
+    QImage img(70, 50, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+      QPainter p(&img);
+      p.setFont(PictureFont());
+      ReplayPicture(p, pic);
+      QVERIFY(!p.hasClipping());
+    }
+    QCOMPARE(QColor(img.pixel(2, 2)), QColor(Qt::white));    // filled, then clipped
+    QCOMPARE(QColor(img.pixel(55, 20)), QColor(Qt::white));
+    QCOMPARE(QColor(img.pixel(65, 45)), QColor(Qt::black));  // outside the picture
+    QCOMPARE(QColor(img.pixel(40, 20)), QColor(Qt::green));
+    QCOMPARE(QColor(img.pixel(12, 12)), QColor(Qt::blue));
+    QCOMPARE(QColor(img.pixel(20, 20)), QColor(Qt::red));
+  }
+
   void categoryShapes_data() {
     QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("corner");  // the box corner is painted

@@ -21,14 +21,13 @@
 #include <algorithm>
 
 #include "engine/sort.h"
+#include "views/paint_support.h"
 
 namespace orv {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // A caption written from bottom to top, as the class list's margin shows it.
 class VerticalLabel : public QLabel {

@@ -22,13 +22,11 @@ void AnalysisWindows::SetAction(WinId id, QAction* action, bool showOnly) {
   });
 }
 
-void AnalysisWindows::Register(WinId id, QWidget* window, std::function<void()> redraw,
-                               std::function<bool()> canOpen) {
+void AnalysisWindows::Register(WinId id, QWidget* window, ViewHooks hooks) {
   Slot& s = slot(id);
   if (s.window && s.window != window) s.window->removeEventFilter(this);
   s.window = window;
-  s.redraw = std::move(redraw);
-  s.canOpen = std::move(canOpen);
+  s.hooks = std::move(hooks);
   window->setProperty("orvWinId", static_cast<int>(id));
   window->installEventFilter(this);
   SetOpen(id, window->isVisible());
@@ -42,9 +40,9 @@ void AnalysisWindows::Toggle(WinId id) {
 
 void AnalysisWindows::Show(WinId id) {
   Slot& s = slot(id);
-  if (!s.window || (s.canOpen && !s.canOpen())) return;
+  if (!s.window || (s.hooks.canOpen && !s.hooks.canOpen())) return;
   SetOpen(id, true);
-  if (s.redraw) s.redraw();
+  if (s.hooks.refresh) s.hooks.refresh();
   s.window->show();
   s.window->raise();
 }
@@ -58,12 +56,20 @@ void AnalysisWindows::Hide(WinId id) {
 
 void AnalysisWindows::RedrawOpen() {
   for (Slot& s : slots_)
-    if (s.open && s.window && s.redraw) s.redraw();
+    if (s.open && s.window && s.hooks.refresh) s.hooks.refresh();
 }
 
 void AnalysisWindows::Redraw(WinId id) {
   Slot& s = slot(id);
-  if (s.open && s.window && s.redraw) s.redraw();
+  if (s.open && s.window && s.hooks.refresh) s.hooks.refresh();
+}
+
+void AnalysisWindows::RepaintOpen() {
+  for (Slot& s : slots_) {
+    if (!s.open || !s.window) continue;
+    if (s.hooks.repaintAfterWalk) s.hooks.repaintAfterWalk();
+    else if (s.hooks.refresh) s.hooks.refresh();
+  }
 }
 
 void AnalysisWindows::SetOpen(WinId id, bool open) {

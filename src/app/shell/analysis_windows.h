@@ -1,17 +1,17 @@
 // The analysis windows as the shell sees them: one open flag per window
 // (WindowOpen), its command (one checkable QAction shared by the menu item
-// and the view tool bar button), show and hide, and the refresh RedrawWins
-// runs for every open window.
+// and the view tool bar button), show and hide, the refresh RedrawWins runs
+// for every open window and the repaint after a step of the walking weights.
 //
 // How a view joins:
 //   1. It is created once, hidden, in CreateAnalysisWindows (create_views.cpp),
-//      after the main window, with the main window as its owner.
-//   2. It registers itself:
-//        main.Windows().Register(WinId::Ranking, this, [this] { update(); });
-//      Registering enables the command; until then it stays greyed.
-//   3. Nothing else: the command shows or hides it, closing it (frame or
-//      code) clears the flag and unchecks the command, and RedrawWins calls
-//      the refresh while it is open, in the order of WinId.
+//      after the main window, with the main window as its owner, and
+//      registered there with its hooks in one line. Registering enables the
+//      command; until then it stays greyed.
+//   2. Nothing else: the command shows or hides it, closing it (frame or
+//      code) clears the flag and unchecks the command, RedrawWins calls the
+//      refresh while it is open, in the order of WinId, and a walk step its
+//      repaint.
 // Views never touch the flag or the QAction themselves.
 #pragma once
 
@@ -53,6 +53,18 @@ enum class WinId {
   Count
 };
 
+// What the shell asks of a registered window.
+struct ViewHooks {
+  // After every change, while open (RedrawWins). May be empty.
+  std::function<void()> refresh;
+  // After a step of the walking weights, while open: only the working
+  // weights moved, so most views just repaint. Empty: the refresh.
+  std::function<void()> repaintAfterWalk;
+  // Asked before showing: a window that has nothing to show (GAIA with one
+  // action) stays closed. Empty: always.
+  std::function<bool()> canOpen;
+};
+
 class AnalysisWindows : public QObject {
   Q_OBJECT
  public:
@@ -64,10 +76,7 @@ class AnalysisWindows : public QObject {
   // showOnly: the command shows the window and never hides it.
   void SetAction(WinId id, QAction* action, bool showOnly = false);
 
-  // redraw may be empty. canOpen, when given, is asked before showing: a
-  // window that has nothing to show (GAIA with one action) stays closed.
-  void Register(WinId id, QWidget* window, std::function<void()> redraw,
-                std::function<bool()> canOpen = {});
+  void Register(WinId id, QWidget* window, ViewHooks hooks);
   QWidget* Window(WinId id) const { return slot(id).window; }
 
   bool WindowOpen(WinId id) const { return slot(id).open; }
@@ -78,6 +87,8 @@ class AnalysisWindows : public QObject {
   void RedrawOpen();
   // Refreshes one window when it is open.
   void Redraw(WinId id);
+  // The walk step: every open window's repaint, in WinId order.
+  void RepaintOpen();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -86,8 +97,7 @@ class AnalysisWindows : public QObject {
   struct Slot {
     QAction* action = nullptr;
     QPointer<QWidget> window;
-    std::function<void()> redraw;
-    std::function<bool()> canOpen;
+    ViewHooks hooks;
     bool open = false;
   };
   const Slot& slot(WinId id) const { return slots_[static_cast<int>(id)]; }

@@ -1,6 +1,7 @@
 // The one place where the analysis windows are created at start-up, hidden,
-// after the main window. Each view adds its line here and registers itself
-// with main.Windows() (see analysis_windows.h).
+// after the main window: one registration line per window (see
+// analysis_windows.h), then the few windows that edit the problem get their
+// way back to the shell.
 #include "analysis/promsort_window.h"
 #include "analysis/promv_window.h"
 #include "shell/analysis_windows.h"
@@ -17,6 +18,23 @@
 namespace orv {
 
 namespace {
+
+// A picture window answers the shell through its base: Refresh after a
+// change, RepaintAfterWalk after a walk step.
+template <class W>
+W* AddPicture(AnalysisWindows& windows, WinId id, W* w, std::function<bool()> canOpen = {}) {
+  windows.Register(id, w, {[w] { w->Refresh(); }, [w] { w->RepaintAfterWalk(); },
+                           std::move(canOpen)});
+  return w;
+}
+
+// Any other window: refresh is all it has; a walk step refreshes it too.
+template <class W, class F>
+W* AddWindow(AnalysisWindows& windows, WinId id, W* w, F refresh) {
+  windows.Register(id, w, {[w, refresh] { (w->*refresh)(); }, {}, {}});
+  return w;
+}
+
 // How a window's own edit of the problem reaches the shell: the edit, then
 // the problem marked not saved with the status bar refreshed.
 PromVWindow::ApplyFn ShellApply(TMyMainForm& main) {
@@ -25,44 +43,33 @@ PromVWindow::ApplyFn ShellApply(TMyMainForm& main) {
     main.UpdateStatus(false);
   };
 }
+
 }  // namespace
 
 void CreateAnalysisWindows(TMyMainForm& main) {
-  auto* ranking = new TFRanking(main.St(), main.NumberFormat(), &main);
-  main.Windows().Register(WinId::Ranking, ranking, [ranking] { ranking->Redraw(); });
-  auto* diamond = new TFDiamond(main.St(), &main);
-  main.Windows().Register(WinId::Diamond, diamond, [diamond] { diamond->Redraw(); });
-  auto* network = new TFNetwork(main.St(), main.NumberFormat(), &main);
-  main.Windows().Register(WinId::Network, network, [network] { network->Redraw(); });
-  // No "Localizar" to refill: a repaint.
-  auto* rainbow = new TFRainbow(main.St(), &main);
-  main.Windows().Register(WinId::Rainbow, rainbow, [rainbow] { rainbow->PB->update(); });
-  auto* table = new TFPrTable(main.St(), main.NumberFormat(), &main);
-  main.Windows().Register(WinId::FlowTable, table, [table] { table->FormShow(); });
-  auto* matrix = new TFFlowMatrix(main.St(), main.NumberFormat(), &main);
-  main.Windows().Register(WinId::FlowMatrix, matrix, [matrix] { matrix->FormShow(); });
+  AnalysisWindows& w = main.Windows();
+  Store& st = main.St();
+  const TLocaleEntry& fmt = main.NumberFormat();
+  AddPicture(w, WinId::Ranking, new TFRanking(st, fmt, &main));
+  AddPicture(w, WinId::Diamond, new TFDiamond(st, &main));
+  AddPicture(w, WinId::Network, new TFNetwork(st, fmt, &main));
+  AddPicture(w, WinId::Rainbow, new TFRainbow(st, &main));
+  AddWindow(w, WinId::FlowTable, new TFPrTable(st, fmt, &main), &TFPrTable::FormShow);
+  AddWindow(w, WinId::FlowMatrix, new TFFlowMatrix(st, fmt, &main), &TFFlowMatrix::FormShow);
   // GAIA opens only with a plane to show: two actions and two dimensions.
-  auto* gaia = new TFGAIA(main.St(), main.NumberFormat(), &main, &main.Settings().StickCorner);
-  main.Windows().Register(WinId::Gaia, gaia, [gaia] { gaia->Redraw(); },
-                          [&main] { return main.St().NaActive > 1 && main.St().NDims > 1; });
-  auto* wsi = new TFWSI(main.St(), main.NumberFormat(), &main);
-  main.Windows().Register(WinId::Stability, wsi, [wsi] { wsi->Refresh(); });
-  // A walk moves only the working weights: no Compute, and nothing to rebuild
-  // but the intervals; the other open views read the flows and weights at
-  // paint (GAIA's plane stays, its stick follows).
-  auto* walk = new TFWWeights(main.St(), &main);
-  walk->RedrawViews = [&main, wsi, walk, gaia] {
-    AnalysisWindows& w = main.Windows();
-    for (int i = 0; i < static_cast<int>(WinId::Count); ++i) {
-      QWidget* win = w.WindowOpen(WinId(i)) ? w.Window(WinId(i)) : nullptr;
-      if (!win) continue;
-      if (win == wsi) wsi->AfterWalk();
-      else if (win == walk) walk->Refresh();
-      else if (win == gaia) gaia->Repaint();
-      else if (auto* pic = qobject_cast<TFPicture*>(win)) pic->PB->update();
-      else w.Redraw(WinId(i));
-    }
-  };
+  AddPicture(w, WinId::Gaia, new TFGAIA(st, fmt, &main, &main.Settings().StickCorner),
+          [&st] { return st.NaActive > 1 && st.NDims > 1; });
+  AddPicture(w, WinId::Stability, new TFWSI(st, fmt, &main));
+  auto* walk = AddPicture(w, WinId::WalkingWeights, new TFWWeights(st, &main));
+  auto* sort = AddWindow(w, WinId::PromSort, new TFPromSort(st, fmt, &main),
+                        &TFPromSort::RedrawFromMain);
+  AddWindow(w, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
+        &PromVWindow::FormShow);
+
+  // A walk moves only the working weights: no Compute, and every open view
+  // repaints (the intervals are worked out again, GAIA's plane stays and its
+  // stick follows).
+  walk->RedrawViews = [&w] { w.RepaintOpen(); };
   walk->RedrawTable = [&main] {
     main.DrawCriteria();
     main.UpdateStatus(main.Sess().IsSaved);
@@ -71,12 +78,7 @@ void CreateAnalysisWindows(TMyMainForm& main) {
   walk->ApplyChange = [&main](const QString& caption, const EditOperation& op) {
     return main.Apply(caption, op);
   };
-  main.Windows().Register(WinId::WalkingWeights, walk, [walk] { walk->Refresh(); });
-  auto* sort = new TFPromSort(main.St(), main.NumberFormat(), &main);
   sort->OnChanged = [&main] { main.UpdateStatus(false); };
-  main.Windows().Register(WinId::PromSort, sort, [sort] { sort->RedrawFromMain(); });
-  auto* promv = new PromVWindow(main.St(), main.NumberFormat(), ShellApply(main), &main);
-  main.Windows().Register(WinId::PromV, promv, [promv] { promv->FormShow(); });
 }
 
 }  // namespace orv

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QPainter>
-#include <QPolygon>
 
 #include "shell/eval_model.h"
 
@@ -21,22 +20,6 @@ CellKind KindOf(const QModelIndex& index) {
   return static_cast<CellKind>(index.data(KindRole).toInt());
 }
 }  // namespace
-
-void DrawShape(QPainter& p, QPoint c, int r, int shape, const QColor& line, const QColor& fill) {
-  p.setPen(line);
-  p.setBrush(fill);
-  QRect box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-  if (shape == 1) {
-    p.drawRect(box);
-  } else if (shape == 5) {
-    p.drawEllipse(box);
-  } else if (shape == 2) {
-    QPolygon d;
-    d << QPoint(c.x(), c.y() - r) << QPoint(c.x() + r, c.y()) << QPoint(c.x(), c.y() + r)
-      << QPoint(c.x() - r, c.y());
-    p.drawPolygon(d);
-  }
-}
 
 EvalDelegate::EvalDelegate(SheetHandler& handler, QObject* parent)
     : QStyledItemDelegate(parent), handler_(handler) {}
@@ -101,8 +84,10 @@ void EvalDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
       QVariant shape = index.data(ShapeRole);
       if (shape.isValid()) {
         p->setRenderHint(QPainter::Antialiasing);
-        DrawShape(*p, r.center(), 5, shape.toInt(), index.data(ShapeLineRole).value<QColor>(),
-                  index.data(ShapeFillRole).value<QColor>());
+        const QPoint c = r.center();
+        CategoryShape(*p, c.x(), c.y(), 5, shape.toInt(),
+                      FromQColor(index.data(ShapeLineRole).value<QColor>()),
+                      FromQColor(index.data(ShapeFillRole).value<QColor>()));
       }
       break;
     }

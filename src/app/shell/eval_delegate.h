@@ -34,9 +34,4 @@ class EvalDelegate : public QStyledItemDelegate {
   SheetHandler& handler_;
 };
 
-// Draws a category, cluster or coalition symbol: 1 square, 2 diamond,
-// 5 circle, anything else nothing.
-void DrawShape(QPainter& p, QPoint centre, int r, int shape, const QColor& line,
-               const QColor& fill);
-
 }  // namespace orv

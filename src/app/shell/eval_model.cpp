@@ -25,8 +25,6 @@ bool UsesS(int fn) { return fn == 6; }
 
 }  // namespace
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 EvalTableModel::EvalTableModel(Store& st, const TLocaleEntry& fmt, QObject* parent)
     : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
 

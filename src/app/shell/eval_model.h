@@ -10,6 +10,7 @@
 #include "files/number_format.h"
 #include "model/change.h"
 #include "model/store.h"
+#include "views/paint_support.h"  // ToQColor
 
 namespace orv {
 
@@ -55,8 +56,6 @@ class SheetHandler {
   virtual void ButtonClick(int col, int row) = 0;
   virtual void FoldClick(int row) = 0;
 };
-
-QColor ToQColor(TColor c);
 
 class EvalTableModel : public QAbstractTableModel {
   Q_OBJECT

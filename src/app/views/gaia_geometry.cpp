@@ -182,6 +182,7 @@ GaiaPicture Mapping(const GaiaViewState& view, int width, int height) {
   const int S = std::min(width, height);
   pic.Left = pic.Top = 15;
   pic.Right = pic.Bottom = S - 15;
+  pic.Clipped = true;
   pic.ClipFrom = {2, 2};
   pic.ClipTo = {S - 2, S - 2};
   pic.xL = view.Zoom.xL;
@@ -215,9 +216,9 @@ GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewSta
                   pic.yB != pic.yT;
 
   if (!pic.Available) {
-    GaiaLayer& l = pic.Layers.emplace_back();
-    l.Pic.Items.push_back(Frame(pic.Left, pic.Top, pic.Right, pic.Bottom, kClBlack));
-    l.Pic.Items.push_back(TextItem(pic.Left + 10, pic.Top + 10, "Plano GAIA no disponible", kClWhite));
+    PicLayer& l = pic.Layers.emplace_back();
+    l.Items.push_back(Frame(pic.Left, pic.Top, pic.Right, pic.Bottom, kClBlack));
+    l.Items.push_back(TextItem(pic.Left + 10, pic.Top + 10, "Plano GAIA no disponible", kClWhite));
     return pic;
   }
 
@@ -239,7 +240,7 @@ GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewSta
 
   // Frame, only while the whole plane is shown.
   if (view.Zoom.Zoom == 1) {
-    pic.Layers.emplace_back().Pic.Items.push_back(
+    pic.Layers.emplace_back().Items.push_back(
         Frame(pic.Left, pic.Top, pic.Right, pic.Bottom, kClBlack));
   }
 
@@ -249,14 +250,14 @@ GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewSta
     const GaiaPoint3 c = varAt(j0);
     const double cu = c.X, cv = c.Y, L = cu * cu + cv * cv;
     if (L > 0) {
-      GaiaLayer& l = pic.Layers.emplace_back();
+      PicLayer& l = pic.Layers.emplace_back();
       double x1, y1, x2, y2;
       if (std::fabs(cv) < std::fabs(cu)) {
         x1 = -rho, y1 = -rho * cv / cu, x2 = rho, y2 = rho * cv / cu;
       } else {
         x1 = rho * cu / cv, y1 = rho, x2 = -rho * cu / cv, y2 = -rho;
       }
-      l.Pic.Items.push_back(LineItem(pic.ScreenX(x1), pic.ScreenY(y1), pic.ScreenX(x2),
+      l.Items.push_back(LineItem(pic.ScreenX(x1), pic.ScreenY(y1), pic.ScreenX(x2),
                                  pic.ScreenY(y2), g.VarStyle[static_cast<std::size_t>(j0)].Pen, 1));
       for (int a : acts) {
         const GaiaPoint3 p = actAt(a);
@@ -265,20 +266,20 @@ GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewSta
                                 pic.ScreenY(t * cv), kClGrey, 1);
         dots.Dotted = true;
         dots.Brush = kClWhite;
-        l.Pic.Items.push_back(dots);
+        l.Items.push_back(dots);
       }
     }
   }
 
   // Actions: labels first, symbols over them.
   if (view.ShowActions) {
-    GaiaLayer& l = pic.Layers.emplace_back();
-    l.Pic.Items.reserve(acts.size());
+    PicLayer& l = pic.Layers.emplace_back();
+    l.Items.reserve(acts.size());
     l.Symbols.reserve(acts.size());
     for (int a : acts) {
       const GaiaPoint3 p = actAt(a);
       const int X = pic.ScreenX(p.X), Y = pic.ScreenY(p.Y);
-      PushText(l.Pic.Items, X, Y - kTextOffset, GaiaActionLabelSide(X, C),
+      PushText(l.Items, X, Y - kTextOffset, GaiaActionLabelSide(X, C),
                ActionLabel(st, a, view.ShortActions));
       const TActCat& cat = CategoryOf(st, a);
       l.Symbols.push_back({X, Y, 6, cat.Shape, cat.Color, cat.Fill});
@@ -287,22 +288,22 @@ GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewSta
 
   // Coordinate axes, their names and the zoom.
   {
-    GaiaLayer& l = pic.Layers.emplace_back();
-    l.Pic.Items.push_back(LineItem(pic.ScreenX(-rho), D, pic.ScreenX(rho), D, kClSilver, 1));
-    l.Pic.Items.push_back(LineItem(C, pic.ScreenY(rho), C, pic.ScreenY(-rho), kClSilver, 1));
+    PicLayer& l = pic.Layers.emplace_back();
+    l.Items.push_back(LineItem(pic.ScreenX(-rho), D, pic.ScreenX(rho), D, kClSilver, 1));
+    l.Items.push_back(LineItem(C, pic.ScreenY(rho), C, pic.ScreenY(-rho), kClSilver, 1));
     const auto names = GaiaAxisNames(plane);
-    l.Pic.Items.push_back(TextItem(pic.ScreenX(rho) - 2, D + 2, names[0], kClWhite, true));
-    l.Pic.Items.push_back(TextItem(C - 2, pic.ScreenY(rho) + 2, names[1], kClWhite, true));
-    l.Pic.Items.push_back(TextItem(pic.Right - 5, pic.Top + 2,
+    l.Items.push_back(TextItem(pic.ScreenX(rho) - 2, D + 2, names[0], kClWhite, true));
+    l.Items.push_back(TextItem(C - 2, pic.ScreenY(rho) + 2, names[1], kClWhite, true));
+    l.Items.push_back(TextItem(pic.Right - 5, pic.Top + 2,
                                "Zoom:" + std::to_string(100 * view.Zoom.Zoom) + "%", kClWhite,
                                true));
   }
 
   // Variables: labels, then the axes with their end symbols.
   if (view.ShowCriteria && g.m >= 1) {
-    GaiaLayer& l = pic.Layers.emplace_back();
+    PicLayer& l = pic.Layers.emplace_back();
     const auto m = static_cast<std::size_t>(g.m);
-    l.Pic.Items.reserve(2 * m);
+    l.Items.reserve(2 * m);
     l.Symbols.reserve(m);
     std::vector<PicPoint> ends(m + 1);
     for (std::size_t j = 1; j <= m; ++j) {
@@ -310,22 +311,22 @@ GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewSta
       const int X = pic.ScreenX(p.X), Y = pic.ScreenY(p.Y);
       ends[j] = {X, Y};
       const auto place = GaiaVariableLabelPlace(X, Y, C, D);
-      PushText(l.Pic.Items, X, Y + place[1], place[0],
+      PushText(l.Items, X, Y + place[1], place[0],
                view.ShortCriteria ? g.VarShort[j] : g.VarName[j]);
     }
     for (std::size_t j = 1; j <= m; ++j) {
       const GaiaVarStyle& sty = g.VarStyle[j];
-      l.Pic.Items.push_back(LineItem(C, D, ends[j].x, ends[j].y, sty.Pen, 1));
+      l.Items.push_back(LineItem(C, D, ends[j].x, ends[j].y, sty.Pen, 1));
       l.Symbols.push_back({ends[j].x, ends[j].y, 6, sty.Shape, sty.Color, sty.Fill});
     }
   }
 
   // The decision stick.
   if (view.ShowStick && g.HasStick) {
-    GaiaLayer& l = pic.Layers.emplace_back();
+    PicLayer& l = pic.Layers.emplace_back();
     const GaiaPoint3 p = GaiaOnPlane(plane, g.Stick[0], g.Stick[1], g.Stick[2]);
     const int X = pic.ScreenX(p.X), Y = pic.ScreenY(p.Y);
-    l.Pic.Items.push_back(LineItem(C, D, X, Y, kClRed, 4));
+    l.Items.push_back(LineItem(C, D, X, Y, kClRed, 4));
     PicItem end;
     end.Kind = PicKind::Ellipse;
     end.P[0] = {X - 6, Y - 6};
@@ -334,7 +335,7 @@ GaiaPicture GaiaGeometry(const Store& st, const GaiaResult& g, const GaiaViewSta
     end.Pen = kClRed;
     end.Filled = true;
     end.Brush = kClRed;
-    l.Pic.Items.push_back(end);
+    l.Items.push_back(end);
   }
 
   pic.LocatedShown = GaiaLocatedPoint(st, g, view, width, height, pic.LocatedAt);

@@ -83,26 +83,12 @@ struct GaiaViewState {
   bool ShortActions = false, ShortCriteria = false;
 };
 
-// A category symbol to draw with CategoryShape.
-struct GaiaSymbol {
-  int x = 0, y = 0, r = 6;
-  TShapeType Shape = kShapeSquare;
-  TColor Outline = kClBlack, Fill = kClWhite;
-};
-
-// Items first, then the symbols over them.
-struct GaiaLayer {
-  Picture Pic;  // items only; its size stays 0 so that replaying it fills nothing
-  std::vector<GaiaSymbol> Symbols;
-};
-
-struct GaiaPicture {
-  int Width = 0, Height = 0;
+// The plane's picture: its layers clipped to the drawing square, plus where
+// the plane maps to the screen.
+struct GaiaPicture : Picture {
   bool Available = false;
   // Drawing square: left = top = 15, right = bottom = S - 15.
   int Left = 15, Top = 15, Right = 15, Bottom = 15;
-  PicPoint ClipFrom, ClipTo;     // layers are clipped to this box
-  std::vector<GaiaLayer> Layers;  // in drawing order
   bool LocatedShown = false;      // the located action lies in the square
   PicPoint LocatedAt;             // its screen point
 

@@ -21,8 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/eval_model.h"  // ToQColor
-#include "views/picture_window.h"
+#include "views/paint_support.h"
 
 namespace orv {
 
@@ -70,39 +69,17 @@ void ClearMenu(QMenu* menu) {
 
 }  // namespace
 
-void ReplayGaia(QPainter& p, const GaiaPicture& pic, PictureCache* cache) {
-  p.fillRect(0, 0, pic.Width, pic.Height, Qt::white);
-  p.save();
-  p.setClipRect(QRect(pic.ClipFrom.x, pic.ClipFrom.y, pic.ClipTo.x - pic.ClipFrom.x,
-                      pic.ClipTo.y - pic.ClipFrom.y));
-  for (const GaiaLayer& l : pic.Layers) {
-    ReplayPicture(p, l.Pic, cache);
-    for (const GaiaSymbol& s : l.Symbols)
-      CategoryShape(p, s.x, s.y, s.r, s.Shape, s.Outline, s.Fill, cache);
-  }
-  p.restore();
-}
-
 TFGAIA::TFGAIA(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow, int* stickCorner)
-    : QWidget(mainWindow, Qt::Window),
-      st_(st),
+    : TFPicture(st, mainWindow, QStringLiteral("GAIA"), 643, 490),
       fmt_(fmt),
-      mainWindow_(mainWindow),
       stickCorner_(stickCorner ? stickCorner : &ownCorner_) {
   setObjectName(QStringLiteral("FGAIA"));
-  setWindowTitle(QStringLiteral("GAIA"));
-  setFont(PictureFont());
-  resize(643, 490);
-
-  PB = new PaintBox(this);
+  // The side panel keeps the colours of the other windows' controls; only
+  // the drawing area is white.
+  setPalette(QApplication::palette());
+  setAutoFillBackground(false);
   PB->setObjectName(QStringLiteral("PBGAIA"));
-  PB->setAttribute(Qt::WA_OpaquePaintEvent);
-  PB->setContextMenuPolicy(Qt::CustomContextMenu);
   PB->installEventFilter(this);
-  connect(PB, &PaintBox::Paint, this, [this](QPainter& p) {
-    ReplayGaia(p, Geometry(PB->width(), PB->height()), &cache_);
-    cache_.Sweep();
-  });
   HScrollBar = new QScrollBar(Qt::Horizontal, PB);
   VScrollBar = new QScrollBar(Qt::Vertical, PB);
   for (QScrollBar* bar : {HScrollBar, VScrollBar}) {
@@ -285,13 +262,11 @@ void TFGAIA::BuildPanel() {
 }
 
 void TFGAIA::BuildMenu() {
-  GAIAMenu = new QMenu(this);
-  Copy1 = GAIAMenu->addAction(QStringLiteral("Copiar"), this, &TFGAIA::Copy1Click);
-  Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  Copy1->setShortcutContext(Qt::WindowShortcut);
-  addAction(Copy1);
-
-  QMenu* shortNames = GAIAMenu->addMenu(QStringLiteral("Nombres cortos"));
+  // The base's "Copiar" and "Localizar" stay; the names, the zoom, the stick
+  // and the axis go between them.
+  PopupMenu->removeAction(Shortnames);
+  PopupMenu->removeAction(Locate1->menuAction());
+  QMenu* shortNames = PopupMenu->addMenu(QStringLiteral("Nombres cortos"));
   Actions1 = shortNames->addAction(QStringLiteral("Alternativas"));
   Criteria1 = shortNames->addAction(QStringLiteral("Criterios"));
   for (QAction* a : {Actions1, Criteria1}) {
@@ -299,7 +274,7 @@ void TFGAIA::BuildMenu() {
     connect(a, &QAction::triggered, this, [this] { Repaint(); });
   }
 
-  QMenu* zoom = GAIAMenu->addMenu(QStringLiteral("Zoom"));
+  QMenu* zoom = PopupMenu->addMenu(QStringLiteral("Zoom"));
   Auto1 = zoom->addAction(QStringLiteral("Auto"));
   Auto1->setEnabled(false);
   ZoomIn1 = zoom->addAction(QStringLiteral("Zoom In"), this, &TFGAIA::TBZoomInClick);
@@ -307,7 +282,7 @@ void TFGAIA::BuildMenu() {
   Reset1 = zoom->addAction(QStringLiteral("Reset"), this, &TFGAIA::Reset1Click);
 
   // The corner of the stick inset: shown and kept, live with the inset.
-  StickMenu = GAIAMenu->addMenu(QStringLiteral("Mostrar GAIA Stick"));
+  StickMenu = PopupMenu->addMenu(QStringLiteral("Mostrar GAIA Stick"));
   auto* corners = new QActionGroup(this);
   const char* cornerName[] = {"No", "Arriba a la izquierda", "Arriba a la derecha",
                               "Abajo a la izquierda", "Abajo a la derecha"};
@@ -318,16 +293,13 @@ void TFGAIA::BuildMenu() {
     StickItems[i]->setEnabled(false);
   }
 
-  ShowAxis1 = GAIAMenu->addMenu(QStringLiteral("Mostrar eje"));
-  Locate1 = GAIAMenu->addMenu(QStringLiteral("Localizar"));
-  connect(GAIAMenu, &QMenu::aboutToShow, this, &TFGAIA::RebuildMenus);
-  connect(PB, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { GAIAMenu->popup(PB->mapToGlobal(at)); });
+  ShowAxis1 = PopupMenu->addMenu(QStringLiteral("Mostrar eje"));
+  PopupMenu->addAction(Locate1->menuAction());
 }
 
-int TFGAIA::CurrentScenarioIndex() const { return CurrentScenario(st_); }
+int TFGAIA::CurrentScenarioIndex() const { return CurrentScenario(St()); }
 
-void TFGAIA::Redraw() {
+void TFGAIA::Refresh() {
   // A hidden window is brought up to date when it is shown.
   if (!isVisible()) return;
   LoadData(true);
@@ -336,7 +308,8 @@ void TFGAIA::Redraw() {
 }
 
 void TFGAIA::LoadData(bool start) {
-  const bool multi = st_.CurrentTab == 0 && st_.NsActive > 1;
+  const Store& st = St();
+  const bool multi = st.CurrentTab == 0 && st.NsActive > 1;
   if (!multi) {
     LeaveOneCritMode();
     mode_ = kGaiaCriteria;
@@ -351,7 +324,7 @@ void TFGAIA::LoadData(bool start) {
 
   int keep = start ? 0 : CBAct->currentIndex();
   QStringList names;
-  for (int a : ActiveActionsShown(st_)) names << Q(st_.Actions[static_cast<std::size_t>(a)].Name);
+  for (int a : ActiveActionsShown(st)) names << Q(st.Actions[static_cast<std::size_t>(a)].Name);
   CBAct->clear();
   CBAct->addItems(names);
   CBAct->setCurrentIndex(keep < CBAct->count() ? keep : 0);
@@ -359,9 +332,9 @@ void TFGAIA::LoadData(bool start) {
   if (start) {
     CBCrit->clear();
     int at = 0;
-    for (int c : ActiveCriteriaShown(st_)) {
+    for (int c : ActiveCriteriaShown(st)) {
       if (c == chosenCrit_) at = CBCrit->count();
-      CBCrit->addItem(Q(st_.Criteria[static_cast<std::size_t>(c)].Name), c);
+      CBCrit->addItem(Q(st.Criteria[static_cast<std::size_t>(c)].Name), c);
     }
     if (CBCrit->count() > 0) {
       CBCrit->setCurrentIndex(at);
@@ -374,7 +347,9 @@ void TFGAIA::LoadData(bool start) {
   // per criterion and per action is too much to redo at every change.
 }
 
-void TFGAIA::RebuildMenus() {
+std::vector<int> TFGAIA::LocateChoices() const { return ActiveActionsShown(St()); }
+
+void TFGAIA::PopupAboutToShow() {
   ClearMenu(ShowAxis1);
   if (axisGroup_) axisGroup_->deleteLater();
   axisGroup_ = new QActionGroup(this);
@@ -387,30 +362,20 @@ void TFGAIA::RebuildMenus() {
     connect(item, &QAction::triggered, this, [this, j] { Allcriteria1Click(j); });
   }
 
-  ClearMenu(Locate1);
-  if (locateGroup_) locateGroup_->deleteLater();
-  locateGroup_ = new QActionGroup(this);
-  locateGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (int a : ActiveActionsShown(st_)) {
-    QAction* item = Locate1->addAction(Q(st_.Actions[static_cast<std::size_t>(a)].Name));
-    item->setCheckable(true);
-    item->setChecked(a == located_);
-    item->setActionGroup(locateGroup_);
-    connect(item, &QAction::triggered, this, [this, a] { AllActions1Click(a); });
-  }
+  RebuildLocateMenu();
 
   const int corner = std::clamp(*stickCorner_, 0, 4);
   StickItems[static_cast<std::size_t>(corner)]->setChecked(true);
 }
 
 void TFGAIA::RecalcGAIA() {
-  located_ = 0;
+  SetLocated(0);
   shownAxis_ = 0;
   GaiaRequest req;
   req.Scenario = CurrentScenarioIndex();
   req.Mode = mode_;
   req.Criterion = chosenCrit_;
-  gaia_ = ComputeGAIA(st_, req);
+  gaia_ = ComputeGAIA(St(), req);
   SelectPlane();
   ResetZoom();
   Balloon->hide();
@@ -444,31 +409,16 @@ GaiaViewState TFGAIA::ViewState() const {
   v.ShowCriteria = BtnCrit->isChecked();
   v.ShowStick = BtnPI->isChecked() && BtnPI->isEnabled();
   v.ShownAxis = shownAxis_;
-  v.Located = located_;
+  v.Located = Located();
   v.ShortActions = Actions1->isChecked();
   v.ShortCriteria = Criteria1->isChecked();
   return v;
 }
 
-GaiaPicture TFGAIA::Geometry(int width, int height) const {
+GaiaPicture TFGAIA::PlaneGeometry(int width, int height) const {
   // The walking weights move the stick without a recomputation.
-  if (gaia_.Available) ComputeStick(st_, gaia_);
-  return GaiaGeometry(st_, gaia_, ViewState(), width, height);
-}
-
-void TFGAIA::GetBitmap(QImage& bitmap) {
-  // A window never shown has not laid out its drawing area yet.
-  if (layout()) layout()->activate();
-  bitmap = QImage(PB->size(), QImage::Format_RGB32);
-  QPainter p(&bitmap);
-  p.setFont(PB->font());
-  ReplayGaia(p, Geometry(bitmap.width(), bitmap.height()));
-}
-
-void TFGAIA::Copy1Click() {
-  QImage image;
-  GetBitmap(image);
-  QApplication::clipboard()->setImage(image);
+  if (gaia_.Available) ComputeStick(St(), gaia_);
+  return GaiaGeometry(St(), gaia_, ViewState(), width, height);
 }
 
 // ---------------------------------------------------------------- zoom
@@ -601,12 +551,12 @@ void TFGAIA::Allcriteria1Click(int j) {
   Repaint();
 }
 
-void TFGAIA::AllActions1Click(int a) {
-  located_ = located_ == a ? 0 : a;
+void TFGAIA::Allactions1Click(int a) {
+  SetLocated(Located() == a ? 0 : a);
   for (QAction* item : Locate1->actions()) item->setChecked(false);
-  if (located_ != 0) {
-    const auto shown = ActiveActionsShown(st_);
-    auto it = std::find(shown.begin(), shown.end(), located_);
+  if (Located() != 0) {
+    const auto shown = ActiveActionsShown(St());
+    auto it = std::find(shown.begin(), shown.end(), Located());
     const auto items = Locate1->actions();
     if (it != shown.end() && it - shown.begin() < items.size()) items[it - shown.begin()]->setChecked(true);
   }
@@ -622,12 +572,12 @@ void TFGAIA::Repaint() {
 
 void TFGAIA::UpdateBalloon() {
   PicPoint at;
-  if (!isVisible() || located_ == 0 ||
-      !GaiaLocatedPoint(st_, gaia_, ViewState(), PB->width(), PB->height(), at)) {
+  if (!isVisible() || Located() == 0 ||
+      !GaiaLocatedPoint(St(), gaia_, ViewState(), PB->width(), PB->height(), at)) {
     Balloon->hide();
     return;
   }
-  const QString name = Q(st_.Actions[static_cast<std::size_t>(located_)].Name);
+  const QString name = Q(St().Actions[static_cast<std::size_t>(Located())].Name);
   Balloon->setText(QStringLiteral("<b>Alternativa:</b><br>") + name.toHtmlEscaped());
   Balloon->adjustSize();
   // Just below the 6-pixel box around the symbol.
@@ -637,33 +587,25 @@ void TFGAIA::UpdateBalloon() {
 
 void TFGAIA::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
-    if (!placed_) {
-      placed_ = true;
-      if (mainWindow_) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(mainWindow_->frameGeometry().center());
-        move(frame.topLeft());
-      }
-    }
     LoadData(true);
     RecalcGAIA();
   }
-  QWidget::showEvent(e);
+  TFPicture::showEvent(e);
 }
 
 void TFGAIA::hideEvent(QHideEvent* e) {
   Balloon->hide();
-  QWidget::hideEvent(e);
+  TFPicture::hideEvent(e);
 }
 
 void TFGAIA::moveEvent(QMoveEvent* e) {
   Balloon->hide();
-  QWidget::moveEvent(e);
+  TFPicture::moveEvent(e);
 }
 
 bool TFGAIA::eventFilter(QObject* watched, QEvent* e) {
   if (watched == PB && e->type() == QEvent::Resize) PlaceScrollBars();
-  return QWidget::eventFilter(watched, e);
+  return TFPicture::eventFilter(watched, e);
 }
 
 }  // namespace orv

@@ -5,9 +5,8 @@
 // the shell's refresh recomputes it, and the GAIA webs and the map read it.
 #pragma once
 
-#include <QImage>
-#include <QWidget>
 #include <array>
+#include <vector>
 
 #include "engine/gaia.h"
 #include "files/number_format.h"
@@ -29,10 +28,7 @@ class QToolButton;
 
 namespace orv {
 
-// Replays a GAIA picture: white fill, the layers clipped to the square.
-void ReplayGaia(QPainter& p, const GaiaPicture& pic, PictureCache* cache = nullptr);
-
-class TFGAIA : public QWidget {
+class TFGAIA : public TFPicture {
   Q_OBJECT
  public:
   // stickCorner is the persistent corner of the stick inset (settings); the
@@ -41,7 +37,9 @@ class TFGAIA : public QWidget {
          int* stickCorner = nullptr);
 
   // The shell's refresh after every change: lists, plane, repaint.
-  void Redraw();
+  void Refresh() override;
+  // A walk step moves nothing but the stick: a repaint.
+  void RepaintAfterWalk() override { Repaint(); }
   // Clears the located action and the shown axis, recomputes the plane,
   // selects the plane again and resets the zoom.
   void RecalcGAIA();
@@ -49,15 +47,14 @@ class TFGAIA : public QWidget {
   void LoadData(bool start);
   void SelectPlane();
   void ResetZoom();
-  // The drawing area, painted straight into bitmap (nothing is shown).
-  void GetBitmap(QImage& bitmap);
 
   const GaiaResult& Result() const { return gaia_; }
   int GaiaMode() const { return mode_; }
   GaiaViewState ViewState() const;
   double Quality() const { return quality_; }
   // What the drawing area of that size shows, stick recomputed first.
-  GaiaPicture Geometry(int width, int height) const;
+  GaiaPicture PlaneGeometry(int width, int height) const;
+  Picture Geometry(int width, int height) const override { return PlaneGeometry(width, height); }
   // Repaint only: the walk of the weights moves nothing but the stick.
   void Repaint();
 
@@ -73,10 +70,8 @@ class TFGAIA : public QWidget {
   void RBGCritClick();
   void CBCritChange(int index);
   void Allcriteria1Click(int j);
-  void AllActions1Click(int a);
-  void Copy1Click();
+  void Allactions1Click(int a) override;
 
-  PaintBox* PB = nullptr;
   QScrollBar* HScrollBar = nullptr;
   QScrollBar* VScrollBar = nullptr;
   QToolButton *BtnAct = nullptr, *BtnCrit = nullptr, *BtnPI = nullptr, *TB3D = nullptr;
@@ -93,39 +88,34 @@ class TFGAIA : public QWidget {
   QLabel* LblQuality = nullptr;
   QLabel* Balloon = nullptr;
 
-  QMenu* GAIAMenu = nullptr;
-  QAction* Copy1 = nullptr;
   QAction *Actions1 = nullptr, *Criteria1 = nullptr;  // "Nombres cortos"
   QAction *Auto1 = nullptr, *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Reset1 = nullptr;
   QMenu* StickMenu = nullptr;
   std::array<QAction*, 5> StickItems{};
   QMenu* ShowAxis1 = nullptr;
-  QMenu* Locate1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void PopupAboutToShow() override;
+  std::vector<int> LocateChoices() const override;
 
  private:
   void BuildPanel();
   void BuildMenu();
-  void RebuildMenus();
   void UpdateZoomControls();
   void UpdateScrollBars();
   void PlaceScrollBars();
   void UpdateBalloon();
   int CurrentScenarioIndex() const;
 
-  const Store& st_;
   const TLocaleEntry& fmt_;
-  QWidget* mainWindow_;
   int ownCorner_ = 0;
   int* stickCorner_;
 
   mutable GaiaResult gaia_;  // each paint refreshes the stick from the weights
-  PictureCache cache_;       // labels and symbols between paints
   int mode_ = kGaiaCriteria;
   // Whether the decision stick was shown before "C:" took it away.
   bool stickBeforeOneCrit_ = false;
@@ -133,12 +123,9 @@ class TFGAIA : public QWidget {
   int chosenCrit_ = 0;  // mode 3: criterion id
   GaiaPlane plane_ = GaiaPlane::UV;
   GaiaZoom zoom_;
-  int located_ = 0;
   int shownAxis_ = 0;
   double quality_ = 0;
-  bool placed_ = false;
   QActionGroup* axisGroup_ = nullptr;
-  QActionGroup* locateGroup_ = nullptr;
 };
 
 }  // namespace orv

@@ -22,7 +22,7 @@ TFNetwork::TFNetwork(const Store& st, const TLocaleEntry& fmt, QWidget* mainWind
   Showflows1->setCheckable(true);
   Showflows1->setChecked(true);
   connect(Showflows1, &QAction::triggered, PB, qOverload<>(&QWidget::update));
-  DiamMenu->insertAction(Locate1->menuAction(), Showflows1);
+  PopupMenu->insertAction(Locate1->menuAction(), Showflows1);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(PB);

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "files/number_format.h"
-#include "views/label_widths.h"
+#include "views/paint_support.h"
 #include "views/network_geometry.h"
 #include "views/picture_window.h"
 

@@ -55,9 +55,28 @@ struct PicItem {
   int ClipWidth = -1;      // Text: only this many pixels from P[0].x; -1 whole
 };
 
-struct Picture {
+// A category symbol (square, diamond or circle of half-size r around x, y),
+// drawn with CategoryShape.
+struct PicSymbol {
+  int x = 0, y = 0, r = 6;
+  TShapeType Shape = kShapeSquare;
+  TColor Outline = kClBlack, Fill = kClWhite;
+};
+
+// Items first, then the symbols over them.
+struct PicLayer {
+  std::vector<PicItem> Items;      // in drawing order
+  std::vector<PicSymbol> Symbols;  // over this layer's items
+};
+
+// The one picture model of every view: a white area of Width by Height, its
+// own layer, then further layers over it; with Clipped, everything but the
+// white fill stays inside ClipFrom-ClipTo (right and bottom edge excluded).
+struct Picture : PicLayer {
   int Width = 0, Height = 0;
-  std::vector<PicItem> Items;  // in drawing order
+  std::vector<PicLayer> Layers;  // over Items and Symbols, in drawing order
+  bool Clipped = false;
+  PicPoint ClipFrom, ClipTo;
 };
 
 // Scenario index of the selected tab (0 = all scenarios), clamped to the

@@ -3,419 +3,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QShowEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
-#include <QScreen>
-#include <algorithm>
-#include <cmath>
-
-#include "shell/eval_model.h"  // ToQColor
+#include <QShowEvent>
 
 namespace orv {
-
-namespace {
-
-// Odd pen widths sit on pixel centres so that antialiased lines stay sharp.
-constexpr int kTextRoom = 4000;  // wider than any label
-
-qreal PenOffset(int width) { return width % 2 ? 0.5 : 0.0; }
-
-// Lines end and join round as on the canvas; boxes keep square corners.
-QPen CanvasPen(TColor c, int width, Qt::PenJoinStyle join = Qt::RoundJoin) {
-  return QPen(ToQColor(c), width, Qt::SolidLine, Qt::RoundCap, join);
-}
-
-// The canvas box (x1, y1)-(x2, y2) covers x1..x2-1 and y1..y2-1.
-QRectF CanvasBox(PicPoint a, PicPoint b, int penWidth) {
-  qreal o = PenOffset(penWidth);
-  return QRectF(a.x + o, a.y + o, b.x - a.x - 1, b.y - a.y - 1);
-}
-
-// Logical pixels are device pixels, so that filled boxes and copied images
-// land exactly where the pen would have drawn.
-bool WholePixels(const QPainter& p) {
-  const QTransform t = p.deviceTransform();
-  return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
-         t.dy() == std::floor(t.dy()) &&
-         p.compositionMode() == QPainter::CompositionMode_SourceOver;
-}
-
-// The pixels the pen of width 1 or 2 (round caps, no antialiasing) sets for
-// a level or upright segment of nonzero length: the wide one reaches one
-// pixel up and left of the points.
-QRect LevelBox(PicPoint a, PicPoint b, int width) {
-  int x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
-  int y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
-  int grow = width - 1;
-  return QRect(x1 - grow, y1 - grow, x2 - x1 + 1 + grow, y2 - y1 + 1 + grow);
-}
-
-// A 1-pixel dot pattern: every other pixel, from the texture's corner on.
-// A 2 by 2 texture placed at (x, y) sets the pixels whose x - y has the
-// parity of x - y of its corner: two brushes per colour cover every place.
-struct DotBrushes {
-  QRgb colour = 0;
-  QBrush brush[2];
-  const QBrush& At(QColor c, int x, int y) {
-    if (brush[0].style() == Qt::NoBrush || c.rgba() != colour) {
-      colour = c.rgba();
-      QImage tex(2, 2, QImage::Format_ARGB32_Premultiplied);
-      tex.fill(Qt::transparent);
-      tex.setPixelColor(0, 0, c);
-      tex.setPixelColor(1, 1, c);
-      for (int k : {0, 1}) {
-        brush[k] = QBrush(tex);
-        brush[k].setTransform(QTransform::fromTranslate(k, 0));
-      }
-    }
-    return brush[(x - y) & 1];
-  }
-};
-
-// The dots of a 1-pixel dotted level or upright segment a-b of nonzero
-// length, as the dashed pen sets them: the pixel at the far end is left
-// out, and a segment drawn leftwards (upwards) starts one pixel short.
-void LevelDots(QPainter& p, PicPoint a, PicPoint b, QColor c, DotBrushes& dots) {
-  bool level = a.y == b.y;
-  int from = level ? a.x : a.y, to = level ? b.x : b.y;
-  int lo = from < to ? from : to, len = std::abs(to - from);
-  int on = from < to ? from : from - 1;
-  if (level)
-    p.fillRect(QRect(lo, a.y, len, 1), dots.At(c, on, a.y));
-  else
-    p.fillRect(QRect(a.x, lo, 1, len), dots.At(c, a.x, on));
-}
-
-// The segments of a polyline. Level and upright ones sit on whole pixels,
-// where antialiasing changes nothing but the cost. A 2 or 3 pixel wide
-// slanted one is drawn as parallel 1-pixel antialiased lines: the look of
-// the wide pen at a seventh of its cost, which pictures with a thousand
-// actions need.
-// The 1-pixel pen of those parallel lines.
-QPen ThinPen(const QPen& pen) {
-  QPen thin = pen;
-  thin.setWidth(1);
-  thin.setCapStyle(Qt::SquareCap);
-  return thin;
-}
-
-// Pens made again for every item were a tenth of a busy paint: consecutive
-// items mostly share colour and width.
-struct CanvasPens {
-  TColor colour = 0xFFFFFFFF;
-  int width = -1;
-  QPen pen, thin;
-  DotBrushes dots;
-  const CanvasPens& For(TColor c, int w) {
-    if (c != colour || w != width) {
-      colour = c;
-      width = w;
-      pen = CanvasPen(c, w);
-      thin = ThinPen(pen);
-    }
-    return *this;
-  }
-  // The dotted pen of colour c (gaps left as they are).
-  CanvasPens& Dotted(TColor c, int w) {
-    if (c != colour || w != width) {
-      colour = c;
-      width = w;
-      pen = QPen(ToQColor(c), w, Qt::CustomDashLine, Qt::FlatCap);
-      pen.setDashPattern({1, 1});
-      thin = ThinPen(pen);
-    }
-    return *this;
-  }
-};
-
-void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
-              bool wholePixels, DotBrushes* dots = nullptr) {
-  const int w = it.PenWidth;
-  const qreal o = PenOffset(w);
-  const bool solid = pen.style() == Qt::SolidLine;
-  bool penSet = false;
-  for (int i = 0; i + 1 < it.N; ++i) {
-    PicPoint a = it.P[i], b = it.P[i + 1];
-    if (a.x == b.x || a.y == b.y) {
-      if (wholePixels && a != b && w <= 2 && solid) {
-        p.fillRect(LevelBox(a, b, w), pen.color());
-      } else if (wholePixels && a != b && w == 1 && !solid && dots) {
-        LevelDots(p, a, b, pen.color(), *dots);
-      } else {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(pen);
-        penSet = false;
-        p.drawLine(a.x, a.y, b.x, b.y);
-        p.setRenderHint(QPainter::Antialiasing, true);
-      }
-      continue;
-    }
-    QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
-    if (w == 2 || w == 3) {
-      QPointF d = to - from;
-      qreal len = std::hypot(d.x(), d.y());
-      QPointF normal(-d.y() / len, d.x() / len);
-      QLineF lines[3];
-      for (int k = 0; k < w; ++k) {
-        QPointF off = normal * (k - (w - 1) / 2.0);
-        lines[k] = QLineF(from + off, to + off);
-      }
-      if (!penSet) p.setPen(thin);
-      penSet = true;
-      p.drawLines(lines, w);
-    } else {
-      p.setPen(pen);
-      penSet = false;
-      p.drawLine(from, to);
-    }
-  }
-}
-
-void DrawText(QPainter& p, const PicItem& it, const QString& text, const QFontMetrics& fm) {
-  p.setPen(Qt::black);
-  p.setBackgroundMode(Qt::OpaqueMode);
-  p.setBackground(ToQColor(it.Brush));
-  if (it.RightAligned)  // one layout pass instead of measuring first
-    p.drawText(QRectF(it.P[0].x - kTextRoom, it.P[0].y, kTextRoom, fm.height()),
-               Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-  else
-    p.drawText(QPointF(it.P[0].x, it.P[0].y + fm.ascent()), text);
-  p.setBackgroundMode(Qt::TransparentMode);
-}
-
-void DrawShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outline, TColor fill) {
-  p.save();
-  p.setPen(CanvasPen(outline, 1, Qt::MiterJoin));
-  p.setBrush(ToQColor(fill));
-  QRectF box = CanvasBox({x - r, y - r}, {x + r, y + r}, 1);
-  if (shape == kShapeSquare) {
-    // Axis-aligned boxes gain nothing from antialiasing but soft corners.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawRect(x - r, y - r, 2 * r - 1, 2 * r - 1);
-  } else if (shape == kShapeCircle) {
-    p.drawEllipse(box);
-  } else if (shape == kShapeDiamond) {
-    QPointF pts[] = {{x + 0.5, y - r + 0.5},
-                     {x + r + 0.5, y + 0.5},
-                     {x + 0.5, y + r + 0.5},
-                     {x - r + 0.5, y + 0.5}};
-    p.drawPolygon(pts, 4);
-  }
-  p.restore();
-}
-
-bool Opaque(const QImage& img) {
-  for (int y = 0; y < img.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if (qAlpha(line[x]) != 255) return false;
-  }
-  return true;
-}
-
-constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
-
-}  // namespace
-
-size_t qHash(const PictureCache::Key& k, size_t seed) { return ::qHash(k.hash, seed); }
-
-void PictureCache::Sweep() {
-  stamps_.removeIf([this](const auto& e) { return e.value().used != paint_; });
-  ++paint_;
-}
-
-// Draws items through the cache when the painter maps them to whole pixels.
-struct StampPainter {
-  QPainter& p;
-  PictureCache* cache;
-
-  StampPainter(QPainter& painter, PictureCache* c)
-      : p(painter), cache(c && WholePixels(painter) ? c : nullptr) {
-    if (!cache) return;
-    if (p.font() != cache->font_) {
-      cache->stamps_.clear();
-      cache->font_ = p.font();
-    }
-  }
-
-  // The image of what draw puts in box() (relative to the anchor, with
-  // some room around it for antialiased edges), copied to anchor at. box
-  // and draw are only called the first time.
-  template <class Box, class Draw>
-  void Stamp(PictureCache::Key key, QPoint at, Box box, Draw draw) {
-    constexpr int kRoom = 8;
-    key.hash = qHashMulti(0, key.text, key.a, key.b);
-    auto found = cache->stamps_.find(key);
-    if (found == cache->stamps_.end()) {
-      const QRect area = box();
-      QImage img(area.size() + QSize(2 * kRoom, 2 * kRoom), QImage::Format_ARGB32_Premultiplied);
-      img.fill(Qt::transparent);
-      const QPoint anchor = QPoint(kRoom, kRoom) - area.topLeft();
-      {
-        QPainter ip(&img);
-        ip.setRenderHints(p.renderHints());
-        ip.setFont(p.font());
-        draw(ip, anchor);
-      }
-      // Only the drawn part is kept.
-      int x1 = img.width(), y1 = img.height(), x2 = -1, y2 = -1;
-      for (int y = 0; y < img.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-          if (qAlpha(line[x])) {
-            x1 = std::min(x1, x);
-            x2 = std::max(x2, x);
-            y1 = std::min(y1, y);
-            y2 = std::max(y2, y);
-          }
-      }
-      PictureCache::Stamp s;
-      if (x2 >= 0) {
-        QRect part(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
-        s.image = img.copy(part);
-        s.offset = part.topLeft() - anchor;
-        // An opaque stamp (a label on its background) is copied, not blended.
-        if (Opaque(s.image))
-          s.image.convertTo(QImage::Format_RGB32);
-      }
-      PictureCache::Key own = key;
-      own.text = QByteArray(key.text.constData(), key.text.size());
-      found = cache->stamps_.insert(own, s);
-    }
-    found->used = cache->paint_;
-    if (!found->image.isNull()) p.drawImage(at + found->offset, found->image);
-  }
-};
-
-void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor outline,
-                   TColor fill, PictureCache* cache) {
-  StampPainter sp(p, cache);
-  if (!sp.cache || r < 0 || r > 64) {
-    DrawShape(p, x, y, r, shape, outline, fill);
-    return;
-  }
-  PictureCache::Key key{{},
-                        kStampShape << 56 | quint64(fill & 0xFFFFFF) << 24 | (outline & 0xFFFFFF),
-                        quint64(p.renderHints()) << 32 | quint64(r) << 8 | quint64(shape & 0xFF)};
-  sp.Stamp(key, {x, y}, [r] { return QRect(-r, -r, 2 * r + 1, 2 * r + 1); }, [&](QPainter& ip, QPoint o) {
-    DrawShape(ip, o.x(), o.y(), r, shape, outline, fill);
-  });
-}
-
-void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
-  // With a rectangular clip of its own the raster engine writes the pixels
-  // of antialiased thin lines straight into the image; without one it blends
-  // them span by span, at three times the cost of a busy picture. The clip
-  // is the whole device, so nothing drawn changes; a caller's own clip (GAIA's
-  // plot area) serves as well.
-  const bool ownClip = !p.hasClipping();
-  if (ownClip) p.setClipRect(p.worldTransform().inverted().mapRect(p.window()));
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.fillRect(0, 0, pic.Width, pic.Height, Qt::white);
-  QFont normal = p.font(), bold = normal;
-  bold.setBold(true);
-  QFontMetrics fmNormal(normal), fmBold(bold);
-  const bool wholePixels = WholePixels(p);
-  StampPainter sp(p, cache);
-  CanvasPens pens, dottedPens;
-  bool boldSet = false;
-  for (const PicItem& it : pic.Items) {
-    switch (it.Kind) {
-      case PicKind::Rect: {
-        p.setPen(CanvasPen(it.Pen, it.PenWidth, Qt::MiterJoin));
-        p.setBrush(it.Filled ? QBrush(ToQColor(it.Brush)) : QBrush(Qt::NoBrush));
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.drawRect(it.P[0].x, it.P[0].y, it.P[1].x - it.P[0].x - 1, it.P[1].y - it.P[0].y - 1);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        break;
-      }
-      case PicKind::Ellipse: {
-        auto draw = [&it](QPainter& to, QPoint at) {
-          to.setPen(CanvasPen(it.Pen, it.PenWidth, Qt::MiterJoin));
-          to.setBrush(it.Filled ? QBrush(ToQColor(it.Brush)) : QBrush(Qt::NoBrush));
-          QPoint size(it.P[1].x - it.P[0].x, it.P[1].y - it.P[0].y);
-          to.drawEllipse(CanvasBox({at.x(), at.y()}, {at.x() + size.x(), at.y() + size.y()},
-                                   it.PenWidth));
-        };
-        int w = it.P[1].x - it.P[0].x, h = it.P[1].y - it.P[0].y;
-        if (sp.cache && w > 0 && h > 0 && w <= 64 && h <= 64) {
-          PictureCache::Key key{{},
-                                kStampEllipse << 56 | quint64(it.Filled) << 48 |
-                                    quint64(it.Brush & 0xFFFFFF) << 24 | (it.Pen & 0xFFFFFF),
-                                quint64(it.PenWidth & 0xFF) << 32 | quint64(w) << 16 |
-                                    quint64(h)};
-          sp.Stamp(key, {it.P[0].x, it.P[0].y}, [w, h] { return QRect(0, 0, w, h); }, draw);
-        } else {
-          draw(p, {it.P[0].x, it.P[0].y});
-        }
-        break;
-      }
-      case PicKind::Polyline: {
-        if (it.Dotted) {
-          // The canvas showed the brush colour in the gaps of a dotted pen.
-          const CanvasPens& gap = pens.For(it.Brush, it.PenWidth);
-          Segments(p, it, gap.pen, gap.thin, wholePixels);
-          CanvasPens& dots = dottedPens.Dotted(it.Pen, it.PenWidth);
-          Segments(p, it, dots.pen, dots.thin, wholePixels, &dots.dots);
-        } else {
-          const CanvasPens& line = pens.For(it.Pen, it.PenWidth);
-          Segments(p, it, line.pen, line.thin, wholePixels);
-        }
-        break;
-      }
-      case PicKind::Text: {
-        auto text = [&it] {
-          return QString::fromUtf8(it.Text.data(), static_cast<qsizetype>(it.Text.size()));
-        };
-        const QFontMetrics& fm = it.Bold ? fmBold : fmNormal;
-        if (it.ClipWidth == 0) break;
-        if (it.Bold != boldSet) {  // setting a font resolves it again
-          p.setFont(it.Bold ? bold : normal);
-          boldSet = it.Bold;
-        }
-        const bool clipped = it.ClipWidth > 0 && !it.RightAligned;
-        auto draw = [&](QPainter& to, QPoint at) {
-          PicItem local = it;
-          local.P[0] = {at.x(), at.y()};
-          if (!clipped) {
-            DrawText(to, local, text(), fm);
-            return;
-          }
-          to.save();
-          to.setClipRect(QRect(at.x(), at.y(), it.ClipWidth, fm.height()), Qt::IntersectClip);
-          DrawText(to, local, text(), fm);
-          to.restore();
-        };
-        if (!sp.cache) {
-          draw(p, {it.P[0].x, it.P[0].y});
-          break;
-        }
-        PictureCache::Key key{QByteArray::fromRawData(it.Text.data(),
-                                                      static_cast<qsizetype>(it.Text.size())),
-                              kStampText << 56 | quint64(it.RightAligned) << 25 |
-                                  quint64(it.Bold) << 24 | (it.Brush & 0xFFFFFF),
-                              clipped ? quint64(it.ClipWidth) : 0};
-        auto box = [&] {
-          int width = fm.horizontalAdvance(text());
-          if (clipped) width = std::min(width, it.ClipWidth);
-          return QRect(it.RightAligned ? -width : 0, 0, width, fm.height());
-        };
-        sp.Stamp(key, {it.P[0].x, it.P[0].y}, box, draw);
-        break;
-      }
-    }
-  }
-  if (ownClip) p.setClipping(false);
-}
-
-QFont PictureFont() {
-  QFont f = QApplication::font();
-  f.setPixelSize(11);
-  return f;
-}
 
 void PaintBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -440,23 +33,27 @@ TFPicture::TFPicture(const Store& st, QWidget* mainWindow, const QString& captio
   connect(PB, &PaintBox::Paint, this,
           [this](QPainter& p) { Draw(p, PB->width(), PB->height()); });
 
-  DiamMenu = new QMenu(this);
-  Copy1 = DiamMenu->addAction(QStringLiteral("Copiar"), this, &TFPicture::Copy1Click);
+  PopupMenu = new QMenu(this);
+  Copy1 = PopupMenu->addAction(QStringLiteral("Copiar"), this, &TFPicture::Copy1Click);
   // Ctrl+C in this window copies its picture (the popup alone holds no key).
   Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
   Copy1->setShortcutContext(Qt::WindowShortcut);
   addAction(Copy1);
-  Shortnames = DiamMenu->addAction(QStringLiteral("Nombres cortos"));
+  Shortnames = PopupMenu->addAction(QStringLiteral("Nombres cortos"));
   Shortnames->setCheckable(true);
   // The item checks itself when clicked.
   connect(Shortnames, &QAction::triggered, PB, qOverload<>(&QWidget::update));
-  Locate1 = DiamMenu->addMenu(QStringLiteral("Localizar"));
-  connect(DiamMenu, &QMenu::aboutToShow, this, &TFPicture::RebuildLocateMenu);
+  Locate1 = PopupMenu->addMenu(QStringLiteral("Localizar"));
+  connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupAboutToShow(); });
   connect(PB, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { DiamMenu->popup(PB->mapToGlobal(at)); });
+          [this](const QPoint& at) { PopupMenu->popup(PB->mapToGlobal(at)); });
 }
 
 bool TFPicture::ShortNames() const { return Shortnames->isChecked(); }
+
+void TFPicture::RepaintAfterWalk() { PB->update(); }
+
+std::vector<int> TFPicture::LocateChoices() const { return RankedActions(st_); }
 
 void TFPicture::Draw(QPainter& p, int width, int height) const {
   ReplayPicture(p, Geometry(width, height), &cache_);
@@ -503,7 +100,7 @@ void TFPicture::RebuildLocateMenu() {
   if (locateGroup_) locateGroup_->deleteLater();
   locateGroup_ = new QActionGroup(this);
   locateGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (int a : RankedActions(st_)) {
+  for (int a : LocateChoices()) {
     const std::string& name = st_.Actions[static_cast<std::size_t>(a)].Name;
     QAction* item = Locate1->addAction(QString::fromStdString(name));
     item->setCheckable(true);

@@ -11,8 +11,8 @@ TFRainbow::TFRainbow(const Store& st, QWidget* mainWindow)
   setObjectName(QStringLiteral("FRainbow"));
   PB->setObjectName(QStringLiteral("PBRainbow"));
   // No "Localizar" here, and short names for actions and criteria apart.
-  DiamMenu->removeAction(Shortnames);
-  DiamMenu->removeAction(Locate1->menuAction());
+  PopupMenu->removeAction(Shortnames);
+  PopupMenu->removeAction(Locate1->menuAction());
   auto checkItem = [this](QMenu* menu, const QString& caption, const char* name, bool on) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
@@ -21,8 +21,8 @@ TFRainbow::TFRainbow(const Store& st, QWidget* mainWindow)
     connect(item, &QAction::triggered, PB, qOverload<>(&QWidget::update));
     return item;
   };
-  ShowCritMenu = checkItem(DiamMenu, QStringLiteral("Mostrar criterios"), "ShowCritMenu", true);
-  ShortNamesMenu = DiamMenu->addMenu(QStringLiteral("Nombres cortos"));
+  ShowCritMenu = checkItem(PopupMenu, QStringLiteral("Mostrar criterios"), "ShowCritMenu", true);
+  ShortNamesMenu = PopupMenu->addMenu(QStringLiteral("Nombres cortos"));
   ShortNamesMenu->setObjectName(QStringLiteral("ShortNamesMenu"));
   ShortActions = checkItem(ShortNamesMenu, QStringLiteral("Alternativas"), "ShortActions", false);
   ShortCriteria = checkItem(ShortNamesMenu, QStringLiteral("Criterios"), "ShortCriteria", false);
@@ -55,5 +55,7 @@ Picture TFRainbow::Geometry(int width, int height) const {
   widths_.EndPicture();
   return pic;
 }
+
+void TFRainbow::Refresh() { PB->update(); }
 
 }  // namespace orv

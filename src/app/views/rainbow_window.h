@@ -2,7 +2,7 @@
 // contributions of the dimensions, for the selected tab's scenario.
 #pragma once
 
-#include "views/label_widths.h"
+#include "views/paint_support.h"
 #include "views/picture_window.h"
 #include "views/rainbow_geometry.h"
 
@@ -14,6 +14,8 @@ class TFRainbow : public TFPicture {
   TFRainbow(const Store& st, QWidget* mainWindow);
 
   Picture Geometry(int width, int height) const override;
+  // No "Localizar" to refill: a repaint.
+  void Refresh() override;
   RainbowState ViewState() const;
   void ShowCritMenuClick();
   void ShortActionsClick();

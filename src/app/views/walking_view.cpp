@@ -17,7 +17,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "views/wsi_view.h"  // PictureMetrics
 
 namespace orv {
 
@@ -44,9 +43,9 @@ TFWWeights::TFWWeights(Store& st, QWidget* mainWindow)
 
   // The popup: "Copiar" and "Nombres cortos" for actions and criteria apart;
   // nothing to locate here.
-  DiamMenu->removeAction(Shortnames);
-  DiamMenu->removeAction(Locate1->menuAction());
-  QMenu* names = DiamMenu->addMenu(QStringLiteral("Nombres cortos"));
+  PopupMenu->removeAction(Shortnames);
+  PopupMenu->removeAction(Locate1->menuAction());
+  QMenu* names = PopupMenu->addMenu(QStringLiteral("Nombres cortos"));
   Actions1 = names->addAction(QStringLiteral("Alternativas"));
   Criteria1 = names->addAction(QStringLiteral("Criterios"));
   for (QAction* a : {Actions1, Criteria1}) {

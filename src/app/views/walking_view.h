@@ -9,7 +9,6 @@
 #include "model/change.h"
 #include "views/picture_window.h"
 #include "views/sensitivity_geometry.h"
-#include "views/wsi_view.h"  // KeptMetrics
 
 class QComboBox;
 class QPushButton;
@@ -27,9 +26,10 @@ class TFWWeights : public TFPicture {
   WalkViewState ViewState() const;
   int Dim() const { return state_.Dim; }
 
-  // After every recomputation: the selection clamped, the controls set from
-  // the store, a repaint.
-  void Refresh();
+  // After every recomputation and every walk step: the selection clamped,
+  // the controls set from the store, a repaint.
+  void Refresh() override;
+  void RepaintAfterWalk() override { Refresh(); }
 
   void TrackWWChange(int pos);
   void CBDimsChange(int index);

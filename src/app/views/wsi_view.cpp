@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,42 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 
 namespace orv {
-
-TextMetrics PictureMetrics(const QFont& font) {
-  QFont boldFont = font;
-  boldFont.setBold(true);
-  TextMetrics tm;
-  // Copies of the metrics share the widths; numbers that change with every
-  // step would make the table grow without end, so it starts over.
-  auto known = std::make_shared<std::unordered_map<std::string, int>>();
-  tm.Width = [normal = QFontMetrics(font), bold = QFontMetrics(boldFont), known](
-                 const std::string& text, bool isBold) {
-    std::string key = text;
-    key.push_back(isBold ? '\1' : '\0');
-    auto found = known->find(key);
-    if (found != known->end()) return found->second;
-    if (known->size() >= 4096) known->clear();
-    QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    int w = (isBold ? bold : normal).horizontalAdvance(q);
-    known->emplace(std::move(key), w);
-    return w;
-  };
-  tm.Height = QFontMetrics(font).height();
-  return tm;
-}
-
-const TextMetrics& KeptMetrics::For(const QFont& font) {
-  if (!made_ || font != font_) {
-    font_ = font;
-    tm_ = PictureMetrics(font);
-    made_ = true;
-  }
-  return tm_;
-}
 
 TFWSI::TFWSI(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
     : TFPicture(st, mainWindow, QStringLiteral("Visual Stability Intervals"), 506, 474),

@@ -3,8 +3,6 @@
 // weight that keeps the first L positions of the ranking.
 #pragma once
 
-#include <QFont>
-
 #include "engine/sensitivity.h"
 #include "files/number_format.h"
 #include "views/picture_window.h"
@@ -17,22 +15,6 @@ class QSpinBox;
 
 namespace orv {
 
-// Text sizes of font, for the geometry functions of the sensitivity views.
-// Each width is measured once for the metrics' lifetime.
-TextMetrics PictureMetrics(const QFont& font);
-
-// The metrics a view keeps between paints, made again when its font changes:
-// shaping the same labels at every walk step was a tenth of the view's paint.
-class KeptMetrics {
- public:
-  const TextMetrics& For(const QFont& font);
-
- private:
-  QFont font_;
-  bool made_ = false;
-  TextMetrics tm_;
-};
-
 class TFWSI : public TFPicture {
   Q_OBJECT
  public:
@@ -44,9 +26,10 @@ class TFWSI : public TFPicture {
   // scenario; clamps both to what exists and writes the label.
   StabilityResult CalcIt();
   // After every recomputation and walk step: lists, level, label, repaint.
-  void Refresh();
+  void Refresh() override;
   // After a walk step: only the weights moved, so the lists stay.
   void AfterWalk();
+  void RepaintAfterWalk() override { AfterWalk(); }
 
   void CBCriteriaChange(int index);
   void EdSLChange(int value);
