@@ -53,7 +53,7 @@ const TLocaleEntry kFmt = PlainFormat();
 void GaiaGeometryAt(benchmark::State& state) {
   TFGAIA w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
            nullptr);
-  for (auto _ : state) benchmark::DoNotOptimize(w.Geometry(480, 480));
+  for (auto _ : state) benchmark::DoNotOptimize(w.PlaneGeometry(480, 480));
 }
 BENCHMARK(GaiaGeometryAt)->ArgNames({"actions", "criteria"})
     ->Args({100, 30})->Args({1000, 10})->Args({10000, 10})->Args({10, 10000})
