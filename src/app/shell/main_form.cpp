@@ -12,11 +12,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QFile>
-#include <QIcon>
-#include <QMenuBar>
-#include <QToolBar>
 #include <QUrl>
-#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -31,6 +27,7 @@
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "shell/avail_later.h"
+#include "shell/commands.h"
 #include "shell/eval_delegate.h"
 #include "shell/frozen_panes.h"
 #include "shell/new_dialog.h"
@@ -77,57 +74,6 @@ bool UsesQ(int fn) { return fn == 2 || fn == 4 || fn == 5; }
 bool UsesP(int fn) { return fn == 3 || fn == 4 || fn == 5; }
 
 }  // namespace
-
-// ---------------------------------------------------------------- status bar
-
-StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void StatusPanels::SetTexts(const QStringList& texts) {
-  texts_ = texts;
-  updateGeometry();
-  update();
-}
-
-int StatusPanels::PanelWidth(int i) const {
-  // Measured in the font in use, so that no text is cut.
-  return fontMetrics().horizontalAdvance(texts_.value(i) + QString(7, ' '));
-}
-
-int StatusPanels::PanelAt(int x) const {
-  int right = 0;
-  for (int i = 0; i < texts_.size(); ++i) {
-    right += PanelWidth(i);
-    if (x < right) return i;
-  }
-  return -1;
-}
-
-QSize StatusPanels::sizeHint() const {
-  int w = 0;
-  for (int i = 0; i < texts_.size(); ++i) w += PanelWidth(i);
-  return {w, fontMetrics().height() + 6};
-}
-
-void StatusPanels::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  int x = 0;
-  for (int i = 0; i < texts_.size(); ++i) {
-    int w = PanelWidth(i);
-    QRect r(x, 0, w, height() - 1);
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(r.adjusted(0, 0, -2, 0));
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, texts_[i]);
-    x += w;
-  }
-}
-
-void StatusPanels::mousePressEvent(QMouseEvent* e) {
-  int panel = PanelAt(e->position().toPoint().x());
-  if (panel >= 0) emit PanelClicked(panel);
-}
 
 // ---------------------------------------------------------------- start-up
 
@@ -183,33 +129,39 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
       folders_.Settings,
       [this] { return std::pair<ProblemInputs, std::string>(st_.Inputs(), ses_.CurrentFile); },
       this);
-  BuildMenus();
+  BuildCommands(*this);
 
-  // 1-2: defaults of the number formats, the layouts and the start-up mode.
+  // Built-in settings first (number formats, window layouts, start-up
+  // mode), so that a missing or partial settings file still leaves every
+  // value set.
   QRect g = geometry();
   settings_ = DefaultSettings(systemFormat, g.top(), g.left(), g.height(), g.width());
   fmt_ = settings_.LocaleTable[0];
-  // 3: documents folder.
+  // Problems are opened from and saved to the documents folder unless the
+  // settings name another one.
   QDir().mkpath(folders_.Documents + "/Images");
   settings_.DataPath = S(folders_.Documents);
-  // 4: recent files from the sample files that are there.
+  // A first start offers the sample problems that were installed as its
+  // recent files; the settings file replaces the list when there is one.
   int n = 0;
   for (const char* f : kSampleFiles) {
     QString path = QDir(folders_.Documents).filePath(f);
     if (QFileInfo::exists(path)) settings_.RecentFiles[n++] = S(path);
   }
-  // 5: settings folder and file.
+  // The settings file; layouts off every screen in use and a data folder
+  // that has gone fall back to their defaults.
   QDir().mkpath(folders_.Settings + "/Images");
   ReadSettingsFile(S(SettingsFile()), settings_);
   ValidateLayouts();
   if (!QFileInfo(Q(settings_.DataPath)).isDir()) settings_.DataPath = S(folders_.Documents);
-  // 6-7: recent menu, number format.
+  // The menu and the number format follow the settings just read.
   RefreshRecentMenu();
   ApplyLocale();
-  // 8-9: saved, the built-in sample.
+  // The sample problem is there, unmodified, whatever the start-up mode:
+  // a last file that fails to open leaves it rather than an empty table.
   LoadSampleProblem(st_, S(folders_.Documents));
   StartHistory(true);
-  // 10: the start-up mode.
+  // Start-up mode 0 is an empty problem, 1 the last file opened.
   if (settings_.StartUpMode == 0) {
     NewProblem(st_, 2, 1, 1);
     StartHistory(false);
@@ -219,7 +171,8 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
     if (QFileInfo::exists(last) && (ReadFile(last, false, true) || ReadFile(last, true)))
       AfterOpen(last, true);
   }
-  // 11.
+  // The table, its number format and the first tab before the analysis
+  // windows: GAIA computes its plane for the selected tab as it is made.
   FillSheet();
   CreateAnalysisWindows(*this);
   OfferRecovery();
@@ -276,290 +229,6 @@ void TMyMainForm::ValidateLayouts() {
         w.Left = def.Layouts[l].WId[i].Left;
       }
     }
-}
-
-namespace {
-
-QIcon Icon(const char* name) { return QIcon(QStringLiteral(":/icons/%1.svg").arg(name)); }
-
-QKeySequence Key(int modifiers, int key) { return QKeySequence(modifiers | key); }
-
-}  // namespace
-
-QAction* TMyMainForm::Item(QMenu* menu, const QString& caption, const QKeySequence& key) {
-  QAction* a = menu->addAction(caption);
-  if (!key.isEmpty()) a->setShortcut(key);
-  // Connected first, so that the command sees what was being typed.
-  connect(a, &QAction::triggered, this, &TMyMainForm::CommitEditor);
-  return a;
-}
-
-QAction* TMyMainForm::Later(QMenu* menu, const QString& caption, const QKeySequence& key) {
-  QAction* a = Item(menu, caption, key);
-  a->setEnabled(false);
-  return a;
-}
-
-QAction* TMyMainForm::Notice(QMenu* menu, const QString& caption, const QKeySequence& key) {
-  QAction* a = Item(menu, caption, key);
-  connect(a, &QAction::triggered, this, &TMyMainForm::AvailLater);
-  return a;
-}
-
-QAction* TMyMainForm::Toggle(QMenu* menu, WinId id, const QString& caption,
-                             const QKeySequence& key, bool showOnly) {
-  QAction* a = Item(menu, caption, key);
-  // Alt+1... also from an analysis window, which is a window of its own.
-  a->setShortcutContext(Qt::ApplicationShortcut);
-  windows_->SetAction(id, a, showOnly);
-  return a;
-}
-
-void TMyMainForm::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto on = [this](QAction* a, void (TMyMainForm::*slot)()) {
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-  };
-
-  // Menu titles carry no mnemonics: Alt with a letter belongs to the
-  // commands ("Activar" Alt+A, "Filtrar" Alt+F, ...).
-  QMenu* file = bar->addMenu(QStringLiteral("Archivo"));
-  ActNew = on(Item(file, QStringLiteral("Nuevo..."), Key(Qt::CTRL, Qt::Key_N)),
-              &TMyMainForm::NewClick);
-  ActWizard = Later(file, QStringLiteral("Asistente de Creación de Problema..."),
-                    Key(Qt::CTRL, Qt::Key_W));
-  ActOpen = on(Item(file, QStringLiteral("Abrir..."), Key(Qt::CTRL, Qt::Key_F)),
-               &TMyMainForm::OpenClick);
-  // The desktop's usual keys beside the program's own, where they are free.
-  ActOpen->setShortcuts({Key(Qt::CTRL, Qt::Key_F), Key(Qt::CTRL, Qt::Key_O)});
-  on(Item(file, QStringLiteral("Abrir Ostrel (legacy) archivo...")),
-     &TMyMainForm::OpenLegacyClick);
-  MenuRecent = file->addMenu(QStringLiteral("Archivos recientes"));
-  for (int i = 1; i <= kNumRecent; ++i)
-    RecentItems << MenuRecent->addAction(txt::kRecentEmpty, this, [this, i] {
-      CommitEditor();
-      LoadRecentFile(i);
-    });
-  ActSave = on(Item(file, QStringLiteral("Guardar"), Key(Qt::CTRL, Qt::Key_S)),
-               &TMyMainForm::SaveClick);
-  on(Item(file, QStringLiteral("Guardar como..."), Key(Qt::CTRL | Qt::SHIFT, Qt::Key_S)),
-     &TMyMainForm::SaveAsClick);
-  file->addSeparator();
-  Later(file, QStringLiteral("Importar..."));
-  Later(file, QStringLiteral("Exportar..."));
-  Later(file, QStringLiteral("Reporte..."));
-  Notice(file, QStringLiteral("Certificado PROMETHEE..."));
-  file->addSeparator();
-  Later(file, QStringLiteral("Imprimir..."), Key(Qt::CTRL, Qt::Key_P));
-  Later(file, QStringLiteral("Propriedades..."));
-  file->addSeparator();
-  on(Item(file, QStringLiteral("Salir"), Key(Qt::ALT, Qt::Key_F4)), &TMyMainForm::ExitClick)
-      ->setShortcuts({Key(Qt::ALT, Qt::Key_F4), Key(Qt::CTRL, Qt::Key_Q)});
-
-  QMenu* edit = bar->addMenu(QStringLiteral("Edición"));
-  ActUndo = on(Item(edit, txt::kUndo, Key(Qt::CTRL, Qt::Key_Z)), &TMyMainForm::UndoClick);
-  ActRedo = on(Item(edit, txt::kRedo), &TMyMainForm::RedoClick);
-  ActRedo->setShortcuts({Key(Qt::CTRL, Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)});
-  edit->addSeparator();
-  Later(edit, QStringLiteral("Cortar"), Key(Qt::CTRL, Qt::Key_X));
-  ActCopy = on(Item(edit, QStringLiteral("C&opiar"), Key(Qt::CTRL, Qt::Key_C)),
-               &TMyMainForm::CopyClick);
-  Later(edit, QStringLiteral("Pegar"), Key(Qt::CTRL, Qt::Key_V));
-  Later(edit, QStringLiteral("Selecciona todo"), Key(Qt::CTRL, Qt::Key_A));
-  edit->addSeparator();
-  ActDupAction = on(Item(edit, QStringLiteral("Duplicar la alternativa")),
-                    &TMyMainForm::DupActionClick);
-  ActDupCrit = on(Item(edit, QStringLiteral("Duplicar el criterio")), &TMyMainForm::DupCritClick);
-  ActDupScen = on(Item(edit, QStringLiteral("Duplicar el escenario")), &TMyMainForm::DupScenClick);
-
-  QMenu* model = bar->addMenu(QStringLiteral("Modelo"));
-  Later(model, QStringLiteral("Info..."));
-  Later(model, QStringLiteral("Escalas cualitativas"));
-  model->addSeparator();
-  Later(model, QStringLiteral("Alternativas..."));
-  Later(model, QStringLiteral("Criterios..."));
-  Later(model, QStringLiteral("Escenarios..."));
-  Later(model, QStringLiteral("Clases..."));
-  model->addSeparator();
-  ActHierarchy = Later(model, QStringLiteral("Asistente de Jerarquización"));
-  ActWeighing = Later(model, QStringLiteral("Asistente de Ponderaciones"));
-  model->addSeparator();
-  Later(model, QStringLiteral("Categorias de alternativas..."));
-  Later(model, QStringLiteral("Grupos de Criterios..."));
-  Later(model, QStringLiteral("Clusters..."));
-  Later(model, QStringLiteral("Coaliciones"));
-
-  QMenu* control = bar->addMenu(QStringLiteral("Control"));
-  Toggle(control, WinId::Activation, QStringLiteral("Activar"), Key(Qt::ALT, Qt::Key_A));
-  Toggle(control, WinId::Grouping, QStringLiteral("Grupo"), Key(Qt::ALT, Qt::Key_G));
-  Toggle(control, WinId::Filter, QStringLiteral("Filtrar"), Key(Qt::ALT, Qt::Key_F));
-  Later(control, QStringLiteral("Clasificar"), Key(Qt::ALT, Qt::Key_S));
-  control->addSeparator();
-  on(Item(control, QStringLiteral("Cerrar todas las ventanas")), &TMyMainForm::CloseAllClick);
-
-  QMenu* prom = bar->addMenu(QStringLiteral("PROMETHEE-GAIA"));
-  Toggle(prom, WinId::Ranking, QStringLiteral("Ordenamiento PROMETHEE"), Key(Qt::ALT, Qt::Key_1));
-  Toggle(prom, WinId::Diamond, QStringLiteral("PROMETHEE Diamond"), Key(Qt::ALT, Qt::Key_2));
-  Toggle(prom, WinId::Network, QStringLiteral("PROMETHEE Network"));
-  Toggle(prom, WinId::Rainbow, QStringLiteral("PROMETHEE Rainbow"), Key(Qt::ALT, Qt::Key_3));
-  Toggle(prom, WinId::FlowTable, QStringLiteral("Tabla de PROMETHEE"), Key(Qt::ALT, Qt::Key_4));
-  prom->addSeparator();
-  Toggle(prom, WinId::Gaia, QStringLiteral("Análisis Visual GAIA"), Key(Qt::ALT, Qt::Key_5));
-  ActProfiles = Later(prom, QStringLiteral("Perfiles de las alternativas"), Key(Qt::ALT, Qt::Key_6));
-  ActWebs = Later(prom, QStringLiteral("GAIA Webs"), Key(Qt::ALT, Qt::Key_7));
-  prom->addSeparator();
-  Toggle(prom, WinId::WalkingWeights, QStringLiteral("Walking Weights"), Key(Qt::ALT, Qt::Key_8));
-  Toggle(prom, WinId::Stability, QStringLiteral("Visual Stability Intervals"),
-         Key(Qt::ALT, Qt::Key_9));
-  prom->addSeparator();
-  Toggle(prom, WinId::PromV, QStringLiteral("Selección de PROMETHEE V"), Key(Qt::ALT, Qt::Key_0));
-  Toggle(prom, WinId::PromSort, QStringLiteral("PROMETHEE Sort"), Key(Qt::ALT, Qt::Key_T));
-  Toggle(prom, WinId::BankAdviser, QStringLiteral("Bank Adviser"), Key(Qt::ALT, Qt::Key_B));
-  QMenu* perf = prom->addMenu(QStringLiteral("Análisis de Desempeño"));
-  // Alt+S runs "Clasificar", the first of the two in menu order: here the
-  // key is only shown.
-  Toggle(perf, WinId::AggPerformance, QStringLiteral("Puntuación Agregada") + "\tAlt+S");
-  Toggle(perf, WinId::IoEfficiency, QStringLiteral("Eficiencia I-O"), Key(Qt::ALT, Qt::Key_E));
-  Notice(perf, QStringLiteral("Dashboard"), Key(Qt::ALT, Qt::Key_D));
-  prom->addSeparator();
-  Toggle(prom, WinId::FlowMatrix, QStringLiteral("Flujos de Preferencia"));
-
-  QMenu* gdss = bar->addMenu(QStringLiteral("GDSS"));
-  Toggle(gdss, WinId::ScenComparison, QStringLiteral("Comparación entre escenarios"), {}, true);
-  Toggle(gdss, WinId::BalanceOfPower, QStringLiteral("Balance of Power"));
-
-  QMenu* gis = bar->addMenu(QStringLiteral("GIS"));
-  Toggle(gis, WinId::Map, QStringLiteral("ZIVAzo"));
-  Later(gis, QStringLiteral("Exportar coordenadas"));
-
-  QMenu* user = bar->addMenu(QStringLiteral("Usuario"));
-  on(Item(user, QStringLiteral("Cargar una plantilla...")), &TMyMainForm::LoadTemplateClick);
-  on(Item(user, QStringLiteral("Salvar como plantilla...")), &TMyMainForm::SaveTemplateClick);
-
-  QMenu* assist = bar->addMenu(QStringLiteral("Asistentes"));
-  Later(assist, QStringLiteral("Crear..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_C));
-  Later(assist, QStringLiteral("Jerarquizar..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_H));
-  Later(assist, QStringLiteral("Ponderar..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_W));
-  ActAnalyse = Notice(assist, QStringLiteral("Analizar..."), Key(Qt::CTRL | Qt::ALT, Qt::Key_A));
-
-  QMenu* snaps = bar->addMenu(QStringLiteral("Snapshots"));
-  Toggle(snaps, WinId::WeightPresets, QStringLiteral("Weight Presets"));
-  Toggle(snaps, WinId::Layouts, QStringLiteral("Layouts"));
-
-  ActOptions = bar->addAction(QStringLiteral("Opciones"));
-  ActOptions->setShortcut(Key(Qt::ALT, Qt::Key_O));
-  ActOptions->setEnabled(false);
-
-  QMenu* help = bar->addMenu(QStringLiteral("Ay&uda"));
-  on(Item(help, QStringLiteral("Ay&uda"), QKeySequence(Qt::Key_F1)), &TMyMainForm::HelpClick);
-  help->addSeparator();
-  help->addAction(txt::kWebSiteCaption, this, [] { Ui().OpenUrl(QUrl(txt::kWebSiteUrl)); });
-  help->addAction(QStringLiteral("The PROMETHEE Blog"), this,
-                  [] { Ui().OpenUrl(QUrl(txt::kBlogUrl)); });
-  help->addAction(QStringLiteral("The PROMETHEE FAQ"), this,
-                  [] { Ui().OpenUrl(QUrl(txt::kFaqUrl)); });
-
-
-  BuildToolBars();
-}
-
-void TMyMainForm::BuildToolBars() {
-  auto button = [](QToolBar* tb, QAction* a, const QString& hint, const char* icon) {
-    if (a->icon().isNull()) a->setIcon(Icon(icon));
-    a->setToolTip(hint);
-    tb->addAction(a);
-    return a;
-  };
-  auto command = [this, &button](QToolBar* tb, const QString& hint, const char* icon,
-                                 void (TMyMainForm::*slot)()) {
-    auto* a = new QAction(this);
-    connect(a, &QAction::triggered, this, &TMyMainForm::CommitEditor);
-    connect(a, &QAction::triggered, this, slot);
-    return button(tb, a, hint, icon);
-  };
-  auto later = [this, &button](QToolBar* tb, const QString& hint, const char* icon) {
-    auto* a = new QAction(this);
-    a->setEnabled(false);
-    return button(tb, a, hint, icon);
-  };
-
-  MainToolbar = addToolBar(QStringLiteral("MainToolbar"));
-  MainToolbar->setObjectName(QStringLiteral("MainToolbar"));
-  QToolBar* m = MainToolbar;
-  button(m, ActNew, QStringLiteral("Nuevo"), "document-new");
-  button(m, ActOpen, QStringLiteral("Abrir"), "document-open");
-  button(m, ActSave, QStringLiteral("Guardar"), "document-save");
-  m->addSeparator();
-  command(m, QStringLiteral("Cortar"), "edit-cut", &TMyMainForm::AvailLater);
-  button(m, ActCopy, QStringLiteral("Copiar"), "edit-copy");
-  command(m, QStringLiteral("Pegar"), "edit-paste", &TMyMainForm::AvailLater);
-  button(m, ActUndo, txt::kUndo, "edit-undo");
-  button(m, ActRedo, txt::kRedo, "edit-redo");
-  m->addSeparator();
-  ActAddAction = command(m, QStringLiteral("Adicionar una alternativa"), "action-add",
-                         &TMyMainForm::AddActionClick);
-  ActDelAction = command(m, QStringLiteral("Eliminar alternativa"), "action-delete",
-                         &TMyMainForm::DelActionClick);
-  ActAddCrit = command(m, QStringLiteral("Adicionar un criterio"), "criterion-add",
-                       &TMyMainForm::AddCritClick);
-  ActDelCrit = command(m, QStringLiteral("Eliminar criterio"), "criterion-delete",
-                       &TMyMainForm::DelCritClick);
-  ActAddScen = command(m, QStringLiteral("Adicionar un escenario"), "scenario-add",
-                       &TMyMainForm::AddScenClick);
-  ActDelScen = command(m, QStringLiteral("Eliminar escenario"), "scenario-delete",
-                       &TMyMainForm::DelScenClick);
-  m->addSeparator();
-  later(m, QStringLiteral("Asistente para crear un problema"), "wizard");
-  later(m, QStringLiteral("Asistente de Jerarquización"), "hierarchy");
-  later(m, QStringLiteral("Asistente de Ponderaciones"), "weighing");
-  command(m, QStringLiteral("Asistente para el Análisis"), "analysis-assistant",
-          &TMyMainForm::AvailLater);
-  m->addSeparator();
-  later(m, QStringLiteral("Opciones"), "preferences-system");
-  ActRecalc = command(m, QStringLiteral("Forzar el recálculo"), "view-refresh",
-                      &TMyMainForm::RecalcClick);
-  m->addSeparator();
-  button(m, windows_->Action(WinId::Activation), QStringLiteral("Centro de Activación"),
-         "activation");
-  button(m, windows_->Action(WinId::Grouping), QStringLiteral("Grouping"), "grouping");
-  button(m, windows_->Action(WinId::Filter), QStringLiteral("Filtrar las alternativas"), "filter");
-
-  addToolBarBreak();
-  ViewToolbar = addToolBar(QStringLiteral("ViewToolbar"));
-  ViewToolbar->setObjectName(QStringLiteral("ViewToolbar"));
-  QToolBar* v = ViewToolbar;
-  auto view = [&](WinId id, const QString& hint, const char* icon) {
-    button(v, windows_->Action(id), hint, icon);
-  };
-  view(WinId::Ranking, QStringLiteral("Ordenamiento PROMETHEE"), "ranking");
-  view(WinId::Diamond, QStringLiteral("PROMETHEE Diamond"), "diamond");
-  view(WinId::Network, QStringLiteral("PROMETHEE Network View"), "network");
-  view(WinId::Rainbow, QStringLiteral("PROMETHEE Rainbow"), "rainbow");
-  view(WinId::FlowTable, QStringLiteral("PROMETHEE Table"), "flow-table");
-  v->addSeparator();
-  view(WinId::Gaia, QStringLiteral("GAIA"), "gaia");
-  button(v, ActProfiles, QStringLiteral("Perfiles de las alternativas"), "profiles");
-  button(v, ActWebs, QStringLiteral("GAIA Webs"), "gaia-webs");
-  v->addSeparator();
-  view(WinId::WalkingWeights, QStringLiteral("Walking Weights"), "walking-weights");
-  view(WinId::Stability, QStringLiteral("Visual Stability Intervals"), "stability");
-  v->addSeparator();
-  view(WinId::PromV, QStringLiteral("PROMETHEE V"), "promethee-v");
-  view(WinId::PromSort, QStringLiteral("PROMETHEE Sort"), "sort");
-  view(WinId::BankAdviser, QStringLiteral("Bank Adviser"), "bank-adviser");
-  view(WinId::AggPerformance, QStringLiteral("Análisis de Desempeño"), "performance");
-  view(WinId::IoEfficiency, QStringLiteral("Efficient Frontier"), "frontier");
-  v->addSeparator();
-  view(WinId::FlowMatrix, QStringLiteral("Flujos de Preferencia"), "flow-matrix");
-  v->addSeparator();
-  view(WinId::ScenComparison, QStringLiteral("Comparación entre escenarios"), "scenarios");
-  view(WinId::BalanceOfPower, QStringLiteral("Balance of Power"), "balance");
-  v->addSeparator();
-  view(WinId::Map, QStringLiteral("ZIVAzo"), "map");
-  v->addSeparator();
-  view(WinId::WeightPresets, QStringLiteral("Preselección de pesos"), "presets");
-  view(WinId::Layouts, QStringLiteral("Layouts"), "layouts");
 }
 
 void TMyMainForm::RefreshRecentMenu() {
@@ -1027,170 +696,6 @@ void TMyMainForm::HelpClick() {
   // Without a browser the page is still there: say where.
   if (!Ui().OpenUrl(QUrl::fromLocalFile(path)))
     Ui().ShowMessage(this, txt::HelpNotOpened(QDir::toNativeSeparators(path)));
-}
-
-// ---------------------------------------------------------------- files
-
-bool TMyMainForm::ConfirmLoss() {
-  if (ses_.IsSaved) return true;
-  if (!Ui().AskYesNo(this, txt::kConfirmLoss)) return false;
-  // The changes are given up: their copy goes too.
-  recovery_->Discard();
-  return true;
-}
-
-bool TMyMainForm::ReadFile(const QString& path, bool legacy, bool quiet, QString* error) {
-  try {
-    ReadProblemFile(st_, S(path), legacy);
-    return true;
-  } catch (const std::exception& e) {
-    if (error) *error = QString::fromUtf8(e.what());
-    if (!quiet) Ui().ShowError(this, QString::fromUtf8(e.what()));
-    return false;
-  }
-}
-
-bool TMyMainForm::WriteFile(const QString& path) {
-  try {
-    WriteProblemFile(st_, S(path));
-    return true;
-  } catch (const std::exception& e) {
-    Ui().ShowError(this, QString::fromUtf8(e.what()));
-    return false;
-  }
-}
-
-void TMyMainForm::AfterOpen(const QString& path, bool addRecent) {
-  ses_.CurrentFile = S(path);
-  settings_.DataPath = S(QFileInfo(path).absolutePath());
-  StartHistory(true);
-  if (addRecent) {
-    AddRecentFile(settings_.RecentFiles, S(path));
-    RefreshRecentMenu();
-  }
-  PrepSheet();
-  RedrawWins();
-}
-
-void TMyMainForm::NewClick() {
-  if (!ConfirmLoss()) return;
-  TFNew dlg(this);
-  if (Ui().Exec(dlg) != QDialog::Accepted) return;
-  // The dialog refuses sizes beyond the rule; the model checks once more.
-  if (!NewProblem(st_, dlg.Actions(), dlg.Criteria(), dlg.Scenarios())) {
-    Ui().ShowMessage(this, QStringLiteral("El problema es demasiado grande."));
-    return;
-  }
-  ses_.CurrentFile.clear();
-  StartHistory(false);
-  FillSheet();
-  RedrawWins();
-}
-
-void TMyMainForm::OpenClick() {
-  if (!ConfirmLoss()) return;
-  QString path = Ui().OpenFileName(this, QStringLiteral("Abrir"), Q(settings_.DataPath),
-                                   txt::kProblemFilter);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return;
-  if (ReadFile(path, false)) AfterOpen(path, true);
-}
-
-void TMyMainForm::OpenLegacyClick() {
-  if (!ConfirmLoss()) return;
-  QString path = Ui().OpenFileName(this, QStringLiteral("Abrir Ostrel (legacy) archivo"),
-                                   lastLegacyDir_, txt::kProblemFilter);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return;
-  lastLegacyDir_ = QFileInfo(path).absolutePath();
-  if (ReadFile(path, true)) AfterOpen(path, true);
-}
-
-void TMyMainForm::LoadRecentFile(int i) {
-  if (i < 1 || i > kNumRecent) return;
-  QString path = Q(settings_.RecentFiles[i - 1]);
-  if (path == txt::kRecentEmpty) return;
-  if (!ConfirmLoss()) return;
-  if (!QFileInfo::exists(path)) return;
-  // The list does not remember the mode: a legacy file fails the ordinary
-  // reader and is then read as legacy.
-  QString error;
-  if (ReadFile(path, false, true, &error) || ReadFile(path, true, true)) {
-    AfterOpen(path, true);
-    return;
-  }
-  Ui().ShowError(this, error);
-}
-
-QString TMyMainForm::AskSaveName(const QString& filter, const QString& suffix) {
-  QString path = Ui().SaveFileName(this, QStringLiteral("Guardar como"), Q(settings_.DataPath),
-                                   filter, suffix);
-  if (path.isEmpty()) return {};
-  if (QFileInfo(path).suffix().isEmpty()) path += "." + suffix;
-  if (QFileInfo::exists(path) && !Ui().AskYesNo(this, txt::kConfirmOverwrite)) return {};
-  return path;
-}
-
-void TMyMainForm::SaveClick() {
-  if (ses_.CurrentFile.empty()) {
-    SaveAsClick();
-    return;
-  }
-  if (WriteFile(Q(ses_.CurrentFile))) MarkSaved();
-  UpdateStatus(ses_.IsSaved);
-}
-
-void TMyMainForm::SaveAsClick() {
-  QString path = AskSaveName(txt::kProblemFilter, QStringLiteral("qzg"));
-  if (!path.isEmpty() && WriteFile(path)) {
-    MarkSaved();
-    ses_.CurrentFile = S(path);
-    settings_.DataPath = S(QFileInfo(path).absolutePath());
-    AddRecentFile(settings_.RecentFiles, S(path));
-    RefreshRecentMenu();
-  }
-  UpdateStatus(ses_.IsSaved);
-}
-
-void TMyMainForm::MarkSaved() {
-  ses_.SavedVersion = history_.Version();
-  ses_.IsSaved = true;
-  recovery_->Discard();
-}
-
-void TMyMainForm::SaveTemplateClick() {
-  QString path = AskSaveName(txt::kTemplateFilter, QStringLiteral("qzt"));
-  if (path.isEmpty()) return;
-  // The problem itself is not saved by writing a template.
-  WriteFile(path);
-  UpdateStatus(ses_.IsSaved);
-}
-
-void TMyMainForm::LoadTemplateClick() {
-  if (!ConfirmLoss()) return;
-  QString path = Ui().OpenFileName(this, QStringLiteral("Cargar una plantilla"),
-                                   Q(settings_.DataPath), txt::kTemplateFilter);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return;
-  if (!ReadFile(path, false)) return;
-  ses_.CurrentFile.clear();
-  StartHistory(false);
-  PrepSheet();
-  RedrawWins();
-}
-
-bool TMyMainForm::SaveIniFile() {
-  try {
-    QDir().mkpath(folders_.Settings + "/Images");
-    WriteSettingsFile(S(SettingsFile()), settings_);
-    return true;
-  } catch (const std::exception&) {
-    Ui().ShowError(this, txt::kIniNotSaved);
-    return false;
-  }
-}
-
-void TMyMainForm::ExitClick() {
-  if (!ConfirmLoss()) return;
-  exiting_ = true;
-  close();
 }
 
 void TMyMainForm::closeEvent(QCloseEvent* e) {

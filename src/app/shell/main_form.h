@@ -1,5 +1,6 @@
-// The main window: the evaluation table, the scenario tabs, the file
-// commands, the title and status bar, and the one entry every change takes:
+// The main window: the evaluation table, the scenario tabs, the title and
+// status bar, the wiring of the commands (built from commands.h; the file
+// commands live in file_commands.cpp), and the one entry every change takes:
 // Apply runs an edit operation, records its undo step, recomputes what its
 // change kind needs, marks the problem unsaved, refreshes the part of the
 // table that changed and runs RedrawWins, each once.
@@ -20,6 +21,7 @@
 #include "shell/session.h"
 #include "shell/analysis_windows.h"
 #include "shell/eval_model.h"
+#include "shell/status_panels.h"
 
 class QTableView;
 class QThread;
@@ -37,28 +39,6 @@ class RecoveryFile;
 struct ShellFolders {
   QString Settings;   // "Kestrova" in the local application data folder
   QString Documents;  // "Kestrova" in the documents folder
-};
-
-// Status bar panels, sized from their text; a click reports the panel.
-class StatusPanels : public QWidget {
-  Q_OBJECT
- public:
-  explicit StatusPanels(QWidget* parent = nullptr);
-  void SetTexts(const QStringList& texts);
-  const QStringList& Texts() const { return texts_; }
-  int PanelAt(int x) const;  // -1 right of the last panel
-  int PanelWidth(int i) const;
-  QSize sizeHint() const override;
-
- signals:
-  void PanelClicked(int panel);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-
- private:
-  QStringList texts_;
 };
 
 class TMyMainForm : public QMainWindow, public SheetHandler {
@@ -107,7 +87,7 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void DrawRow(int i);
   void TabScenClick(int index);
 
-  // File commands.
+  // File commands (file_commands.cpp).
   void NewClick();
   void OpenClick();
   void OpenLegacyClick();
@@ -192,13 +172,6 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   std::shared_ptr<Store> computing_;
   std::string computingInputs_;  // the problem file text of the copy
 
-  void BuildMenus();
-  void BuildToolBars();
-  QAction* Item(QMenu* menu, const QString& caption, const QKeySequence& key = {});
-  QAction* Later(QMenu* menu, const QString& caption, const QKeySequence& key = {});
-  QAction* Notice(QMenu* menu, const QString& caption, const QKeySequence& key = {});
-  QAction* Toggle(QMenu* menu, WinId id, const QString& caption, const QKeySequence& key = {},
-                  bool showOnly = false);
   // Everything after a change of the inputs: recompute for its kind,
   // refresh the table, the saved flag, the undo commands and the windows.
   void AfterChange(const Change& change);
