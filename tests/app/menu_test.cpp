@@ -20,7 +20,9 @@
 
 #include "shell/app_start.h"
 #include "shell/avail_later.h"
+#include "shell/commands.h"
 #include "shell/main_form.h"
+#include "shell/texts.h"
 #include "shell/ui_seam.h"
 
 using namespace orv;
@@ -151,107 +153,44 @@ class MenuTest : public QObject {
     UiSeam::Install(nullptr);
   }
 
-  // The whole tree in menu order: caption, key and whether it can be used
-  // now ("W" = a window command, usable once its window is registered).
+  // The whole tree in menu order, as the command table the code builds it
+  // from says: caption, shown key and whether it can be used now (a window
+  // command once its window is registered).
   void MenuTreeMatchesTheCommandTable() {
     struct Row {
-      const char* path;
-      const char* key;
+      QString path, key;
       char state;  // 'E' enabled, 'D' disabled, 'W' window command
+      WinId window = WinId::Count;
     };
-    const Row rows[] = {
-        {"Archivo", "", 'E'},
-        {"Archivo/Nuevo...", "Ctrl+N", 'E'},
-        {"Archivo/Asistente de Creación de Problema...", "Ctrl+W", 'D'},
-        {"Archivo/Abrir...", "Ctrl+F", 'E'},
-        {"Archivo/Abrir Ostrel (legacy) archivo...", "", 'E'},
-        {"Archivo/Archivos recientes", "", 'E'},
-        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
-        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
-        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
-        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
-        {"Archivo/Archivos recientes/<vacío>", "", 'E'},
-        {"Archivo/Guardar", "Ctrl+S", 'D'},  // the sample starts saved
-        {"Archivo/Guardar como...", "Ctrl+Shift+S", 'E'},
-        {"Archivo/Importar...", "", 'D'},
-        {"Archivo/Exportar...", "", 'D'},
-        {"Archivo/Reporte...", "", 'D'},
-        {"Archivo/Certificado PROMETHEE...", "", 'E'},
-        {"Archivo/Imprimir...", "Ctrl+P", 'D'},
-        {"Archivo/Propriedades...", "", 'D'},
-        {"Archivo/Salir", "Alt+F4", 'E'},
-        {"Edición", "", 'E'},
-        {"Edición/Deshacer", "Ctrl+Z", 'D'},  // nothing done yet
-        {"Edición/Rehacer", "Ctrl+Y", 'D'},
-        {"Edición/Cortar", "Ctrl+X", 'D'},
-        {"Edición/C&opiar", "Ctrl+C", 'E'},
-        {"Edición/Pegar", "Ctrl+V", 'D'},
-        {"Edición/Selecciona todo", "Ctrl+A", 'D'},
-        {"Edición/Duplicar la alternativa", "", 'E'},
-        {"Edición/Duplicar el criterio", "", 'E'},
-        {"Edición/Duplicar el escenario", "", 'E'},
-        {"Modelo", "", 'E'},
-        {"Modelo/Info...", "", 'D'},
-        {"Modelo/Escalas cualitativas", "", 'D'},
-        {"Modelo/Alternativas...", "", 'D'},
-        {"Modelo/Criterios...", "", 'D'},
-        {"Modelo/Escenarios...", "", 'D'},
-        {"Modelo/Clases...", "", 'D'},
-        {"Modelo/Asistente de Jerarquización", "", 'D'},
-        {"Modelo/Asistente de Ponderaciones", "", 'D'},
-        {"Modelo/Categorias de alternativas...", "", 'D'},
-        {"Modelo/Grupos de Criterios...", "", 'D'},
-        {"Modelo/Clusters...", "", 'D'},
-        {"Modelo/Coaliciones", "", 'D'},
-        {"Control", "", 'E'},
-        {"Control/Activar", "Alt+A", 'W'},
-        {"Control/Grupo", "Alt+G", 'W'},
-        {"Control/Filtrar", "Alt+F", 'W'},
-        {"Control/Clasificar", "Alt+S", 'D'},
-        {"Control/Cerrar todas las ventanas", "", 'E'},
-        {"PROMETHEE-GAIA", "", 'E'},
-        {"PROMETHEE-GAIA/Ordenamiento PROMETHEE", "Alt+1", 'W'},
-        {"PROMETHEE-GAIA/PROMETHEE Diamond", "Alt+2", 'W'},
-        {"PROMETHEE-GAIA/PROMETHEE Network", "", 'W'},
-        {"PROMETHEE-GAIA/PROMETHEE Rainbow", "Alt+3", 'W'},
-        {"PROMETHEE-GAIA/Tabla de PROMETHEE", "Alt+4", 'W'},
-        {"PROMETHEE-GAIA/Análisis Visual GAIA", "Alt+5", 'W'},
-        {"PROMETHEE-GAIA/Perfiles de las alternativas", "Alt+6", 'D'},
-        {"PROMETHEE-GAIA/GAIA Webs", "Alt+7", 'D'},
-        {"PROMETHEE-GAIA/Walking Weights", "Alt+8", 'W'},
-        {"PROMETHEE-GAIA/Visual Stability Intervals", "Alt+9", 'W'},
-        {"PROMETHEE-GAIA/Selección de PROMETHEE V", "Alt+0", 'W'},
-        {"PROMETHEE-GAIA/PROMETHEE Sort", "Alt+T", 'W'},
-        {"PROMETHEE-GAIA/Bank Adviser", "Alt+B", 'W'},
-        {"PROMETHEE-GAIA/Análisis de Desempeño", "", 'E'},
-        {"PROMETHEE-GAIA/Análisis de Desempeño/Puntuación Agregada", "Alt+S", 'W'},
-        {"PROMETHEE-GAIA/Análisis de Desempeño/Eficiencia I-O", "Alt+E", 'W'},
-        {"PROMETHEE-GAIA/Análisis de Desempeño/Dashboard", "Alt+D", 'E'},
-        {"PROMETHEE-GAIA/Flujos de Preferencia", "", 'W'},
-        {"GDSS", "", 'E'},
-        {"GDSS/Comparación entre escenarios", "", 'W'},
-        {"GDSS/Balance of Power", "", 'W'},
-        {"GIS", "", 'E'},
-        {"GIS/ZIVAzo", "", 'W'},
-        {"GIS/Exportar coordenadas", "", 'D'},
-        {"Usuario", "", 'E'},
-        {"Usuario/Cargar una plantilla...", "", 'E'},
-        {"Usuario/Salvar como plantilla...", "", 'E'},
-        {"Asistentes", "", 'E'},
-        {"Asistentes/Crear...", "Ctrl+Alt+C", 'D'},
-        {"Asistentes/Jerarquizar...", "Ctrl+Alt+H", 'D'},
-        {"Asistentes/Ponderar...", "Ctrl+Alt+W", 'D'},
-        {"Asistentes/Analizar...", "Ctrl+Alt+A", 'E'},
-        {"Snapshots", "", 'E'},
-        {"Snapshots/Weight Presets", "", 'W'},
-        {"Snapshots/Layouts", "", 'W'},
-        {"Opciones", "Alt+O", 'D'},
-        {"Ay&uda", "", 'E'},
-        {"Ay&uda/Ay&uda", "F1", 'E'},
-        {"Ay&uda/Orvanta en la web", "", 'E'},
-        {"Ay&uda/The PROMETHEE Blog", "", 'E'},
-        {"Ay&uda/The PROMETHEE FAQ", "", 'E'},
+    QList<Row> rows;
+    QSet<QString> menus;
+    // Every menu of a path appears once, before its first item.
+    auto addMenus = [&](const QString& path) {
+      const QStringList parts = path.split('/');
+      for (int i = 1; i < parts.size(); ++i) {
+        const QString menu = parts.mid(0, i).join('/');
+        if (!menus.contains(menu)) rows.append({menu, {}, 'E'});
+        menus.insert(menu);
+      }
     };
+    for (const MenuCommand& c : MenuCommands()) {
+      if (c.kind == CommandKind::Separator) continue;
+      addMenus(c.path);
+      if (c.kind == CommandKind::Recent) {
+        rows.append({c.path, {}, 'E'});
+        for (int i = 0; i < kNumRecent; ++i) rows.append({c.path + "/" + txt::kRecentEmpty, {}, 'E'});
+        continue;
+      }
+      char state = c.kind == CommandKind::Disabled ? 'D'
+                   : c.kind == CommandKind::Window ? 'W'
+                                                   : 'E';
+      // The sample starts saved, with nothing done yet.
+      if (c.keep == &TMyMainForm::ActSave || c.keep == &TMyMainForm::ActUndo ||
+          c.keep == &TMyMainForm::ActRedo)
+        state = 'D';
+      rows.append({c.path, c.shownKey.isEmpty() ? c.keys.section(';', 0, 0).trimmed() : c.shownKey,
+                   state, c.window});
+    }
 
     // Walk the real tree in order, separators left out.
     struct Seen {
@@ -271,22 +210,21 @@ class MenuTest : public QObject {
         };
     walk(form_->menuBar()->actions(), {});
 
-    QCOMPARE(seen.size(), int(std::size(rows)));
+    QCOMPARE(seen.size(), rows.size());
     for (int i = 0; i < seen.size(); ++i) {
       const Row& r = rows[i];
       const Seen& s = seen[i];
-      QCOMPARE(s.path, QString::fromUtf8(r.path));
-      QCOMPARE(s.key, QString::fromUtf8(r.key));
+      QCOMPARE(s.path, r.path);
+      QCOMPARE(s.key, r.key);
       bool enabled = r.state == 'E';
       if (r.state == 'W') {
-        QVERIFY2(s.action->isCheckable(), r.path);
-        // Usable exactly when some window answers for it.
-        enabled = false;
-        for (int id = 0; id < int(WinId::Count); ++id)
-          if (form_->Windows().Action(WinId(id)) == s.action)
-            enabled = form_->Windows().Window(WinId(id)) != nullptr;
+        QVERIFY2(s.action->isCheckable(), qPrintable(r.path));
+        // The command of its own window, usable exactly when that window is
+        // registered.
+        QVERIFY2(form_->Windows().Action(r.window) == s.action, qPrintable(r.path));
+        enabled = form_->Windows().Window(r.window) != nullptr;
       }
-      QVERIFY2(s.enabled == enabled, r.path);
+      QVERIFY2(s.enabled == enabled, qPrintable(r.path));
     }
   }
 
