@@ -3,6 +3,8 @@
 // and the open views have repainted, and what recording a step costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QTableView>
@@ -29,6 +31,7 @@ ShellFolders Folders() { return {Dir().filePath("settings"), Dir().filePath("doc
 class QuietUi : public UiSeam {
  public:
   bool AskYesNo(QWidget*, const QString&) override { return true; }
+  bool Confirm(QWidget*, const QString&, const QString&) override { return true; }
   void ShowError(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
   QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
     return file;
@@ -73,6 +76,9 @@ struct Window {
   }
   ~Window() { form.Sess().IsSaved = true; }
   void Repaint(bool views) {
+    // What the event loop does between two commands: items dropped from the
+    // windows' menus go.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form.MainGrid->viewport()->repaint();
     if (!views) return;
     for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia})
@@ -108,11 +114,14 @@ void BM_UndoRedoEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoEvaluation)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
-// The same for a structural step (a new action): a full computation and a
+// The same for a structural step (an action deleted; the problems are at the
+// size limit, so a new one would be refused): a full computation and a
 // rebuilt table.
-void BM_UndoRedoNewAction(benchmark::State& state) {
+void BM_UndoRedoDeleteAction(benchmark::State& state) {
   Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
-  w.form.AddActionClick();
+  w.form.SelectedActionPos = 4;
+  w.form.DelActionClick();
+  if (!w.form.ActUndo->isEnabled()) state.SkipWithError("no step was recorded");
   bool undo = true;
   for (auto _ : state) {
     (undo ? w.form.ActUndo : w.form.ActRedo)->trigger();
@@ -120,17 +129,24 @@ void BM_UndoRedoNewAction(benchmark::State& state) {
     w.Repaint(true);
   }
 }
-BENCHMARK(BM_UndoRedoNewAction)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoDeleteAction)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
-// What a step costs: the copy of the inputs and its size in bytes.
+// What a step costs: the snapshot before a typed evaluation, the evaluation
+// and the record (the chunks it changed); its size in bytes beside the size
+// of the whole inputs.
 void BM_RecordStep(benchmark::State& state) {
   Store st = BigStore(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   History h;
+  h.Clear(st.Inputs());
+  int n = 0;
   for (auto _ : state) {
-    ProblemInputs before = st.Inputs();
-    h.Record("evaluación", std::move(before), Change{ChangeKind::Cell, 1, 1, 1});
+    InputSnapshot before = h.Take(st.Inputs());
+    const Change what = SetEvaluation(st, 3, 4, 1, 200 + (n++ % 50), false);
+    h.Record("evaluación", std::move(before), what, st.Inputs());
   }
-  state.counters["MB per step"] = static_cast<double>(InputBytes(st.Inputs())) / (1 << 20);
+  state.counters["KB per step"] =
+      static_cast<double>(h.Bytes()) / std::max(1, h.UndoCount()) / 1024;
+  state.counters["MB inputs"] = static_cast<double>(InputBytes(st.Inputs())) / (1 << 20);
 }
 BENCHMARK(BM_RecordStep)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,7 @@
 
 #include "analysis/promsort_window.h"
 #include "engine/sort.h"
+#include "files/problem_file.h"
 #include "shell/main_form.h"
 #include "shell/ui_seam.h"
 
@@ -201,6 +202,41 @@ class PromSortTest : public QObject {
     QVERIFY(win_->ProfilesGroup->button(1)->isChecked());
     QVERIFY(win_->DistanceGroup->button(1)->isChecked());
     QVERIFY(!win_->VisualSortVisible());
+  }
+
+  // Each edit of the window is one step of the one change path: named in
+  // "Deshacer", undone and redone to the same bytes, with the window following
+  // the store; a click that changes nothing records nothing.
+  void editsAreUndoSteps() {
+    const std::string original = FormatProblemFile(St());
+    const QString firstClass = win_->CLBClass->topLevelItem(0)->text(1);
+    ClickRadio(win_->OrderGroup, 0);  // ordered already
+    QCOMPARE(form_->Hist().UndoCount(), 0);
+    QVERIFY(Sess().IsSaved);
+    QVERIFY(!form_->ActUndo->isEnabled());
+
+    ClickRadio(win_->ProfilesGroup, 1);
+    win_->CLBClass->setCurrentItem(win_->CLBClass->topLevelItem(2));
+    QTest::mouseClick(win_->SBClassFirst, Qt::LeftButton);
+    QCOMPARE(form_->Hist().UndoCount(), 2);
+    QCOMPARE(form_->ActUndo->text(), QStringLiteral("Deshacer orden de las clases"));
+    const std::string edited = FormatProblemFile(St());
+    QVERIFY(edited != original);
+
+    form_->ActUndo->trigger();
+    QCOMPARE(form_->ActUndo->text(), QStringLiteral("Deshacer perfiles"));
+    form_->ActUndo->trigger();
+    QCOMPARE(FormatProblemFile(St()), original);
+    QVERIFY(Sess().IsSaved);
+    QVERIFY(win_->ProfilesGroup->button(0)->isChecked());
+    QCOMPARE(win_->CLBClass->topLevelItem(0)->text(1), firstClass);
+    CheckGridFollowsStore(1);
+
+    form_->ActRedo->trigger();
+    form_->ActRedo->trigger();
+    QCOMPARE(FormatProblemFile(St()), edited);
+    QVERIFY(!Sess().IsSaved);
+    QVERIFY(win_->ProfilesGroup->button(1)->isChecked());
   }
 
   void categoryMovedOutAndIn() {

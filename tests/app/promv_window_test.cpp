@@ -24,6 +24,7 @@
 #include "analysis/promv_window.h"
 #include "engine/compute.h"
 #include "engine/promv.h"
+#include "files/problem_file.h"
 #include "model/defaults.h"
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
@@ -231,6 +232,40 @@ class PromVWindowTest : public QObject {
     QCOMPARE(form.St().NConstraints2, 49);
     QCOMPARE(Cell(w->IPModel, 4, 1), QStringLiteral("cinco"));
     QCOMPARE(w->IPModel->rowCount(), 50);
+  }
+
+  // The window's edits are steps of the one change path: undone and redone
+  // to the same bytes from the main window's commands, the window refilled
+  // from the store; an edit that changes nothing records nothing.
+  void editsAreUndoSteps() {
+    TMyMainForm& form = Form();
+    PromVWindow* w = Open();
+    const std::string original = FormatProblemFile(form.St());
+    w->ComboChange(w->IPModel->RelationCol(), 3, form.St().Constraints[3].LGE + 1);  // as it is
+    w->CheckBoxClick(1, 3);  // not the active box
+    QCOMPARE(form.Hist().UndoCount(), 0);
+    QVERIFY(form.Sess().IsSaved);
+
+    const int a = w->IPModel->ActionAt(3);
+    QVERIFY(w->CellValidate(3, 3, QStringLiteral("31000")));
+    QTest::mouseClick(w->BtAddCst, Qt::LeftButton);
+    TypeInBox(w->EdMax, "4");
+    QCOMPARE(form.Hist().UndoCount(), 3);
+    QCOMPARE(form.ActUndo->text(), QStringLiteral("Deshacer máximo"));
+    const std::string edited = FormatProblemFile(form.St());
+
+    while (form.ActUndo->isEnabled()) form.ActUndo->trigger();
+    QCOMPARE(FormatProblemFile(form.St()), original);
+    QVERIFY(form.Sess().IsSaved);
+    QCOMPARE(w->IPModel->rowCount(), 4);
+    QCOMPARE(w->EdMax->value(), 2);
+    QCOMPARE(Cell(w->IPModel, 3, 3), QString::fromStdString(FormatFixed(form.St().Constraints[3].A[a], 2, form.NumberFormat())));
+
+    while (form.ActRedo->isEnabled()) form.ActRedo->trigger();
+    QCOMPARE(FormatProblemFile(form.St()), edited);
+    QCOMPARE(w->IPModel->rowCount(), 5);
+    QCOMPARE(w->EdMax->value(), 4);
+    QCOMPARE(form.St().Constraints[3].A[a], 31000.0);
   }
 
   void numberBoxesFollowEachOther() {

@@ -256,10 +256,10 @@ TEST(ChangeKinds, RefusalsChangeNothing) {
 // What a recorded step replays: an operation and its caption.
 Change Apply(History& h, Store& st, const std::string& caption,
              const std::function<Change(Store&)>& op) {
-  ProblemInputs before = st.Inputs();
+  InputSnapshot before = h.Take(st.Inputs());
   const Change change = op(st);
   if (!change) return change;
-  h.Record(caption, std::move(before), change);
+  h.Record(caption, std::move(before), change, st.Inputs());
   ComputeAfterChange(st, change);
   return change;
 }
@@ -319,13 +319,44 @@ TEST(History, TheCapsDropTheOldestSteps) {
   EXPECT_EQ(st.Cells[FlatIndex(st, 1, 1, 1)].Value, 102);  // steps 1 and 2 are gone
   EXPECT_EQ(h.RedoCaption(), "paso 3");
 
-  // By bytes: room for two copies of these inputs.
+  // By bytes: room for two steps of this kind.
+  History one;
+  one.Clear(st.Inputs());
+  Apply(one, st, "paso", [](Store& s) { return SetEvaluation(s, 1, 2, 1, 50, false); });
+  const std::size_t step = one.Bytes();
   History small;
-  small.SetLimits(History::kMaxSteps, 2 * InputBytes(st.Inputs()) + 100);
+  small.Clear(st.Inputs());
+  small.SetLimits(History::kMaxSteps, 2 * step + 50);
   for (int i = 1; i <= 4; ++i)
     Apply(small, st, "paso", [i](Store& s) { return SetEvaluation(s, 1, 2, 1, i, false); });
   EXPECT_EQ(small.UndoCount(), 2);
-  EXPECT_LE(small.Bytes(), 2 * InputBytes(st.Inputs()) + 100);
+  EXPECT_LE(small.Bytes(), 2 * step + 50);
+}
+
+// A step shares every chunk its change left alone: a typed evaluation on a
+// big problem keeps one chunk of cells, not the problem; undo and redo put
+// back exactly what was there, the tables the step did not touch included.
+TEST(History, StepsShareWhatTheyDidNotChange) {
+  Store st;
+  NewProblem(st, 1000, 100, 1);
+  Compute(st, -1, -1);
+  History h;
+  h.Clear(st.Inputs());
+  const std::string original = FormatProblemFile(st);
+  Apply(h, st, "evaluación", [](Store& s) { return SetEvaluation(s, 3, 500, 1, 7, false); });
+  EXPECT_LT(h.Bytes(), InputBytes(st.Inputs()) / 20);
+  const std::string edited = FormatProblemFile(st);
+  // A change made behind the history's back belongs to the state the undo
+  // leaves: undo puts back the inputs before the step, redo brings both.
+  st.Actions[2].Name = "renombrada";
+  const std::string renamed = FormatProblemFile(st);
+  ComputeAfterChange(st, h.Undo(st));
+  EXPECT_EQ(FormatProblemFile(st), original);
+  EXPECT_TRUE(MatchesFullCompute(st));
+  ComputeAfterChange(st, h.Redo(st));
+  EXPECT_EQ(FormatProblemFile(st), renamed);
+  EXPECT_NE(renamed, edited);
+  EXPECT_TRUE(MatchesFullCompute(st));
 }
 
 // A long random sequence: after every step the store equals a full

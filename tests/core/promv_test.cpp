@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
+#include "doc/recompute.h"
 #include "engine/promv.h"
 #include "engine_fixture.h"
+#include "files/problem_file.h"
 #include "model/defaults.h"
 #include "model/editing.h"
 
@@ -318,7 +321,9 @@ TEST(PromVSelection, ComparisonIsEvaluatedExactly) {
 TEST(PromVEdits, AddAndDeleteConstraints) {
   Store st = FlowStore({0.4, 0.3});
   st.PromVDirty = false;
-  ASSERT_TRUE(AddConstraint(st));
+  const Change added = AddConstraint(st);
+  ASSERT_EQ(added.Kind, ChangeKind::Selection);
+  ComputeAfterChange(st, added);  // the optimum is sought again
   const TConstraint& k = st.Constraints[3];
   EXPECT_EQ(k.Name, "restricci\xC3\xB3n 3");
   EXPECT_EQ(k.LGE, 1);
@@ -339,6 +344,57 @@ TEST(PromVEdits, AddAndDeleteConstraints) {
   EXPECT_EQ(st.NConstraints2, 49);
 }
 
+// Each edit of a user constraint changes what it names; a request outside
+// the user constraints, not finite, or for the value already there is
+// refused with the problem byte for byte as it was.
+TEST(PromVEdits, ConstraintEditsRefuseWithoutChanging) {
+  Store st = FlowStore({0.4, 0.3, 0.2});
+  ASSERT_TRUE(AddConstraint(st));
+  ConstraintTexts texts{"Presupuesto", "P", "Costes", false};
+  struct Case {
+    const char* what;
+    std::function<Change(Store&)> op;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"coefficient", [](Store& x) { return SetConstraintValue(x, 3, 2, 7.5); }, true},
+      {"same coefficient", [](Store& x) { return SetConstraintValue(x, 3, 2, 7.5); }, false},
+      {"right-hand side", [](Store& x) { return SetConstraintValue(x, 3, 0, 12); }, true},
+      {"NaN", [](Store& x) { return SetConstraintValue(x, 3, 1, NAN); }, false},
+      {"infinity", [](Store& x) { return SetConstraintValue(x, 3, 0, INFINITY); }, false},
+      {"no such action", [](Store& x) { return SetConstraintValue(x, 3, 4, 1); }, false},
+      {"cardinality row", [](Store& x) { return SetConstraintValue(x, 2, 1, 5); }, false},
+      {"no such row", [](Store& x) { return SetConstraintValue(x, 4, 1, 5); }, false},
+      {"relation", [](Store& x) { return SetConstraintRelation(x, 3, -1); }, true},
+      {"same relation", [](Store& x) { return SetConstraintRelation(x, 3, -1); }, false},
+      {"no relation", [](Store& x) { return SetConstraintRelation(x, 3, 2); }, false},
+      {"inactive", [](Store& x) { return SetConstraintActive(x, 3, false); }, true},
+      {"inactive again", [](Store& x) { return SetConstraintActive(x, 3, false); }, false},
+      {"texts", [&](Store& x) { return SetConstraintTexts(x, 3, texts); }, true},
+      {"same texts", [&](Store& x) { return SetConstraintTexts(x, 3, texts); }, false},
+      {"texts of row 1", [&](Store& x) { return SetConstraintTexts(x, 1, texts); }, false},
+      {"delete row 2", [](Store& x) { return DeleteConstraint(x, 2); }, false},
+      {"minimum", [](Store& x) { return SetSelectionMin(x, 2); }, true},
+      {"same minimum", [](Store& x) { return SetSelectionMin(x, 2); }, false},
+  };
+  for (const Case& c : cases) {
+    const std::string before = FormatProblemFile(st);
+    const Change r = c.op(st);
+    EXPECT_EQ(static_cast<bool>(r), c.accepted) << c.what;
+    if (c.accepted) {
+      EXPECT_EQ(r.Kind, ChangeKind::Selection) << c.what;
+      EXPECT_NE(FormatProblemFile(st), before) << c.what;
+    } else {
+      EXPECT_EQ(FormatProblemFile(st), before) << c.what;
+    }
+  }
+  EXPECT_EQ(st.Constraints[3].A[2], 7.5);
+  EXPECT_EQ(st.Constraints[3].B, 12);
+  EXPECT_EQ(st.Constraints[3].LGE, -1);
+  EXPECT_EQ(st.Constraints[3].Name, "Presupuesto");
+  EXPECT_FALSE(st.Constraints[3].Active);
+}
+
 TEST(PromVEdits, MinAndMaxFollowEachOther) {
   struct Case {
     bool setMin;
@@ -356,11 +412,12 @@ TEST(PromVEdits, MinAndMaxFollowEachOther) {
     Store st = FlowStore({0.1, 0.2, 0.3, 0.4, 0.5});
     st.Constraints[1].B = c.min0;
     st.Constraints[2].B = c.max0;
-    MinMax r = c.setMin ? SetSelectionMin(st, c.value) : SetSelectionMax(st, c.value);
-    EXPECT_EQ(r.min, c.min);
-    EXPECT_EQ(r.max, c.max);
+    const Change r = c.setMin ? SetSelectionMin(st, c.value) : SetSelectionMax(st, c.value);
+    EXPECT_EQ(r.Kind, ChangeKind::Selection);
     EXPECT_EQ(st.Constraints[1].B, c.min);
     EXPECT_EQ(st.Constraints[2].B, c.max);
+    // The same request again changes nothing: refused.
+    EXPECT_FALSE(c.setMin ? SetSelectionMin(st, c.value) : SetSelectionMax(st, c.value));
   }
 }
 

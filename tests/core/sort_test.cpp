@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -267,6 +268,64 @@ Store RandomSortStore(unsigned seed) {
     }
   Compute(st, -1, -1);
   return st;
+}
+
+// The sort window's edits: each is a Sorting change whose recomputation
+// (RefreshSort) leaves the sorting a full computation gives; the same value
+// again, or an index outside the table, is refused and changes nothing.
+TEST(SortEdits, RecomputeAsTheFullComputationOrRefuse) {
+  struct Case {
+    const char* what;
+    std::function<Change(Store&)> op;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"class moved", [](Store& st) { return MoveSortClass(st, 0, 2); }, true},
+      {"class onto itself", [](Store& st) { return MoveSortClass(st, 1, 1); }, false},
+      {"no such class", [](Store& st) { return MoveSortClass(st, 0, 3); }, false},
+      {"unordered", [](Store& st) { return SetSortOrdered(st, false); }, true},
+      {"ordered already", [](Store& st) { return SetSortOrdered(st, true); }, false},
+      {"central profiles", [](Store& st) { return SetSortLimitProfiles(st, false); }, true},
+      {"limiting already", [](Store& st) { return SetSortLimitProfiles(st, true); }, false},
+      {"distance Max", [](Store& st) {
+         st.SortLimitProfiles = false;
+         RefreshSort(st);
+         return SetSortDistance(st, 2);
+       }, true},
+      {"distance 3", [](Store& st) { return SetSortDistance(st, 3); }, false},
+      {"distance as it is", [](Store& st) { return SetSortDistance(st, st.SortDistance); }, false},
+      {"category not sorted", [](Store& st) { return SetCategorySorted(st, kSortCat, false); }, true},
+      {"profiles sorted", [](Store& st) { return SetCategorySorted(st, kLowCat, true); }, true},
+      {"sorted already", [](Store& st) { return SetCategorySorted(st, kSortCat, true); }, false},
+      {"no such category",
+       [](Store& st) { return SetCategorySorted(st, kMaxActCatId + 1, true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store st = RandomSortStore(7);
+    Store prepared = st;
+    const Change change = c.op(st);
+    if (!c.accepted) {
+      EXPECT_FALSE(change);
+      c.op(prepared);  // what the case's own preparation leaves
+      EXPECT_EQ(FormatProblemFile(st), FormatProblemFile(prepared));
+      continue;
+    }
+    ASSERT_EQ(change.Kind, ChangeKind::Sorting);
+    ComputeAfterChange(st, change);
+    Store full = st;
+    Compute(full, -1, -1);
+    ASSERT_EQ(st.SortRes.size(), full.SortRes.size());
+    for (std::size_t i = 0; i < st.SortRes.size(); ++i) {
+      const TSortCell &a = st.SortRes[i], &b = full.SortRes[i];
+      EXPECT_EQ(a.Assigned, b.Assigned) << i;
+      EXPECT_EQ(a.SortLow, b.SortLow) << i;
+      EXPECT_EQ(a.SortHigh, b.SortHigh) << i;
+      EXPECT_EQ(std::memcmp(a.SortDist.data(), b.SortDist.data(), sizeof(a.SortDist)), 0) << i;
+    }
+    EXPECT_EQ(st.ProfileActs, full.ProfileActs);
+    EXPECT_EQ(st.SortPhi, full.SortPhi);
+  }
 }
 
 TEST(SortAssign, StoredResultsEqualAFreshAssignmentBitForBit) {

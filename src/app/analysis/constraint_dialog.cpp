@@ -10,8 +10,8 @@
 
 namespace orv {
 
-ConstraintDialog::ConstraintDialog(TConstraint& k, std::function<void()> changed, QWidget* parent)
-    : QDialog(parent), k_(k), changed_(std::move(changed)) {
+ConstraintDialog::ConstraintDialog(ConstraintTexts& k, QWidget* parent)
+    : QDialog(parent), k_(k) {
   setObjectName(QStringLiteral("TFConstraint"));
   setWindowTitle(QStringLiteral("Restricción"));
   setModal(true);
@@ -29,25 +29,17 @@ ConstraintDialog::ConstraintDialog(TConstraint& k, std::function<void()> changed
   close->setObjectName(QStringLiteral("BtClose"));
   close->setDefault(true);
 
-  // Each change goes into the record at once, as the user makes it.
-  auto after = [this] {
-    if (changed_) changed_();
-  };
-  connect(EdName, &QLineEdit::textEdited, this, [this, after](const QString& t) {
+  connect(EdName, &QLineEdit::textEdited, this, [this](const QString& t) {
     k_.Name = t.toStdString();
-    after();
   });
-  connect(EdShort, &QLineEdit::textEdited, this, [this, after](const QString& t) {
+  connect(EdShort, &QLineEdit::textEdited, this, [this](const QString& t) {
     k_.Short = t.toStdString();
-    after();
   });
-  connect(MemDesc, &QPlainTextEdit::textChanged, this, [this, after] {
+  connect(MemDesc, &QPlainTextEdit::textChanged, this, [this] {
     k_.Desc = MemDesc->toPlainText().toStdString();
-    after();
   });
-  connect(CBActive, &QCheckBox::toggled, this, [this, after](bool on) {
+  connect(CBActive, &QCheckBox::toggled, this, [this](bool on) {
     k_.Active = on;
-    after();
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 

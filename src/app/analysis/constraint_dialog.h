@@ -1,11 +1,11 @@
 // "Restricción": name, short name, description and activity of one
-// PROMETHEE V constraint, each written into the record as it changes.
+// PROMETHEE V constraint. The dialog edits a plain copy; the window applies
+// it to the problem, as one change, when the dialog closes.
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
-#include "model/store.h"
+#include "engine/promv.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -16,8 +16,8 @@ namespace orv {
 class ConstraintDialog : public QDialog {
   Q_OBJECT
  public:
-  // changed runs after every change written into k.
-  ConstraintDialog(TConstraint& k, std::function<void()> changed, QWidget* parent = nullptr);
+  // Every edit goes into texts at once.
+  ConstraintDialog(ConstraintTexts& texts, QWidget* parent = nullptr);
 
   QLineEdit* EdName = nullptr;
   QLineEdit* EdShort = nullptr;
@@ -25,8 +25,7 @@ class ConstraintDialog : public QDialog {
   QCheckBox* CBActive = nullptr;
 
  private:
-  TConstraint& k_;
-  std::function<void()> changed_;
+  ConstraintTexts& k_;
 };
 
 }  // namespace orv

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "doc/recompute.h"
 #include "engine/sort.h"
 #include "views/paint_support.h"
 
@@ -349,7 +350,10 @@ void TFPromSort::showEvent(QShowEvent* e) {
   TFPicture::showEvent(e);
 }
 
-void TFPromSort::RedrawFromMain() { FormShow(); }
+void TFPromSort::RedrawFromMain() {
+  // The window's own edit refreshes what it changed when it returns.
+  if (!editing_) FormShow();
+}
 
 void TFPromSort::SetRadios() {
   Check(OrderGroup, st_.SortOrdered ? 0 : 1);
@@ -432,29 +436,38 @@ void TFPromSort::Refresh() {
   SortGrid->setColumnWidth(0, 100);
 }
 
-void TFPromSort::Change(const std::function<void(Store&)>& edit) {
-  edit(st_);
-  if (OnChanged) OnChanged();
-  Refresh();
+bool TFPromSort::Edit(const QString& caption, const EditOperation& op) {
+  editing_ = true;
+  bool done = false;
+  if (ApplyChange) {
+    done = ApplyChange(caption, op);
+  } else if (const Change change = op(st_)) {
+    ComputeAfterChange(st_, change);
+    done = true;
+  }
+  editing_ = false;
+  if (done) Refresh();
+  return done;
 }
 
 void TFPromSort::RGOrderClick(int item) {
-  Change([item](Store& st) {
-    st.SortOrdered = item == 0;
-    // Unordered classes have no limits between them.
-    if (!st.SortOrdered) st.SortLimitProfiles = false;
-  });
+  Edit(QStringLiteral("clases ordenadas"),
+       [item](Store& st) { return SetSortOrdered(st, item == 0); });
   SetRadios();
   SetEnabling();
 }
 
 void TFPromSort::RGProfilesClick(int item) {
-  Change([item](Store& st) { st.SortLimitProfiles = item == 0; });
+  Edit(QStringLiteral("perfiles"),
+       [item](Store& st) { return SetSortLimitProfiles(st, item == 0); });
+  SetRadios();
   SetEnabling();
 }
 
 void TFPromSort::RGDistanceClick(int item) {
-  Change([item](Store& st) { st.SortDistance = std::clamp(item, 0, 2); });
+  Edit(QStringLiteral("distancia"),
+       [item](Store& st) { return SetSortDistance(st, std::clamp(item, 0, 2)); });
+  SetRadios();
 }
 
 void TFPromSort::MoveClass(int to) {
@@ -463,7 +476,9 @@ void TFPromSort::MoveClass(int to) {
   const int from = CLBClass->indexOfTopLevelItem(it);
   to = std::clamp(to, 0, st_.LastClass);
   if (from < 0 || from == to) return;
-  Change([from, to](Store& st) { MoveSortClass(st, from, to); });
+  if (!Edit(QStringLiteral("orden de las clases"),
+            [from, to](Store& st) { return MoveSortClass(st, from, to); }))
+    return;
   FormShow();
   FillClasses(to);
 }
@@ -489,7 +504,8 @@ void TFPromSort::SBOutClick() {
   QListWidgetItem* it = LBin->currentItem();
   if (!it) return;
   const int k = it->data(Qt::UserRole).toInt();
-  Change([k](Store& st) { st.ActCats[k].ToSort = false; });
+  Edit(QStringLiteral("categorías a clasificar"),
+       [k](Store& st) { return SetCategorySorted(st, k, false); });
   FormShow();
   PageControl->setCurrentIndex(1);
 }
@@ -498,7 +514,8 @@ void TFPromSort::SBInClick() {
   QListWidgetItem* it = LBout->currentItem();
   if (!it) return;
   const int k = it->data(Qt::UserRole).toInt();
-  Change([k](Store& st) { st.ActCats[k].ToSort = true; });
+  Edit(QStringLiteral("categorías a clasificar"),
+       [k](Store& st) { return SetCategorySorted(st, k, true); });
   FormShow();
   PageControl->setCurrentIndex(1);
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/sort_geometry.h"
 #include "files/number_format.h"
+#include "shell/eval_model.h"
 #include "views/picture_window.h"
 
 class QButtonGroup;
@@ -66,8 +67,9 @@ class TFPromSort : public TFPicture {
   // Sorted again through the fast path, selected action, picture and grid.
   void Refresh();
 
-  // Told after the window changed a setting kept with the problem.
-  std::function<void()> OnChanged;
+  // Runs the window's edits of the problem through the shell's change path;
+  // false when refused. Unset, the window edits and re-sorts the store itself.
+  std::function<bool(const QString& caption, const EditOperation& op)> ApplyChange;
 
   // Handlers, public so that the tests do what a person does.
   void RGOrderClick(int item);
@@ -108,9 +110,9 @@ class TFPromSort : public TFPicture {
   void showEvent(QShowEvent* e) override;
 
  private:
-  // The one way the window changes the problem: the edit, the fast re-sort,
-  // the shell told, the window refreshed.
-  void Change(const std::function<void(Store&)>& edit);
+  // The one way the window changes the problem: the edit through the shell
+  // (which re-sorts), then the window refreshed. False when refused.
+  bool Edit(const QString& caption, const EditOperation& op);
   void MoveClass(int to);
   void SetRadios();
   void SetEnabling();
@@ -121,6 +123,7 @@ class TFPromSort : public TFPicture {
 
   Store& st_;
   SortPictureState state_;
+  bool editing_ = false;  // the shell's refresh waits for the window's own
 };
 
 }  // namespace orv

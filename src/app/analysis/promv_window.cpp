@@ -20,6 +20,7 @@
 #include "analysis/constraint_dialog.h"
 #include "analysis/frozen_grid.h"
 #include "analysis/promv_models.h"
+#include "doc/recompute.h"
 #include "shell/eval_delegate.h"
 #include "shell/ui_seam.h"
 
@@ -200,6 +201,7 @@ PromVWindow::~PromVWindow() {
 // ---------------------------------------------------------------- filling
 
 void PromVWindow::FormShow() {
+  if (editing_) return;
   DropSolve();
   {
     QSignalBlocker block(PCPr5);
@@ -229,37 +231,37 @@ void PromVWindow::SetBoxes() {
 
 // ---------------------------------------------------------------- edits
 
-void PromVWindow::Edit(const QString& caption, const std::function<void()>& op) {
+bool PromVWindow::Edit(const QString& caption, const EditOperation& op) {
   // A change of the problem makes a running search pointless.
   DropSolve();
-  auto run = [this, &op] {
-    op();
-    st_.PromVDirty = true;
-  };
-  if (apply_) apply_(caption, run);
-  else run();
+  // The shell's refresh after the change must not refill the grid being
+  // edited: the window redraws what changed itself.
+  editing_ = true;
+  bool done = false;
+  if (apply_) {
+    done = apply_(caption, op);
+  } else if (const Change change = op(st_)) {
+    ComputeAfterChange(st_, change);
+    done = true;
+  }
+  editing_ = false;
+  return done;
 }
 
 void PromVWindow::EdMinChange(int value) {
-  MinMax r{};
-  Edit(QStringLiteral("Mínimo"), [&] { r = SetSelectionMin(st_, value); });
-  QSignalBlocker bMin(EdMin), bMax(EdMax);
-  EdMin->setValue(r.min);
-  EdMax->setValue(r.max);
+  Edit(QStringLiteral("mínimo"), [value](Store& st) { return SetSelectionMin(st, value); });
+  SetBoxes();  // what was stored, the other bound included
 }
 
 void PromVWindow::EdMaxChange(int value) {
-  MinMax r{};
-  Edit(QStringLiteral("Máximo"), [&] { r = SetSelectionMax(st_, value); });
-  QSignalBlocker bMin(EdMin), bMax(EdMax);
-  EdMin->setValue(r.min);
-  EdMax->setValue(r.max);
+  Edit(QStringLiteral("máximo"), [value](Store& st) { return SetSelectionMax(st, value); });
+  SetBoxes();
 }
 
 void PromVWindow::BtAddCstClick() {
   if (st_.NConstraints >= kMaxConstraints) return;
-  Edit(QStringLiteral("Adicionar restricción"), [this] { AddConstraint(st_); });
-  IPModel->Reset();
+  if (Edit(QStringLiteral("adicionar restricción"), [](Store& st) { return AddConstraint(st); }))
+    IPModel->Reset();
 }
 
 void PromVWindow::BtDelCstClick() {
@@ -268,7 +270,9 @@ void PromVWindow::BtDelCstClick() {
   const QString question = QStringLiteral("Eliminar restricción \"") +
                            Q(st_.Constraints[r].Name) + QStringLiteral("\". Confirmar");
   if (!Ui().ConfirmPlain(this, QStringLiteral("Confirmar"), question)) return;
-  Edit(QStringLiteral("Eliminar restricción"), [this, r] { DeleteConstraint(st_, r); });
+  if (!Edit(QStringLiteral("eliminar restricción"),
+            [r](Store& st) { return DeleteConstraint(st, r); }))
+    return;
   if (selectedRow_ > st_.NConstraints) selectedRow_ = 0;
   IPModel->Reset();
 }
@@ -279,11 +283,9 @@ bool PromVWindow::CellValidate(int col, int row, const QString& text) {
   if (!a && col != IPModel->RhsCol()) return false;
   double v = 0;
   if (!ParseNumber(text.trimmed().toStdString(), fmt_, v) || !std::isfinite(v)) return false;
-  Edit(QStringLiteral("Restricción"), [&] {
-    TConstraint& k = st_.Constraints[row];
-    if (a) k.A[a] = v;
-    else k.B = v;
-  });
+  // The same value again is no change, and no refusal either.
+  Edit(QStringLiteral("restricción"),
+       [row, a, v](Store& st) { return SetConstraintValue(st, row, a, v); });
   IPModel->RedrawRow(row);
   return true;
 }
@@ -291,25 +293,29 @@ bool PromVWindow::CellValidate(int col, int row, const QString& text) {
 void PromVWindow::ComboChange(int col, int row, int index) {
   if (row < 3 || row > st_.NConstraints || col != IPModel->RelationCol()) return;
   if (index < 0 || index > 2) return;
-  Edit(QStringLiteral("Restricción"), [&] { st_.Constraints[row].LGE = index - 1; });
+  Edit(QStringLiteral("restricción"),
+       [row, index](Store& st) { return SetConstraintRelation(st, row, index - 1); });
   IPModel->RedrawRow(row);
 }
 
 void PromVWindow::CheckBoxClick(int col, int row) {
   if (col != 0 || row < 3 || row > st_.NConstraints) return;
-  Edit(QStringLiteral("Restricción"),
-       [&] { st_.Constraints[row].Active = !st_.Constraints[row].Active; });
+  const bool on = !st_.Constraints[row].Active;
+  Edit(QStringLiteral("restricción"),
+       [row, on](Store& st) { return SetConstraintActive(st, row, on); });
   IPModel->RedrawRow(row);
 }
 
 void PromVWindow::ButtonClick(int col, int row) {
   // Row 0's action buttons wait for the action dialog.
   if (col != 1 || row < 3 || row > st_.NConstraints) return;
-  ConstraintDialog dlg(st_.Constraints[row], [this, row] {
-    Edit(QStringLiteral("Restricción"), [] {});
-    IPModel->RedrawRow(row);
-  }, this);
+  const TConstraint& k = st_.Constraints[row];
+  ConstraintTexts texts{k.Name, k.Short, k.Desc, k.Active};
+  ConstraintDialog dlg(texts, this);
   Ui().Exec(dlg);
+  // What the dialog holds when it closes is one step.
+  Edit(QStringLiteral("restricción"),
+       [row, &texts](Store& st) { return SetConstraintTexts(st, row, texts); });
   IPModel->RedrawRow(row);
 }
 

@@ -38,13 +38,16 @@ class PromVWindow : public QWidget, public ConstraintEdits {
   Q_OBJECT
  public:
   // apply(caption, operation) runs an edit of the problem through the
-  // shell's change path (which marks the problem not saved).
-  using ApplyFn = std::function<void(const QString& caption, const std::function<void()>& op)>;
+  // shell's change path: recorded for undo, recomputed, marked not saved.
+  // False when the operation refused. Without one the window edits and
+  // recomputes the store itself.
+  using ApplyFn = std::function<bool(const QString& caption, const EditOperation& op)>;
   PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWidget* mainWindow);
   ~PromVWindow() override;
 
   // First tab, number boxes and constraint grid from the store; drops a
-  // running solve. The shell's refresh after every change.
+  // running solve. The shell's refresh after every change but the window's
+  // own edits, which redraw what they changed.
   void FormShow();
   bool Solving() const { return job_ != nullptr; }
 
@@ -95,7 +98,7 @@ class PromVWindow : public QWidget, public ConstraintEdits {
   void EdMinChange(int value);
   void EdMaxChange(int value);
   void SetBoxes();
-  void Edit(const QString& caption, const std::function<void()>& op);
+  bool Edit(const QString& caption, const EditOperation& op);
   void Solve();
   void Finished(const std::shared_ptr<Job>& job, const SelResult& result);
   void DropSolve();
@@ -116,6 +119,7 @@ class PromVWindow : public QWidget, public ConstraintEdits {
   };
   std::vector<Worker> workers_;
   int selectedRow_ = 0;  // a user constraint row, 0 for none
+  bool editing_ = false;  // an edit of this window is going through the shell
 };
 
 }  // namespace orv

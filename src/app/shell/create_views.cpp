@@ -35,12 +35,11 @@ W* AddWindow(AnalysisWindows& windows, WinId id, W* w, F refresh) {
   return w;
 }
 
-// How a window's own edit of the problem reaches the shell: the edit, then
-// the problem marked not saved with the status bar refreshed.
-PromVWindow::ApplyFn ShellApply(TMyMainForm& main) {
-  return [&main](const QString&, const std::function<void()>& op) {
-    op();
-    main.UpdateStatus(false);
+// How a window's own edit of the problem reaches the shell: the one change
+// path (undo step, recomputation, not saved, windows redrawn).
+auto ShellApply(TMyMainForm& main) {
+  return [&main](const QString& caption, const EditOperation& op) {
+    return main.Apply(caption, op);
   };
 }
 
@@ -78,7 +77,7 @@ void CreateAnalysisWindows(TMyMainForm& main) {
   walk->ApplyChange = [&main](const QString& caption, const EditOperation& op) {
     return main.Apply(caption, op);
   };
-  sort->OnChanged = [&main] { main.UpdateStatus(false); };
+  sort->ApplyChange = ShellApply(main);
 }
 
 }  // namespace orv

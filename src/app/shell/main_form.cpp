@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "engine/compute.h"
+#include "engine/sort.h"
 #include "doc/load.h"
 #include "doc/recompute.h"
 #include "files/problem_file.h"
@@ -470,10 +471,10 @@ void TMyMainForm::NotANumber(const QString& text) { Ui().ShowError(this, txt::No
 // ---------------------------------------------------------------- changes
 
 bool TMyMainForm::Apply(const QString& caption, const EditOperation& op) {
-  ProblemInputs before = st_.Inputs();
+  InputSnapshot before = history_.Take(st_.Inputs());
   const Change change = op(st_);
   if (!change) return false;
-  history_.Record(S(caption), std::move(before), change);
+  history_.Record(S(caption), std::move(before), change, st_.Inputs());
   AfterChange(change);
   return true;
 }
@@ -489,7 +490,8 @@ void TMyMainForm::RedoClick() {
 void TMyMainForm::AfterChange(const Change& change) {
   const Recomputation r = RecomputationFor(change);
   if (r.SizeFirst) SizeTables(st_);
-  if (r.Needed) Compute(r.WhichCrit, r.WhichSc);
+  if (r.SortOnly) RefreshSort(st_);
+  else if (r.Needed) Compute(r.WhichCrit, r.WhichSc);
   ses_.IsSaved = history_.Version() == ses_.SavedVersion;
   if (ses_.IsSaved) recovery_->Discard();
   else recovery_->Changed();
@@ -501,6 +503,9 @@ void TMyMainForm::AfterChange(const Change& change) {
     case ChangeKind::Structure:
       RebuildSheet(st_.CurrentTab);
       break;
+    case ChangeKind::Sorting:
+    case ChangeKind::Selection:
+      break;  // nothing the table shows
     case ChangeKind::Cell:
     case ChangeKind::Criterion:
     case ChangeKind::Names:
@@ -529,7 +534,7 @@ void TMyMainForm::UpdateUndoActions() {
 }
 
 void TMyMainForm::StartHistory(bool saved) {
-  history_.Clear();
+  history_.Clear(st_.Inputs());
   ses_.SavedVersion = saved ? history_.Version() : -1;
   ses_.IsSaved = saved;
   UpdateUndoActions();

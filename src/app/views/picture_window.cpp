@@ -1,12 +1,13 @@
 #include "views/picture_window.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QShowEvent>
+
+#include "views/locate_menu.h"
 
 namespace orv {
 
@@ -92,22 +93,10 @@ void TFPicture::Redraw() {
 }
 
 void TFPicture::RebuildLocateMenu() {
-  // Called from an item's own click: the old items go once it returns.
-  for (QAction* old : Locate1->actions()) {
-    Locate1->removeAction(old);
-    old->deleteLater();
-  }
-  if (locateGroup_) locateGroup_->deleteLater();
-  locateGroup_ = new QActionGroup(this);
-  locateGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (int a : LocateChoices()) {
-    const std::string& name = st_.Actions[static_cast<std::size_t>(a)].Name;
-    QAction* item = Locate1->addAction(QString::fromStdString(name));
-    item->setCheckable(true);
-    item->setChecked(a == located_);
-    item->setActionGroup(locateGroup_);
-    connect(item, &QAction::triggered, this, [this, a] { Allactions1Click(a); });
-  }
+  std::vector<LocateItem> items;
+  for (int a : LocateChoices())
+    items.push_back({a, QString::fromStdString(st_.Actions[static_cast<std::size_t>(a)].Name)});
+  FillLocateMenu(Locate1, items, located_, [this](int a) { Allactions1Click(a); });
 }
 
 void TFPicture::showEvent(QShowEvent* e) {

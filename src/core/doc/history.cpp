@@ -1,26 +1,191 @@
 #include "doc/history.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace orv {
 
 namespace {
+
 const std::string kNone;
+
+// Elements per chunk: a typed evaluation copies one chunk of cells (32 KB),
+// a renamed action one chunk of actions.
+constexpr std::size_t kCellChunk = 2048;
+constexpr std::size_t kActionChunk = 128;
+constexpr std::size_t kCriterionChunk = 16;
+constexpr std::size_t kRecordChunk = 1;  // constraints and presets: 80 KB each
+
+// How an element of the store is kept and compared: by value, except a cell,
+// whose flows are results.
+template <typename T>
+bool Same(const T& now, const T& kept) {
+  return now == kept;
+}
+bool Same(const TEvalCell& now, const CellInput& kept) {
+  // Bit for bit: -0 and 0 write differently, and a NaN equals itself here.
+  return std::bit_cast<std::uint64_t>(now.Value) == std::bit_cast<std::uint64_t>(kept.Value) &&
+         now.Missing == kept.Missing;
 }
 
-void History::Record(std::string caption, ProblemInputs&& before, const Change& what) {
+template <typename T>
+const T& Kept(const T& now) {
+  return now;
+}
+CellInput Kept(const TEvalCell& now) { return {now.Value, now.Missing}; }
+
+template <typename T>
+void Put(T& to, const T& kept) {
+  to = kept;
+}
+void Put(TEvalCell& to, const CellInput& kept) {
+  to.Value = kept.Value;
+  to.Missing = kept.Missing;
+}
+void Put(TCriterion& to, const TCriterion& kept) {
+  // The statistics are results of the store's cells, recomputed for the change.
+  PerScen<TCritStat> stat = to.Stat;
+  to = kept;
+  to.Stat = stat;
+}
+
+std::size_t TextBytes(const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; }
+std::size_t Bytes(const CellInput&) { return 0; }
+std::size_t Bytes(const TAction& a) {
+  return TextBytes(a.Name) + TextBytes(a.Desc) + TextBytes(a.Short) + TextBytes(a.Pic) +
+         TextBytes(a.Address);
+}
+std::size_t Bytes(const TCriterion& c) {
+  return TextBytes(c.Name) + TextBytes(c.Desc) + TextBytes(c.Short) + TextBytes(c.UnitCrit) +
+         TextBytes(c.CurrSt);
+}
+std::size_t Bytes(const TConstraint& k) {
+  return k.A.capacity() * sizeof(double) + TextBytes(k.Name) + TextBytes(k.Short) +
+         TextBytes(k.Desc);
+}
+std::size_t Bytes(const TPreset& p) { return p.W.capacity() * sizeof(double) + TextBytes(p.Name); }
+
+template <typename S>
+std::size_t ChunkBytes(const std::vector<S>& chunk) {
+  std::size_t n = sizeof(chunk) + chunk.capacity() * sizeof(S);
+  for (const S& s : chunk) n += Bytes(s);
+  return n;
+}
+
+// Makes table match data[0, n), copying only the chunks that differ.
+template <typename T, typename S>
+void SyncTable(SharedTable<S>& table, const T* data, std::size_t n, std::size_t per) {
+  const std::size_t chunks = (n + per - 1) / per;
+  table.Chunks.resize(chunks);
+  table.Size = n;
+  for (std::size_t c = 0; c < chunks; ++c) {
+    const std::size_t lo = c * per, len = std::min(n, lo + per) - lo;
+    auto& chunk = table.Chunks[c];
+    bool same = chunk && chunk->size() == len;
+    for (std::size_t i = 0; same && i < len; ++i) same = Same(data[lo + i], (*chunk)[i]);
+    if (same) continue;
+    auto fresh = std::make_shared<std::vector<S>>();
+    fresh->reserve(len);
+    for (std::size_t i = 0; i < len; ++i) fresh->push_back(Kept(data[lo + i]));
+    chunk = std::move(fresh);
+  }
+}
+
+// Writes into data the chunks of from that the store (equal to mirror) lacks.
+template <typename T, typename S>
+void RestoreTable(T* data, const SharedTable<S>& from, const SharedTable<S>& mirror,
+                  std::size_t per) {
+  for (std::size_t c = 0; c < from.Chunks.size(); ++c) {
+    if (c < mirror.Chunks.size() && mirror.Chunks[c] == from.Chunks[c]) continue;
+    const std::vector<S>& chunk = *from.Chunks[c];
+    for (std::size_t i = 0; i < chunk.size(); ++i) Put(data[c * per + i], chunk[i]);
+  }
+}
+
+template <typename S>
+std::size_t OwnTableBytes(const SharedTable<S>& table, const SharedTable<S>& mirror) {
+  std::size_t n = table.Chunks.capacity() * sizeof(table.Chunks[0]);
+  for (std::size_t c = 0; c < table.Chunks.size(); ++c)
+    if (c >= mirror.Chunks.size() || mirror.Chunks[c] != table.Chunks[c])
+      n += ChunkBytes(*table.Chunks[c]);
+  return n;
+}
+
+// The big tables of in, moved aside while the rest is copied or replaced.
+struct Tables {
+  std::vector<TEvalCell> Cells;
+  std::vector<TAction> Actions;
+  std::vector<TCriterion> Criteria;
+  std::vector<TConstraint> Constraints;
+  std::array<TPreset, kNumPresets + 1> Presets;
+
+  explicit Tables(ProblemInputs& in)
+      : Cells(std::move(in.Cells)),
+        Actions(std::move(in.Actions)),
+        Criteria(std::move(in.Criteria)),
+        Constraints(std::move(in.Constraints)),
+        Presets(std::move(in.Presets)) {
+    in.Cells.clear();
+    in.Actions.clear();
+    in.Criteria.clear();
+    in.Constraints.clear();
+    for (TPreset& p : in.Presets) p = TPreset{std::string(), VecA()};
+  }
+  void PutBack(ProblemInputs& in) {
+    in.Cells = std::move(Cells);
+    in.Actions = std::move(Actions);
+    in.Criteria = std::move(Criteria);
+    in.Constraints = std::move(Constraints);
+    in.Presets = std::move(Presets);
+  }
+};
+
+ProblemInputs RestOf(ProblemInputs& in) {
+  Tables aside(in);
+  ProblemInputs rest(in);
+  aside.PutBack(in);
+  return rest;
+}
+
+}  // namespace
+
+void History::Sync(const ProblemInputs& in) {
+  SyncTable(mirror_.Cells, in.Cells.data(), in.Cells.size(), kCellChunk);
+  SyncTable(mirror_.Actions, in.Actions.data(), in.Actions.size(), kActionChunk);
+  SyncTable(mirror_.Criteria, in.Criteria.data(), in.Criteria.size(), kCriterionChunk);
+  SyncTable(mirror_.Constraints, in.Constraints.data(), in.Constraints.size(), kRecordChunk);
+  SyncTable(mirror_.Presets, in.Presets.data(), in.Presets.size(), kRecordChunk);
+}
+
+InputSnapshot History::Take(ProblemInputs& in) {
+  Sync(in);
+  // Built in place: a default ProblemInputs would allocate full-size presets.
+  return InputSnapshot{RestOf(in), mirror_.Cells, mirror_.Actions, mirror_.Criteria,
+                       mirror_.Constraints, mirror_.Presets};
+}
+
+std::size_t History::OwnBytes(const InputSnapshot& snap) const {
+  return InputBytes(snap.Rest) + OwnTableBytes(snap.Cells, mirror_.Cells) +
+         OwnTableBytes(snap.Actions, mirror_.Actions) +
+         OwnTableBytes(snap.Criteria, mirror_.Criteria) +
+         OwnTableBytes(snap.Constraints, mirror_.Constraints) +
+         OwnTableBytes(snap.Presets, mirror_.Presets);
+}
+
+void History::Record(std::string caption, InputSnapshot&& before, const Change& what,
+                     ProblemInputs& after) {
   for (const Step& s : redo_) bytes_ -= s.Bytes;
   redo_.clear();
-  Step step;
-  step.Caption = std::move(caption);
-  step.Inputs = std::move(before);
-  step.What = what;
-  step.Bytes = InputBytes(step.Inputs) + step.Caption.size();
+  Sync(after);
+  undo_.push_back(Step{std::move(caption), std::move(before), what});
+  Step& step = undo_.back();
+  step.Bytes = OwnBytes(step.Inputs) + step.Caption.size();
   step.Before = version_;
   version_ = next_++;
   step.After = version_;
   bytes_ += step.Bytes;
-  undo_.push_back(std::move(step));
   Trim();
 }
 
@@ -44,9 +209,31 @@ Change History::Swap(Store& st, std::deque<Step>& from, std::deque<Step>& to, bo
   if (from.empty()) return {};
   Step step = std::move(from.back());
   from.pop_back();
-  std::swap(st.Inputs(), step.Inputs);
+  InputSnapshot now = Take(st.Inputs());  // the mirror is the store's tables now
+  InputSnapshot& back = step.Inputs;
+  {
+    Tables aside(st.Inputs());
+    st.Inputs() = std::move(back.Rest);
+    aside.PutBack(st.Inputs());
+  }
+  st.Cells.resize(back.Cells.Size);
+  st.Actions.resize(back.Actions.Size);
+  st.Criteria.resize(back.Criteria.Size);
+  st.Constraints.resize(back.Constraints.Size);
+  RestoreTable(st.Cells.data(), back.Cells, mirror_.Cells, kCellChunk);
+  RestoreTable(st.Actions.data(), back.Actions, mirror_.Actions, kActionChunk);
+  RestoreTable(st.Criteria.data(), back.Criteria, mirror_.Criteria, kCriterionChunk);
+  RestoreTable(st.Constraints.data(), back.Constraints, mirror_.Constraints, kRecordChunk);
+  RestoreTable(st.Presets.data(), back.Presets, mirror_.Presets, kRecordChunk);
+  mirror_.Cells = std::move(back.Cells);
+  mirror_.Actions = std::move(back.Actions);
+  mirror_.Criteria = std::move(back.Criteria);
+  mirror_.Constraints = std::move(back.Constraints);
+  mirror_.Presets = std::move(back.Presets);
+
   bytes_ -= step.Bytes;
-  step.Bytes = InputBytes(step.Inputs) + step.Caption.size();
+  step.Inputs = std::move(now);
+  step.Bytes = OwnBytes(step.Inputs) + step.Caption.size();
   bytes_ += step.Bytes;
   version_ = undo ? step.Before : step.After;
   Change what = step.What;
@@ -58,10 +245,12 @@ Change History::Undo(Store& st) { return Swap(st, undo_, redo_, true); }
 
 Change History::Redo(Store& st) { return Swap(st, redo_, undo_, false); }
 
-void History::Clear() {
+void History::Clear(ProblemInputs& in) {
   undo_.clear();
   redo_.clear();
   bytes_ = 0;
+  mirror_ = Mirror{};
+  Sync(in);
 }
 
 }  // namespace orv

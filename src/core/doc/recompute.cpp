@@ -1,6 +1,7 @@
 #include "doc/recompute.h"
 
 #include "engine/compute.h"
+#include "engine/sort.h"
 
 namespace orv {
 
@@ -8,24 +9,30 @@ Recomputation RecomputationFor(const Change& change) {
   switch (change.Kind) {
     case ChangeKind::None:
     case ChangeKind::Names:
+    case ChangeKind::Selection:
       return {};
+    case ChangeKind::Sorting:
+      return {true, false, true, 0, 0};
     case ChangeKind::Cell:
     case ChangeKind::Criterion:
-      return {true, false, change.Crit, change.Scen};
+      return {true, false, false, change.Crit, change.Scen};
     case ChangeKind::Weights:
     case ChangeKind::Activity:
-      return {true, false, 0, -1};
+      return {true, false, false, 0, -1};
     case ChangeKind::ActionActivity:
     case ChangeKind::Structure:
-      return {true, true, -1, -1};
+      return {true, true, false, -1, -1};
   }
-  return {true, true, -1, -1};
+  return {true, true, false, -1, -1};
 }
 
 void ComputeAfterChange(Store& st, const Change& change) {
   const Recomputation r = RecomputationFor(change);
+  // Every change of the inputs may move the PROMETHEE V optimum.
+  if (change) st.PromVDirty = true;
   if (r.SizeFirst) SizeTables(st);
-  if (r.Needed) Compute(st, r.WhichCrit, r.WhichSc);
+  if (r.SortOnly) RefreshSort(st);
+  else if (r.Needed) Compute(st, r.WhichCrit, r.WhichSc);
 }
 
 }  // namespace orv

@@ -6,6 +6,8 @@
 //   Weights, Activity        Compute(0, -1): no unicriterion flow changes
 //   ActionActivity,
 //   Structure                Compute(-1, -1), the tables sized first
+//   Sorting                  RefreshSort: no flow depends on the sort settings
+//   Selection                nothing (the optimum is sought when shown)
 #pragma once
 
 #include "model/change.h"
@@ -19,6 +21,7 @@ namespace orv {
 struct Recomputation {
   bool Needed = false;
   bool SizeFirst = false;
+  bool SortOnly = false;  // RefreshSort instead of Compute
   int WhichCrit = 0;
   int WhichSc = 0;
 };

@@ -434,8 +434,17 @@ SelResult SolveAndStoreSelection(Store& st, int s, const SelControl& control) {
   return r;
 }
 
-bool AddConstraint(Store& st) {
-  if (st.NConstraints >= kMaxConstraints || st.NConstraints < 2) return false;
+namespace {
+constexpr Change kSelection{ChangeKind::Selection};
+bool UserConstraint(const Store& st, int k) {
+  return k >= 3 && k <= st.NConstraints && k < static_cast<int>(st.Constraints.size());
+}
+// The same number, bit for bit (a NaN never reaches here).
+bool Same(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+}  // namespace
+
+Change AddConstraint(Store& st) {
+  if (st.NConstraints >= kMaxConstraints || st.NConstraints < 2) return {};
   const int m = st.NConstraints + 1;
   st.Constraints.resize(static_cast<std::size_t>(m) + 1);
   TConstraint& k = st.Constraints[m];
@@ -444,29 +453,64 @@ bool AddConstraint(Store& st) {
   k.Active = true;
   k.LGE = 1;
   st.NConstraints = st.NConstraints2 = m;
-  st.PromVDirty = true;
-  return true;
+  return kSelection;
 }
 
-bool DeleteConstraint(Store& st, int k) {
-  if (k < 3 || k > st.NConstraints || k >= static_cast<int>(st.Constraints.size())) return false;
+Change DeleteConstraint(Store& st, int k) {
+  if (!UserConstraint(st, k)) return {};
   st.Constraints.erase(st.Constraints.begin() + k);
   st.NConstraints = st.NConstraints2 = st.NConstraints - 1;
-  st.PromVDirty = true;
-  return true;
+  return kSelection;
+}
+
+Change SetConstraintValue(Store& st, int k, int a, double v) {
+  if (!UserConstraint(st, k) || !std::isfinite(v)) return {};
+  TConstraint& c = st.Constraints[k];
+  if (a < 0 || a > st.Na || a >= static_cast<int>(c.A.size())) return {};
+  double& field = a ? c.A[a] : c.B;
+  if (Same(field, v)) return {};
+  field = v;
+  return kSelection;
+}
+
+Change SetConstraintRelation(Store& st, int k, int lge) {
+  if (!UserConstraint(st, k) || lge < -1 || lge > 1 || st.Constraints[k].LGE == lge) return {};
+  st.Constraints[k].LGE = lge;
+  return kSelection;
+}
+
+Change SetConstraintActive(Store& st, int k, bool active) {
+  if (!UserConstraint(st, k) || st.Constraints[k].Active == active) return {};
+  st.Constraints[k].Active = active;
+  return kSelection;
+}
+
+Change SetConstraintTexts(Store& st, int k, const ConstraintTexts& texts) {
+  if (!UserConstraint(st, k)) return {};
+  TConstraint& c = st.Constraints[k];
+  if (c.Name == texts.Name && c.Short == texts.Short && c.Desc == texts.Desc &&
+      c.Active == texts.Active)
+    return {};
+  c.Name = texts.Name;
+  c.Short = texts.Short;
+  c.Desc = texts.Desc;
+  c.Active = texts.Active;
+  return kSelection;
 }
 
 namespace {
-MinMax StoreMinMax(Store& st, int min, int max) {
+Change StoreMinMax(Store& st, int min, int max) {
+  if (st.NConstraints < 2 || st.Constraints.size() < 3) return {};
+  if (Same(st.Constraints[1].B, min) && Same(st.Constraints[2].B, max)) return {};
   st.Constraints[1].B = min;
   st.Constraints[2].B = max;
-  st.PromVDirty = true;
-  return {min, max};
+  return kSelection;
 }
 int Rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
-MinMax SetSelectionMin(Store& st, int min) {
+Change SetSelectionMin(Store& st, int min) {
+  if (st.Constraints.size() < 3) return {};
   const int n = st.NaActive;
   int max = Rounded(st.Constraints[2].B);
   min = std::max(min, 1);
@@ -475,7 +519,8 @@ MinMax SetSelectionMin(Store& st, int min) {
   return StoreMinMax(st, min, max);
 }
 
-MinMax SetSelectionMax(Store& st, int max) {
+Change SetSelectionMax(Store& st, int max) {
+  if (st.Constraints.size() < 3) return {};
   int min = Rounded(st.Constraints[1].B);
   if (max < 1) min = max = 1;
   else if (max < min) min = max;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/change.h"
 #include "model/store.h"
 
 namespace orv {
@@ -105,17 +106,28 @@ void EvaluateComparison(Store& st);
 // BuildSelectionForm, SolveSelection and StoreSelection in one call.
 SelResult SolveAndStoreSelection(Store& st, int s, const SelControl& control = {});
 
-// Constraint edits. Each refuses (false) without changing anything.
+// Constraint edits. Each returns a Selection change (nothing to compute: the
+// optimum is sought again when shown) or refuses without changing anything:
+// an index outside the user constraints (3..NConstraints), a value that is
+// not finite, the value already there.
 // A new user constraint "restricción m": active, ">=", every coefficient 0.
-bool AddConstraint(Store& st);
-// Removes user constraint k (3..NConstraints); the ones above move down.
-bool DeleteConstraint(Store& st, int k);
-// Min and Max of the cardinality constraints with the window's rules; the
-// result is what was stored.
-struct MinMax {
-  int min, max;
+Change AddConstraint(Store& st);
+// Removes user constraint k; the ones above move down.
+Change DeleteConstraint(Store& st, int k);
+// Coefficient of action a in constraint k, or its right-hand side when a = 0.
+Change SetConstraintValue(Store& st, int k, int a, double v);
+// -1 "<=", 0 "=", 1 ">=".
+Change SetConstraintRelation(Store& st, int k, int lge);
+Change SetConstraintActive(Store& st, int k, bool active);
+// What the "Restricción" dialog edits.
+struct ConstraintTexts {
+  std::string Name, Short, Desc;
+  bool Active = true;
 };
-MinMax SetSelectionMin(Store& st, int min);
-MinMax SetSelectionMax(Store& st, int max);
+Change SetConstraintTexts(Store& st, int k, const ConstraintTexts& texts);
+// Min and Max of the cardinality constraints (1 and 2) with the window's
+// rules: the other bound follows, both stay within 1..the active actions.
+Change SetSelectionMin(Store& st, int min);
+Change SetSelectionMax(Store& st, int max);
 
 }  // namespace orv

@@ -379,15 +379,41 @@ void RefreshSort(Store& st) {
   ComputeSort(st);
 }
 
-bool MoveSortClass(Store& st, int from, int to) {
-  const int K = st.LastClass;
-  if (from < 0 || from > K || to < 0 || to > K || from == to) return false;
+Change MoveSortClass(Store& st, int from, int to) {
+  const int K = std::min(st.LastClass, kMaxClassId);
+  if (from < 0 || from > K || to < 0 || to > K || from == to) return {};
   auto first = st.Classes.begin();
   if (from < to)
     std::rotate(first + from, first + from + 1, first + to + 1);
   else
     std::rotate(first + to, first + from, first + from + 1);
-  return true;
+  return {ChangeKind::Sorting};
+}
+
+Change SetSortOrdered(Store& st, bool ordered) {
+  const bool limit = ordered && st.SortLimitProfiles;
+  if (st.SortOrdered == ordered && st.SortLimitProfiles == limit) return {};
+  st.SortOrdered = ordered;
+  st.SortLimitProfiles = limit;
+  return {ChangeKind::Sorting};
+}
+
+Change SetSortLimitProfiles(Store& st, bool limit) {
+  if (st.SortLimitProfiles == limit || (limit && !st.SortOrdered)) return {};
+  st.SortLimitProfiles = limit;
+  return {ChangeKind::Sorting};
+}
+
+Change SetSortDistance(Store& st, int distance) {
+  if (distance < 0 || distance > 2 || st.SortDistance == distance) return {};
+  st.SortDistance = distance;
+  return {ChangeKind::Sorting};
+}
+
+Change SetCategorySorted(Store& st, int cat, bool sorted) {
+  if (cat < 0 || cat > kMaxActCatId || st.ActCats[cat].ToSort == sorted) return {};
+  st.ActCats[cat].ToSort = sorted;
+  return {ChangeKind::Sorting};
 }
 
 }  // namespace orv

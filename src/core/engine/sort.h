@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "model/change.h"
 #include "model/store.h"
 
 namespace orv {
@@ -50,11 +51,20 @@ void ComputeSort(Store& st);
 // and the actions assigned again, without the full computation.
 void RefreshSort(Store& st);
 
+// The sort window's edits. Each returns a Sorting change (RefreshSort is the
+// recomputation), or refuses without changing anything when the value is the
+// one already there or out of range.
+//
 // Moves class record 'from' to index 'to' (0..LastClass), the records in
-// between shifting by one; RefreshSort then sorts again. The categories'
-// ProfID stay: the same profiles then bound another class position. False,
-// and nothing changes, when either index is outside the classes or they are
-// equal.
-bool MoveSortClass(Store& st, int from, int to);
+// between shifting by one. The categories' ProfID stay: the same profiles
+// then bound another class position.
+Change MoveSortClass(Store& st, int from, int to);
+// Ordered classes or not; unordered classes have no limiting profiles.
+Change SetSortOrdered(Store& st, bool ordered);
+Change SetSortLimitProfiles(Store& st, bool limit);
+// 0 Min, 1 Media, 2 Max.
+Change SetSortDistance(Store& st, int distance);
+// Whether the actions of category cat (0..kMaxActCatId) are sorted.
+Change SetCategorySorted(Store& st, int cat, bool sorted);
 
 }  // namespace orv

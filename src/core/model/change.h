@@ -14,6 +14,8 @@ enum class ChangeKind {
   Activity,        // activity of criteria or scenarios
   ActionActivity,  // activity of actions: every unicriterion flow depends on it
   Structure,       // items added, duplicated, deleted or re-laid
+  Sorting,         // sort settings, class order, categories sorted: the sorting only
+  Selection,       // PROMETHEE V constraints: nothing computed until the optimum is shown
 };
 
 struct Change {

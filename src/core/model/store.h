@@ -65,6 +65,7 @@ struct TAction {
   int CatID = 0;
   double Latitude = 0;
   double Longitude = 0;
+  bool operator==(const TAction&) const = default;
 };
 
 struct TPrefParams {
@@ -75,6 +76,7 @@ struct TPrefParams {
   double P = 2;
   double S = 3;
   double Weight = 1;
+  bool operator==(const TPrefParams&) const = default;
 };
 
 struct TCritStat {
@@ -83,6 +85,7 @@ struct TCritStat {
   double Mean = 0;
   double StdDev = 0;
   bool NoData = true;
+  bool operator==(const TCritStat&) const = default;
 };
 
 struct TCriterion {
@@ -106,6 +109,7 @@ struct TCriterion {
   double FilterMax = 0;
   PerScen<TPrefParams> Pref{};  // 1..Ns used
   PerScen<TCritStat> Stat{};    // 0..Ns, 0 over all scenarios
+  bool operator==(const TCriterion&) const = default;
 };
 
 struct TScenario {
@@ -191,11 +195,13 @@ struct TConstraint {
   int LGE = 0;  // -1 "<=", 0 "=", 1 ">="
   VecA A = VecA(kMaxActions + 1, 0.0);
   double B = 0;
+  bool operator==(const TConstraint&) const = default;
 };
 
 struct TPreset {
   std::string Name;
   VecA W = VecA(kMaxCriteria + 1, 0.0);
+  bool operator==(const TPreset&) const = default;
 };
 
 struct TEvalCell {
