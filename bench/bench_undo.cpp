@@ -100,19 +100,26 @@ void BM_TypedEvaluation(benchmark::State& state) {
 BENCHMARK(BM_TypedEvaluation)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
 // Undo, then redo, of one typed evaluation with the ranking, Diamond and
-// GAIA windows open; each iteration is one command and its repaints.
+// GAIA windows open (third argument 1) or the table alone (0); each
+// iteration is one command and its repaints.
 void BM_UndoRedoEvaluation(benchmark::State& state) {
-  Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  const bool views = state.range(2) != 0;
+  Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), views);
   QModelIndex ix = w.form.Model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
   w.form.Model->setData(ix, QStringLiteral("250"), Qt::EditRole);
   bool undo = true;
   for (auto _ : state) {
     (undo ? w.form.ActUndo : w.form.ActRedo)->trigger();
     undo = !undo;
-    w.Repaint(true);
+    w.Repaint(views);
   }
 }
-BENCHMARK(BM_UndoRedoEvaluation)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoEvaluation)
+    ->Args({1000, 100, 1})
+    ->Args({10000, 10, 1})
+    ->Args({1000, 100, 0})
+    ->Args({10000, 10, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The same for a structural step (an action deleted; the problems are at the
 // size limit, so a new one would be refused): a full computation and a

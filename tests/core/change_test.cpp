@@ -362,15 +362,14 @@ TEST(History, StepsShareWhatTheyDidNotChange) {
 // A long random sequence: after every step the store equals a full
 // computation of its inputs; undoing everything gives back the original
 // file, redoing everything the final one.
-TEST(History, RandomSequenceUndoesAndRedoesToTheSameBytes) {
-  std::mt19937 rng(2024);
+void RandomSequence(Store st, int steps, unsigned seed) {
+  std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  Store st = Problem(7);
   History h;
   h.SetLimits(1000, History::kMaxBytes);  // every step kept, to undo back to the start
   const std::string original = FormatProblemFile(st);
   int recorded = 0;
-  for (int step = 0; step < 200; ++step) {
+  for (int step = 0; step < steps; ++step) {
     const int k = pick(1, st.Nc), a = pick(1, st.Na), s = pick(1, st.Ns);
     std::function<Change(Store&)> op;
     switch (pick(0, 11)) {
@@ -403,7 +402,7 @@ TEST(History, RandomSequenceUndoesAndRedoesToTheSameBytes) {
     if (Apply(h, st, "paso", op)) ++recorded;
     ASSERT_TRUE(MatchesFullCompute(st)) << "step " << step;
   }
-  ASSERT_GT(recorded, 100);
+  ASSERT_GT(recorded, steps / 2);
   ASSERT_EQ(h.UndoCount(), recorded);
   const std::string final = FormatProblemFile(st);
 
@@ -417,6 +416,22 @@ TEST(History, RandomSequenceUndoesAndRedoesToTheSameBytes) {
     ASSERT_TRUE(MatchesFullCompute(st));
   }
   EXPECT_EQ(FormatProblemFile(st), final);
+}
+
+TEST(History, RandomSequenceUndoesAndRedoesToTheSameBytes) { RandomSequence(Problem(7), 200, 2024); }
+
+// Tables of many chunks (cells, actions, criteria), structural steps moving
+// everything after the edited item: the same, on fewer steps.
+TEST(History, RandomSequenceOverManyChunks) {
+  Store st;
+  ASSERT_TRUE(NewProblem(st, 300, 20, 2));
+  std::mt19937 rng(5);
+  for (TEvalCell& cell : st.Cells) {
+    cell.Value = static_cast<double>(rng() % 50);
+    cell.Missing = rng() % 9 == 0;
+  }
+  Compute(st, -1, -1);
+  RandomSequence(std::move(st), 60, 77);
 }
 
 }  // namespace

@@ -436,7 +436,7 @@ void TFPromSort::Refresh() {
   SortGrid->setColumnWidth(0, 100);
 }
 
-bool TFPromSort::Edit(const QString& caption, const EditOperation& op) {
+bool TFPromSort::Edit(const QString& caption, const EditFn& op) {
   editing_ = true;
   bool done = false;
   if (ApplyChange) {

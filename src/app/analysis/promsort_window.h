@@ -8,7 +8,7 @@
 
 #include "analysis/sort_geometry.h"
 #include "files/number_format.h"
-#include "shell/eval_model.h"
+#include "model/change.h"
 #include "views/picture_window.h"
 
 class QButtonGroup;
@@ -69,7 +69,8 @@ class TFPromSort : public TFPicture {
 
   // Runs the window's edits of the problem through the shell's change path;
   // false when refused. Unset, the window edits and re-sorts the store itself.
-  std::function<bool(const QString& caption, const EditOperation& op)> ApplyChange;
+  using EditFn = std::function<Change(Store&)>;
+  std::function<bool(const QString& caption, const EditFn& op)> ApplyChange;
 
   // Handlers, public so that the tests do what a person does.
   void RGOrderClick(int item);
@@ -112,7 +113,7 @@ class TFPromSort : public TFPicture {
  private:
   // The one way the window changes the problem: the edit through the shell
   // (which re-sorts), then the window refreshed. False when refused.
-  bool Edit(const QString& caption, const EditOperation& op);
+  bool Edit(const QString& caption, const EditFn& op);
   void MoveClass(int to);
   void SetRadios();
   void SetEnabling();

@@ -1,21 +1,15 @@
 #include "views/locate_menu.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMenu>
 
 namespace orv {
 
-void FillLocateMenu(QMenu* menu, QActionGroup*& group, const std::vector<LocateItem>& items,
-                    int located, const std::function<void(int)>& click) {
-  if (!group) {
-    group = new QActionGroup(menu);
-    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  }
+void FillLocateMenu(QMenu* menu, const std::vector<LocateItem>& items, int located,
+                    const std::function<void(int)>& click) {
   QList<QAction*> have = menu->actions();
   for (qsizetype i = static_cast<qsizetype>(items.size()); i < have.size(); ++i) {
     menu->removeAction(have[i]);
-    group->removeAction(have[i]);
     have[i]->deleteLater();
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -25,7 +19,6 @@ void FillLocateMenu(QMenu* menu, QActionGroup*& group, const std::vector<LocateI
     } else {
       item = menu->addAction(items[i].Name);
       item->setCheckable(true);
-      item->setActionGroup(group);
       // The action an item stands for is read at the click: items are reused.
       QObject::connect(item, &QAction::triggered, menu,
                        [item, click] { click(item->data().toInt()); });

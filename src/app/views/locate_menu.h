@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-class QActionGroup;
 class QMenu;
 
 namespace orv {
@@ -18,11 +17,13 @@ struct LocateItem {
   QString Name;
 };
 
-// Makes menu hold items in order, the one of located checked; click(a) runs
-// when the item of action a is chosen. Items already there are renamed and
-// re-targeted, only the missing ones are created and the extra ones deleted
-// (later: one may be running its own click).
-void FillLocateMenu(QMenu* menu, QActionGroup*& group, const std::vector<LocateItem>& items,
-                    int located, const std::function<void(int)>& click);
+// Makes menu hold items in order, the one of located checked and no other;
+// click(a) runs when the item of action a is chosen. Items already there are
+// renamed and re-targeted, only the missing ones are created and the extra
+// ones deleted (later: one may be running its own click). No QActionGroup:
+// it asks each changed item who it is, by a search through all of them, and a
+// new ranking changes most items.
+void FillLocateMenu(QMenu* menu, const std::vector<LocateItem>& items, int located,
+                    const std::function<void(int)>& click);
 
 }  // namespace orv

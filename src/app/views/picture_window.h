@@ -15,7 +15,6 @@
 #include "views/picture_replay.h"
 
 class QAction;
-class QActionGroup;
 class QMenu;
 class QPainter;
 
@@ -88,7 +87,6 @@ class TFPicture : public QWidget {
   const Store& st_;
   QWidget* mainWindow_;
   mutable PictureCache cache_;
-  QActionGroup* locateGroup_ = nullptr;
   int located_ = 0;
   bool placed_ = false;
 };

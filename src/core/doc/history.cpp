@@ -113,40 +113,45 @@ std::size_t OwnTableBytes(const SharedTable<S>& table, const SharedTable<S>& mir
   return n;
 }
 
-// The big tables of in, moved aside while the rest is copied or replaced.
-struct Tables {
-  std::vector<TEvalCell> Cells;
-  std::vector<TAction> Actions;
-  std::vector<TCriterion> Criteria;
-  std::vector<TConstraint> Constraints;
-  std::array<TPreset, kNumPresets + 1> Presets;
-
-  explicit Tables(ProblemInputs& in)
-      : Cells(std::move(in.Cells)),
-        Actions(std::move(in.Actions)),
-        Criteria(std::move(in.Criteria)),
-        Constraints(std::move(in.Constraints)),
-        Presets(std::move(in.Presets)) {
+// The big tables of in, moved aside while the rest is copied or replaced,
+// and put back when this goes (whatever happens meanwhile).
+class TablesAside {
+ public:
+  explicit TablesAside(ProblemInputs& in)
+      : in_(in),
+        cells_(std::move(in.Cells)),
+        actions_(std::move(in.Actions)),
+        criteria_(std::move(in.Criteria)),
+        constraints_(std::move(in.Constraints)),
+        presets_(std::move(in.Presets)) {
     in.Cells.clear();
     in.Actions.clear();
     in.Criteria.clear();
     in.Constraints.clear();
     for (TPreset& p : in.Presets) p = TPreset{std::string(), VecA()};
   }
-  void PutBack(ProblemInputs& in) {
-    in.Cells = std::move(Cells);
-    in.Actions = std::move(Actions);
-    in.Criteria = std::move(Criteria);
-    in.Constraints = std::move(Constraints);
-    in.Presets = std::move(Presets);
+  ~TablesAside() {
+    in_.Cells = std::move(cells_);
+    in_.Actions = std::move(actions_);
+    in_.Criteria = std::move(criteria_);
+    in_.Constraints = std::move(constraints_);
+    in_.Presets = std::move(presets_);
   }
+  TablesAside(const TablesAside&) = delete;
+  TablesAside& operator=(const TablesAside&) = delete;
+
+ private:
+  ProblemInputs& in_;
+  std::vector<TEvalCell> cells_;
+  std::vector<TAction> actions_;
+  std::vector<TCriterion> criteria_;
+  std::vector<TConstraint> constraints_;
+  std::array<TPreset, kNumPresets + 1> presets_;
 };
 
 ProblemInputs RestOf(ProblemInputs& in) {
-  Tables aside(in);
-  ProblemInputs rest(in);
-  aside.PutBack(in);
-  return rest;
+  TablesAside aside(in);
+  return ProblemInputs(in);
 }
 
 }  // namespace
@@ -212,9 +217,8 @@ Change History::Swap(Store& st, std::deque<Step>& from, std::deque<Step>& to, bo
   InputSnapshot now = Take(st.Inputs());  // the mirror is the store's tables now
   InputSnapshot& back = step.Inputs;
   {
-    Tables aside(st.Inputs());
+    TablesAside aside(st.Inputs());
     st.Inputs() = std::move(back.Rest);
-    aside.PutBack(st.Inputs());
   }
   st.Cells.resize(back.Cells.Size);
   st.Actions.resize(back.Actions.Size);
