@@ -34,6 +34,8 @@ configure() {  # dir build-type extra-args...
   local dir=$1 type=$2; shift 2
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+  elif [ $# -gt 0 ]; then
+    cmake "$dir" "$@" >/dev/null  # an existing folder takes the options too
   fi
 }
 
@@ -42,7 +44,8 @@ shift || true
 case "$cmd" in
   test)
     install_packages "${PACKAGES[@]}"
-    configure build RelWithDebInfo
+    # The CI build: every warning is an error here, and only here.
+    configure build RelWithDebInfo -DORV_WERROR=ON
     cmake --build build -j"$JOBS"
     cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$JOBS"
     ;;

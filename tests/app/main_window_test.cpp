@@ -30,53 +30,12 @@
 #include "shell/frozen_panes.h"
 #include "shell/main_form.h"
 #include "shell/new_dialog.h"
-#include "shell/ui_seam.h"
+#include "shell/texts.h"
+#include "fake_ui.h"
 
 using namespace orv;
+using orv::test::FakeUi;
 using namespace orv::sheet;
-
-namespace {
-
-class FakeUi : public UiSeam {
- public:
-  std::deque<bool> answers;     // Yes/No, in order; empty = fail the test
-  std::deque<QString> files;    // file dialog results
-  QStringList questions, errors, messages;
-  std::function<int(QDialog&)> onExec;
-
-  bool AskYesNo(QWidget*, const QString& text) override {
-    questions << text;
-    if (answers.empty()) {
-      qWarning("unexpected question: %s", qPrintable(text));
-      return false;
-    }
-    bool a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  void ShowError(QWidget*, const QString& text) override { errors << text; }
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return Next();
-  }
-  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
-                       const QString&) override {
-    return Next();
-  }
-  int Exec(QDialog& d) override { return onExec ? onExec(d) : QDialog::Rejected; }
-
- private:
-  QString Next() {
-    if (files.empty()) return {};
-    QString f = files.front();
-    files.pop_front();
-    return f;
-  }
-};
-
-const QString kConfirmLoss = QStringLiteral("Datos actuales no se guarda. ¿Estás seguro?");
-
-}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -274,7 +233,7 @@ class MainWindowTest : public QObject {
     form_->NewClick();
     form_->OpenClick();
     form_->LoadTemplateClick();
-    QCOMPARE(ui_.questions, QStringList({kConfirmLoss, kConfirmLoss, kConfirmLoss}));
+    QCOMPARE(ui_.questions, QStringList({txt::kConfirmLoss, txt::kConfirmLoss, txt::kConfirmLoss}));
     QCOMPARE(St().Na, na);
     QVERIFY(!Sess().IsSaved);
     QVERIFY(Sess().CurrentFile.empty());
@@ -361,7 +320,7 @@ class MainWindowTest : public QObject {
 
   void legacyFileInTheRecentListIsReadAsLegacy() {
     QString legacy = QStringLiteral(ORV_FIXTURES "/legacy.qzg");
-    if (!QFileInfo::exists(legacy)) QSKIP("no legacy fixture");
+    QVERIFY2(QFileInfo::exists(legacy), "the legacy fixture is missing");
     Store probe;
     bool ordinaryReads = true;
     try {
@@ -369,7 +328,7 @@ class MainWindowTest : public QObject {
     } catch (const std::exception&) {
       ordinaryReads = false;
     }
-    if (ordinaryReads) QSKIP("the fixture also reads in the ordinary mode");
+    QVERIFY2(!ordinaryReads, "the fixture must be readable only in the legacy mode");
     WriteIni(("RECENT\r\n" + legacy + "\r\n\r\n\r\n\r\n\r\n").toUtf8());
     Start();
     form_->LoadRecentFile(1);

@@ -23,68 +23,13 @@
 #include "shell/commands.h"
 #include "shell/main_form.h"
 #include "shell/texts.h"
-#include "shell/ui_seam.h"
+#include "fake_ui.h"
 
 using namespace orv;
+using orv::test::FakeUi;
 using namespace orv::sheet;
 
 namespace {
-
-class FakeUi : public UiSeam {
- public:
-  std::deque<bool> answers;  // Yes/No, in order
-  std::deque<QString> files;
-  QStringList captions, questions, dialogs;
-  QList<QUrl> urls;
-
-  bool Confirm(QWidget*, const QString& caption, const QString& text) override {
-    captions << caption;
-    return Answer(text);
-  }
-  bool AskYesNo(QWidget*, const QString& text) override { return Answer(text); }
-  void ShowError(QWidget*, const QString& text) override { qWarning("error: %s", qPrintable(text)); }
-  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  QStringList messages;
-  bool browser = true;  // whether a page can be opened
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return Next();
-  }
-  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
-                       const QString&) override {
-    return Next();
-  }
-  bool OpenUrl(const QUrl& url) override {
-    urls << url;
-    return browser;
-  }
-  int Exec(QDialog& d) override {
-    dialogs << d.windowTitle();
-    if (auto* n = qobject_cast<TFAvailLater*>(&d)) {
-      lastNotice = n->findChild<QLabel*>(QStringLiteral("Text"))->text();
-      lastButton = n->findChild<QPushButton*>(QStringLiteral("BtnClose"))->text();
-    }
-    return QDialog::Rejected;
-  }
-  QString lastNotice, lastButton;
-
- private:
-  bool Answer(const QString& text) {
-    questions << text;
-    if (answers.empty()) {
-      qWarning("unexpected question: %s", qPrintable(text));
-      return false;
-    }
-    bool a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  QString Next() {
-    if (files.empty()) return {};
-    QString f = files.front();
-    files.pop_front();
-    return f;
-  }
-};
 
 // Caption without the key text a menu shows after a tab.
 QString Caption(const QAction* a) { return a->text().section('\t', 0, 0); }
@@ -101,6 +46,7 @@ class MenuTest : public QObject {
  private:
   QTemporaryDir dir_;
   FakeUi ui_;
+  QString lastNotice_, lastButton_;  // the last "No disponible" notice
   std::unique_ptr<TMyMainForm> form_;
 
   Store& St() { return form_->St(); }
@@ -145,12 +91,20 @@ class MenuTest : public QObject {
     QVERIFY(dir_.isValid());
     UiSeam::Install(&ui_);
     ui_ = FakeUi{};
+    ui_.onExec = [this](QDialog& d) {
+      if (auto* n = qobject_cast<TFAvailLater*>(&d)) {
+        lastNotice_ = n->findChild<QLabel*>(QStringLiteral("Text"))->text();
+        lastButton_ = n->findChild<QPushButton*>(QStringLiteral("BtnClose"))->text();
+      }
+      return int(QDialog::Rejected);
+    };
     Start();
   }
   void cleanup() {
     Sess().IsSaved = true;  // no question on closing
     form_.reset();
     UiSeam::Install(nullptr);
+    QVERIFY2(ui_.errors.isEmpty(), qPrintable(ui_.errors.join('\n')));
   }
 
   // The whole tree in menu order, as the command table the code builds it
@@ -512,9 +466,9 @@ class MenuTest : public QObject {
       a->trigger();
       QCOMPARE(ui_.dialogs, QStringList{"No disponible"});
     }
-    QCOMPARE(ui_.lastNotice,
+    QCOMPARE(lastNotice_,
              QStringLiteral("Esta característica estará disponible en una próxima versión"));
-    QCOMPARE(ui_.lastButton, QStringLiteral("Cerrar"));
+    QCOMPARE(lastButton_, QStringLiteral("Cerrar"));
   }
 
   void HelpOpensTheBundledPageAndTheWebPages() {

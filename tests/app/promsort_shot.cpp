@@ -15,27 +15,17 @@
 #include "analysis/promsort_window.h"
 #include "shell/app_start.h"
 #include "shell/main_form.h"
-#include "shell/ui_seam.h"
+#include "fake_ui.h"
 
 using namespace orv;
-
-namespace {
-
-class OpenFixture : public UiSeam {
- public:
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return QStringLiteral(ORV_FIXTURES "/sort_classes.qzg");
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
   QDir out(argc > 1 ? argv[1] : ".");
   QTemporaryDir dir;
-  OpenFixture ui;
+  test::FakeUi ui;
+  ui.files = {QStringLiteral(ORV_FIXTURES "/sort_classes.qzg")};
   UiSeam::Install(&ui);
   TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
   form.resize(900, 600);

@@ -23,23 +23,12 @@
 #include "engine/sort.h"
 #include "files/problem_file.h"
 #include "shell/main_form.h"
-#include "shell/ui_seam.h"
+#include "fake_ui.h"
 
 using namespace orv;
+using orv::test::FakeUi;
 
 namespace {
-
-class FakeUi : public UiSeam {
- public:
-  QStringList files;
-  bool AskYesNo(QWidget*, const QString&) override { return true; }
-  bool Confirm(QWidget*, const QString&, const QString&) override { return true; }
-  void ShowError(QWidget*, const QString& text) override { qWarning("error: %s", qPrintable(text)); }
-  void ShowMessage(QWidget*, const QString&) override {}
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return files.isEmpty() ? QString() : files.takeFirst();
-  }
-};
 
 QString Fixture() { return QStringLiteral(ORV_FIXTURES "/sort_classes.qzg"); }
 
@@ -86,7 +75,10 @@ class PromSortTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { UiSeam::Install(&ui_); }
+  void initTestCase() {
+    ui_.otherwise = true;
+    UiSeam::Install(&ui_);
+  }
   void cleanupTestCase() { UiSeam::Install(nullptr); }
 
   void init() {
@@ -106,6 +98,7 @@ class PromSortTest : public QObject {
   void cleanup() {
     form_.reset();
     win_ = nullptr;
+    QVERIFY2(ui_.errors.isEmpty(), qPrintable(ui_.errors.join('\n')));
   }
 
   void opensFromItsCommandAndSorts() {

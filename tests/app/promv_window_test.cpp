@@ -29,26 +29,12 @@
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_form.h"
-#include "shell/ui_seam.h"
+#include "fake_ui.h"
 
 using namespace orv;
+using orv::test::FakeUi;
 
 namespace {
-
-class FakeUi : public UiSeam {
- public:
-  std::deque<bool> answers;
-  QStringList captions, questions;
-  bool ConfirmPlain(QWidget*, const QString& caption, const QString& text) override {
-    captions << caption;
-    questions << text;
-    if (answers.empty()) return false;
-    bool a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  int Exec(QDialog&) override { return QDialog::Rejected; }
-};
 
 // Text of a cell as the grid shows it.
 QString Cell(QAbstractItemModel* m, int row, int col, int role = Qt::DisplayRole) {
@@ -128,7 +114,10 @@ class PromVWindowTest : public QObject {
   }
 
  private slots:
-  void init() { UiSeam::Install(&ui_); }
+  void init() {
+    ui_.otherwise = false;
+    UiSeam::Install(&ui_);
+  }
   void cleanup() {
     if (form_) form_->Sess().IsSaved = true;
     form_.reset();

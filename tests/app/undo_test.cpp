@@ -18,42 +18,13 @@
 #include "shell/main_form.h"
 #include "shell/recovery.h"
 #include "shell/texts.h"
-#include "shell/ui_seam.h"
+#include "fake_ui.h"
 
 using namespace orv;
+using orv::test::FakeUi;
 using namespace orv::sheet;
 
 namespace {
-
-class FakeUi : public UiSeam {
- public:
-  std::deque<QString> files;
-  QStringList questions;
-  bool answer = true;
-  int errors = 0;
-  bool Confirm(QWidget*, const QString&, const QString&) override { return true; }
-  bool AskYesNo(QWidget*, const QString& text) override {
-    questions << text;
-    return answer;
-  }
-  void ShowError(QWidget*, const QString&) override { ++errors; }
-  void ShowMessage(QWidget*, const QString&) override {}
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return Next();
-  }
-  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
-                       const QString&) override {
-    return Next();
-  }
-
- private:
-  QString Next() {
-    if (files.empty()) return {};
-    QString f = files.front();
-    files.pop_front();
-    return f;
-  }
-};
 
 // What differs between the store's results and a full computation of its
 // inputs; empty when nothing does.
@@ -105,6 +76,7 @@ class UndoTest : public QObject {
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = FakeUi{};
+    ui_.otherwise = true;
     UiSeam::Install(&ui_);
     form_ = std::make_unique<TMyMainForm>(
         ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
@@ -323,14 +295,14 @@ class UndoTest : public QObject {
     QCOMPARE(RecoveryFiles().size(), 2);
     const auto alive = RecoveryFile::OwnerAlive;
     RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
-    ui_.answer = false;
+    ui_.otherwise = false;
     {
       TMyMainForm second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
                          PlainFormat());
       QVERIFY(second.Sess().IsSaved);  // the sample, as without a copy
     }
     RecoveryFile::OwnerAlive = alive;
-    ui_.answer = true;
+    ui_.otherwise = true;
     QVERIFY(RecoveryFiles().isEmpty());
 
     // Undoing back to the saved state, and saving, remove the copy too.

@@ -188,7 +188,7 @@ TEST_P(RandomProblems, FlowInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, RandomProblems, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace orv

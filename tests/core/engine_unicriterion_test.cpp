@@ -79,8 +79,8 @@ class UniFlows : public ::testing::TestWithParam<UniFn> {
 
 INSTANTIATE_TEST_SUITE_P(Engine, UniFlows,
                          ::testing::Values(&ComputeUniFlows, &ComputeUniFlowsPairwise),
-                         [](const auto& info) {
-                           return info.param == &ComputeUniFlows ? std::string("Fast")
+                         [](const auto& test) {
+                           return test.param == &ComputeUniFlows ? std::string("Fast")
                                                                  : std::string("Pairwise");
                          });
 
