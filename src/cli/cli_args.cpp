@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "cli_texts.h"
+
 #include "model/store.h"
 
 namespace orv::cli {
@@ -41,13 +43,13 @@ Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> va
         if (name == v) {
           known = true;
           if (!hasValue) {
-            if (i + 1 >= argc) throw UsageError{"falta el valor de " + std::string(name)};
+            if (i + 1 >= argc) throw UsageError{txt::MissingValue(name)};
             value = argv[++i];
           }
         }
       for (auto f : flags)
         if (name == f && !hasValue) known = true;
-      if (!known) throw UsageError{"opción desconocida: " + std::string(a)};
+      if (!known) throw UsageError{txt::UnknownOption(a)};
       out.options.emplace_back(name, value);
       continue;
     }
@@ -64,35 +66,33 @@ std::optional<std::string_view> Option(const Args& args, std::string_view name) 
 }
 
 void ExpectPositionals(const Args& args, std::size_t n) {
-  if (args.positional.size() < n) throw UsageError{"faltan argumentos"};
+  if (args.positional.size() < n) throw UsageError{txt::kMissingArguments};
   if (args.positional.size() > n)
-    throw UsageError{"argumento de más: " + std::string(args.positional[n])};
+    throw UsageError{txt::ExtraArgument(args.positional[n])};
 }
 
 int IntOption(const Args& args, std::string_view name, std::optional<int> fallback) {
   auto v = Option(args, name);
   if (!v) {
     if (fallback) return *fallback;
-    throw UsageError{"falta " + std::string(name)};
+    throw UsageError{txt::MissingOption(name)};
   }
   int n = 0;
   auto res = std::from_chars(v->data(), v->data() + v->size(), n);
   if (v->empty() || res.ec != std::errc() || res.ptr != v->data() + v->size())
-    throw UsageError{std::string(name) + " espera un número entero: " + std::string(*v)};
+    throw UsageError{txt::NotAnInteger(name, *v)};
   return n;
 }
 
-int ScenarioOption(const Args& args, const Store& st) {
-  const int s = IntOption(args, "--scenario", 0);
-  if (s < 0 || s > st.Ns)
-    throw UsageError{"el problema no tiene el escenario " + std::to_string(s) + " (0 a " +
-                     std::to_string(st.Ns) + ")"};
+int ScenarioOption(const Args& args, const Store& st, int fallback) {
+  const int s = IntOption(args, "--scenario", fallback);
+  if (s < 0 || s > st.Ns) throw UsageError{txt::NoSuchScenario(s, st.Ns)};
   return s;
 }
 
 int WriteStdout(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::fputs("orvanta-cli: no se puede escribir la salida\n", stderr);
+    std::fprintf(stderr, "%s: %s\n", txt::kProgram.data(), txt::kOutputNotWritten);
     return kExitError;
   }
   return 0;

@@ -14,10 +14,16 @@ struct Store;
 
 namespace orv::cli {
 
+// The exit code of every failure.
 inline constexpr int kExitError = 2;
 
 // A wrong command line; main() prints it with a pointer to --help.
 struct UsageError {
+  std::string message;
+};
+
+// A command that cannot do what was asked of it; main() prints the message.
+struct CommandError {
   std::string message;
 };
 
@@ -40,10 +46,10 @@ std::optional<std::string_view> Option(const Args& args, std::string_view name);
 void ExpectPositionals(const Args& args, std::size_t n);
 // A whole integer option; fallback when absent (nullopt: required).
 int IntOption(const Args& args, std::string_view name, std::optional<int> fallback = {});
-// --scenario S, 0..Ns, defaulting to 0 (all scenarios aggregated).
-int ScenarioOption(const Args& args, const Store& st);
+// --scenario S, 0..Ns; fallback when absent (0: all scenarios aggregated).
+int ScenarioOption(const Args& args, const Store& st, int fallback = 0);
 
-// Writes to stdout; a failed write (closed pipe, full disk) is exit code 2.
+// Writes to stdout: 0, or kExitError when the write fails (closed pipe, full disk).
 int WriteStdout(const std::string& text);
 
 }  // namespace orv::cli

@@ -1,5 +1,4 @@
-#include "cmd_gaia.h"
-
+// orvanta-cli gaia: the GAIA plane of a problem, as JSON.
 #include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -8,6 +7,8 @@
 #include <string_view>
 
 #include "cli_args.h"
+#include "cli_texts.h"
+#include "commands.h"
 #include "engine/gaia.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -15,32 +16,12 @@
 
 namespace orv::cli {
 
-namespace {
-
-constexpr const char* kGaiaHelp =
-    "Uso: orvanta-cli gaia FILE [--scenario S] [--mode criteria|scenarios]\n"
-    "\n"
-    "Lee el problema FILE, hace el cálculo completo y escribe en la salida estándar, como\n"
-    "JSON, el plano GAIA: la parte de la información que llevan los tres primeros ejes\n"
-    "(delta), las coordenadas u, v, w de cada alternativa activa y del eje de cada\n"
-    "variable, y el eje de decisión (stick; null cuando los pesos son todos 0). Todas\n"
-    "las cifras de cada número.\n"
-    "\n"
-    "  --scenario S   número del escenario; 0 (por defecto) es el conjunto de todos\n"
-    "  --mode criteria    (por defecto) una variable por dimensión\n"
-    "  --mode scenarios   una variable por escenario activo; solo con el escenario 0 y\n"
-    "                     más de un escenario activo, si no se calcula por criterios\n"
-    "                     (\"mode\" dice lo calculado)\n";
-
-}  // namespace
-
 int RunGaia(int argc, char** argv) {
   const Args args = ParseArgs(argc, argv, {"--scenario", "--mode"}, {});
-  if (args.help) return WriteStdout(kGaiaHelp);
+  if (args.help) return WriteStdout(txt::kGaiaHelp);
   ExpectPositionals(args, 1);
   const std::string_view modeName = Option(args, "--mode").value_or("criteria");
-  if (modeName != "criteria" && modeName != "scenarios")
-    throw UsageError{"modo desconocido: " + std::string(modeName) + " (criteria o scenarios)"};
+  if (modeName != "criteria" && modeName != "scenarios") throw UsageError{txt::UnknownMode(modeName)};
 
   Store st;
   ReadProblemFile(st, std::string(args.positional[0]), false);
@@ -51,10 +32,7 @@ int RunGaia(int argc, char** argv) {
   req.Scenario = s;
   req.Mode = modeName == "scenarios" ? kGaiaScenarios : kGaiaCriteria;
   const GaiaResult g = ComputeGAIA(st, req);
-  if (!g.Available) {
-    std::fputs("orvanta-cli gaia: el plano GAIA no está disponible para este problema\n", stderr);
-    return 2;
-  }
+  if (!g.Available) throw CommandError{txt::kGaiaNotAvailable};
 
   nlohmann::ordered_json root;
   root["scenario"] = s;
@@ -88,6 +66,5 @@ int RunGaia(int argc, char** argv) {
     root["stick"] = nullptr;
   return WriteStdout(root.dump(2) + "\n");
 }
-
 
 }  // namespace orv::cli

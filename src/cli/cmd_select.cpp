@@ -1,5 +1,4 @@
-#include "cmd_select.h"
-
+// orvanta-cli select: the PROMETHEE V selection, as JSON.
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -8,6 +7,8 @@
 #include <string>
 
 #include "cli_args.h"
+#include "cli_texts.h"
+#include "commands.h"
 #include "engine/promv.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -17,21 +18,6 @@ namespace orv::cli {
 
 namespace {
 
-constexpr const char* kSelectHelp =
-    "Uso: orvanta-cli select FILE [--scenario S] [--timeout SEGUNDOS]\n"
-    "\n"
-    "Lee el problema FILE y escribe en la salida estándar, como JSON, la selección\n"
-    "PROMETHEE V: el subconjunto de las alternativas activas que maximiza la suma de\n"
-    "sus flujos netos bajo las restricciones del problema (las activas).\n"
-    "\n"
-    "  --scenario S        número del escenario de los flujos; 0 es el conjunto de\n"
-    "                      todos; por defecto el primero en el orden de los escenarios\n"
-    "  --timeout SEGUNDOS  detiene la búsqueda al cabo de ese tiempo (se admiten\n"
-    "                      decimales) y da la mejor selección hallada (\"interrupted\")\n"
-    "\n"
-    "\"status\" es \"optimal\", \"infeasible\" (ninguna selección cumple las restricciones)\n"
-    "o \"interrupted\"; el código de salida es 0 en los tres casos.\n";
-
 double TimeoutOption(const Args& args) {
   auto v = Option(args, "--timeout");
   if (!v) return -1;
@@ -39,7 +25,7 @@ double TimeoutOption(const Args& args) {
   auto res = std::from_chars(v->data(), v->data() + v->size(), t);
   if (v->empty() || res.ec != std::errc() || res.ptr != v->data() + v->size() ||
       !std::isfinite(t) || t < 0)
-    throw UsageError{"--timeout espera un número de segundos: " + std::string(*v)};
+    throw UsageError{txt::BadTimeout(*v)};
   return t;
 }
 
@@ -58,17 +44,14 @@ const char* Relation(int lge) { return lge < 0 ? "<=" : (lge == 0 ? "=" : ">=");
 
 int RunSelect(int argc, char** argv) {
   const Args args = ParseArgs(argc, argv, {"--scenario", "--timeout"}, {});
-  if (args.help) return WriteStdout(kSelectHelp);
+  if (args.help) return WriteStdout(txt::kSelectHelp);
   ExpectPositionals(args, 1);
   const double timeout = TimeoutOption(args);
 
   Store st;
   ReadProblemFile(st, std::string(args.positional[0]), false);
   // The window shows the first tab after opening a file.
-  const int s = IntOption(args, "--scenario", st.Ns >= 1 ? st.ScenOrder[1] : 0);
-  if (s < 0 || s > st.Ns)
-    throw UsageError{"el problema no tiene el escenario " + std::to_string(s) + " (0 a " +
-                     std::to_string(st.Ns) + ")"};
+  const int s = ScenarioOption(args, st, st.Ns >= 1 ? st.ScenOrder[1] : 0);
 
   std::atomic<bool> cancel{false};
   SelControl control;

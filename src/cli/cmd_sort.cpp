@@ -1,9 +1,10 @@
-#include "cmd_sort.h"
-
+// orvanta-cli sort: the PROMETHEE Sort classes of the sortable actions, as JSON.
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli_args.h"
+#include "cli_texts.h"
+#include "commands.h"
 #include "doc/load.h"
 #include "engine/sort.h"
 #include "files/problem_file.h"
@@ -11,33 +12,14 @@
 
 namespace orv::cli {
 
-namespace {
-
-constexpr const char* kSortHelp =
-    "Uso: orvanta-cli sort FILE [--scenario S]\n"
-    "\n"
-    "Lee el problema FILE, hace el cálculo completo y escribe en la salida estándar, como\n"
-    "JSON, la asignación PROMETHEE Sort: las clases 0..K y, para cada alternativa a\n"
-    "clasificar (por su id), el intervalo de clases [low, high] según su flujo neto\n"
-    "(PROMETHEE II). low y high son null cuando la alternativa no queda asignada\n"
-    "(escenario 0, umbral relativo sobre una evaluación no positiva) y con perfiles\n"
-    "centrales, que dan distancias y no clases.\n"
-    "\n"
-    "  --scenario S   número del escenario; por defecto el de la primera pestaña\n";
-
-}  // namespace
-
 int RunSort(int argc, char** argv) {
   const Args args = ParseArgs(argc, argv, {"--scenario"}, {});
-  if (args.help) return WriteStdout(kSortHelp);
+  if (args.help) return WriteStdout(txt::kSortHelp);
   ExpectPositionals(args, 1);
 
   Store st;
   ReadProblemFile(st, std::string(args.positional[0]), false);
-  const int s = IntOption(args, "--scenario", st.ScenOrder[1]);
-  if (s < 0 || s > st.Ns)
-    throw UsageError{"el problema no tiene el escenario " + std::to_string(s) + " (0 a " +
-                     std::to_string(st.Ns) + ")"};
+  const int s = ScenarioOption(args, st, st.ScenOrder[1]);
 
   nlohmann::ordered_json root;
   root["scenario"] = s;

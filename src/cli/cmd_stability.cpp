@@ -1,5 +1,4 @@
-#include "cmd_stability.h"
-
+// orvanta-cli stability: the stability interval of each dimension's weight, as JSON.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <string_view>
 
 #include "cli_args.h"
+#include "cli_texts.h"
+#include "commands.h"
 #include "engine/sensitivity.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -16,25 +17,9 @@
 
 namespace orv::cli {
 
-namespace {
-
-constexpr const char* kStabilityHelp =
-    "Uso: orvanta-cli stability FILE [--scenario S] [--level L]\n"
-    "\n"
-    "Lee el problema FILE, hace el cálculo completo y escribe en la salida estándar, como\n"
-    "JSON, el intervalo de estabilidad del peso de cada dimensión: el tramo de pesos\n"
-    "(de 0 a 1) dentro del cual no cambia el orden de las L primeras alternativas de la\n"
-    "clasificación PROMETHEE II, las demás dimensiones conservando sus proporciones.\n"
-    "\n"
-    "  --scenario S   número del escenario; 0 (por defecto) es el conjunto de todos\n"
-    "  --level L      número de primeras posiciones (por defecto todas; más de las que\n"
-    "                 hay cuenta como todas)\n";
-
-}  // namespace
-
 int RunStability(int argc, char** argv) {
   const Args args = ParseArgs(argc, argv, {"--scenario", "--level"}, {});
-  if (args.help) return WriteStdout(kStabilityHelp);
+  if (args.help) return WriteStdout(txt::kStabilityHelp);
   ExpectPositionals(args, 1);
 
   Store st;
@@ -42,7 +27,7 @@ int RunStability(int argc, char** argv) {
 
   const int s = ScenarioOption(args, st);
   const int L = IntOption(args, "--level", kAllLevels);
-  if (L < 1) throw UsageError{"--level espera un número mayor que 0: " + std::to_string(L)};
+  if (L < 1) throw UsageError{txt::LevelNotPositive(L)};
 
   nlohmann::ordered_json root;
   root["scenario"] = s;
@@ -61,6 +46,5 @@ int RunStability(int argc, char** argv) {
   root["dimensions"] = std::move(dims);
   return WriteStdout(root.dump(2) + "\n");
 }
-
 
 }  // namespace orv::cli

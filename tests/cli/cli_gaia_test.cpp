@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "cli_texts.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,8 +144,7 @@ TEST_F(CliGaiaTest, BadArgumentsExitWithTwo) {
 TEST_F(CliGaiaTest, HelpAndUsage) {
   const Result help = Run({"gaia", "--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("orvanta-cli gaia FILE [--scenario S] [--mode criteria|scenarios]"),
-            std::string::npos);
+  EXPECT_EQ(help.out, cli::txt::kGaiaHelp);
   const Result usage = Run({"--help"});
   EXPECT_NE(usage.out.find("gaia FILE"), std::string::npos);
 }

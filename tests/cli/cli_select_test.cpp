@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "cli_texts.h"
 #include "engine/promv.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -166,7 +167,7 @@ TEST_F(CliSelectTest, BadArgumentsExitWithTwo) {
   }
   const Result help = Run({"select", "--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("orvanta-cli select FILE"), std::string::npos);
+  EXPECT_EQ(help.out, cli::txt::kSelectHelp);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "cli_texts.h"
 #include "engine/compute.h"
 #include "doc/load.h"
 #include "engine/sort.h"
@@ -86,12 +87,12 @@ TEST_F(CliSortTest, ClassesAndIntervalsOfTheSortableActions) {
 TEST_F(CliSortTest, ErrorsAndHelp) {
   const auto help = Run({"sort", "--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("orvanta-cli sort FILE [--scenario S]"), std::string::npos);
+  EXPECT_EQ(help.out, cli::txt::kSortHelp);
   struct Case {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {{"sort", Fixture("sort_classes.qzg"), "--scenario", "3"}, "no tiene el escenario 3"},
+      {{"sort", Fixture("sort_classes.qzg"), "--scenario", "3"}, cli::txt::NoSuchScenario(3, 2)},
       {{"sort", Fixture("sort_classes.qzg"), "--scenario", "x"}, "--scenario"},
       {{"sort", Fixture("no_such_file.qzg")}, "no_such_file.qzg"},
       {{"sort"}, "sort"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "cli_texts.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,8 +119,7 @@ TEST_F(CliStabilityTest, BadArgumentsExitWithTwo) {
 TEST_F(CliStabilityTest, HelpAndUsage) {
   const Result help = Run({"stability", "--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("orvanta-cli stability FILE [--scenario S] [--level L]"),
-            std::string::npos);
+  EXPECT_EQ(help.out, cli::txt::kStabilityHelp);
   const Result usage = Run({"--help"});
   EXPECT_NE(usage.out.find("stability FILE"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "cli_texts.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,27 +156,30 @@ TEST_F(CliTest, ConvertKeepsTheBytesAndReadsOlderFiles) {
 }
 
 TEST_F(CliTest, ErrorsGoToStderrWithCodeTwoAndNoOutputFile) {
-  struct Case { std::vector<std::string> args; const char* message; };
+  struct Case { std::vector<std::string> args; std::string message; };
+  using namespace cli::txt;
   const std::string out = Tmp("out.qzg");
   const Case cases[] = {
       {{"compute", Fixture("word_for_number.qzg")}, "línea 162: se esperaba un número real"},
       {{"compute", Fixture("not_problem.qzg")}, "no es un problema de Orvanta.\n"},
       {{"compute", Fixture("huge_count.qzg")}, "Na = 2000000000"},
       {{"compute", Tmp("missing.qzg")}, "No se puede abrir el archivo"},
-      {{"compute", Fixture("small.qzg"), "--format", "xml"}, "formato desconocido: xml"},
-      {{"compute"}, "faltan argumentos"},
+      {{"compute", Fixture("small.qzg"), "--format", "xml"}, UnknownFormat("xml")},
+      {{"compute"}, kMissingArguments},
       {{"convert", Fixture("truncated.qzg"), out}, "el archivo termina"},
       {{"convert", Fixture("desc_unclosed.qzg"), out}, "</itemdesc>"},
-      {{"convert", Fixture("small.qzg"), out, "--fast"}, "opción desconocida: --fast"},
-      {{"new", "--actions", "1001", "--criteria", "100", "--scenarios", "1", out}, "no es posible"},
+      {{"convert", Fixture("small.qzg"), out, "--fast"}, UnknownOption("--fast")},
+      {{"new", "--actions", "1001", "--criteria", "100", "--scenarios", "1", out},
+       ProblemNotPossible(1001, 100, 1, kMinActions, kMaxActions, kMaxCriteria, kMaxScenarios,
+                          kMaxProblemCells)},
       {{"new", "--actions", "0", "--criteria", "1", "--scenarios", "1", out}, "no es posible"},
       {{"new", "--actions", "1", "--criteria", "3", "--scenarios", "1", out}, "de 2 a 10000 alternativas"},
       {{"new", "--actions", "5", "--criteria", "5", "--scenarios", "11", out}, "no es posible"},
-      {{"new", "--actions", "five", "--criteria", "5", "--scenarios", "1", out}, "--actions espera un número"},
-      {{"new", "--actions", "5", "--criteria", "5", out}, "falta --scenarios"},
+      {{"new", "--actions", "five", "--criteria", "5", "--scenarios", "1", out}, NotAnInteger("--actions", "five")},
+      {{"new", "--actions", "5", "--criteria", "5", out}, MissingOption("--scenarios")},
       {{"sample", dir_.string() + "/no/such/dir/s.qzg"}, "No se puede crear el archivo"},
-      {{"frobnicate"}, "orden desconocida: frobnicate"},
-      {{}, "Uso: orvanta-cli"},
+      {{"frobnicate"}, UnknownCommand("frobnicate")},
+      {{}, kUsage},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.args);
@@ -204,7 +208,7 @@ TEST_F(CliTest, DoubleDashEndsTheOptions) {
   EXPECT_NE(r.err.find("No se puede abrir el archivo \"--help\""), std::string::npos) << r.err;
   const Result extra = Run({"convert", "--", Fixture("small.qzg"), Tmp("o.qzg"), "--legacy"});
   EXPECT_EQ(extra.code, 2);
-  EXPECT_NE(extra.err.find("argumento de más: --legacy"), std::string::npos) << extra.err;
+  EXPECT_NE(extra.err.find(cli::txt::ExtraArgument("--legacy")), std::string::npos) << extra.err;
 }
 
 TEST_F(CliTest, AnOlderFileReadWithoutLegacyGetsAHint) {
@@ -216,22 +220,32 @@ TEST_F(CliTest, AnOlderFileReadWithoutLegacyGetsAHint) {
   EXPECT_FALSE(fs::exists(out));
   const Result compute = Run({"compute", Fixture("legacy.qzg")});
   EXPECT_EQ(compute.code, 2);
-  EXPECT_NE(compute.err.find("orvanta-cli convert ENTRADA SALIDA --legacy"), std::string::npos)
+  EXPECT_NE(compute.err.find(cli::txt::kLegacyHintOther), std::string::npos)
       << compute.err;
   // Files that are broken either way get no such hint.
   EXPECT_EQ(Run({"compute", Fixture("truncated.qzg")}).err.find("--legacy"), std::string::npos);
 }
 
 TEST_F(CliTest, HelpOnEveryCommand) {
-  for (const char* cmd : {"compute", "sample", "new", "convert"}) {
+  using namespace cli::txt;
+  const std::pair<const char*, const char*> helps[] = {
+      {"compute", kComputeHelp}, {"sample", kSampleHelp}, {"new", kNewHelp},
+      {"convert", kConvertHelp}, {"stability", kStabilityHelp}, {"gaia", kGaiaHelp},
+      {"sort", kSortHelp},       {"select", kSelectHelp}};
+  for (const auto& [cmd, help] : helps) {
     const Result r = Run({cmd, "--help"});
     EXPECT_EQ(r.code, 0) << cmd;
-    EXPECT_EQ(r.out.rfind(std::string("Uso: orvanta-cli ") + cmd, 0), 0u) << r.out;
+    EXPECT_EQ(r.out, help);
+    // The overall usage lists the command.
+    EXPECT_NE(std::string(kUsage).find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
   }
   const Result r = Run({"--help"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("convert IN OUT [--legacy]"), std::string::npos);
-  EXPECT_NE(Run({"new", "--help"}).out.find("de 2 a 10000 alternativas"), std::string::npos);
+  EXPECT_EQ(r.out, kUsage);
+  // The size limits in the help are the store's.
+  EXPECT_NE(std::string(kNewHelp).find("de " + std::to_string(kMinActions) + " a " +
+                                       std::to_string(kMaxActions) + " alternativas"),
+            std::string::npos);
 }
 
 TEST_F(CliTest, VersionNamesTheProgram) {

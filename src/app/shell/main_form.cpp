@@ -71,9 +71,6 @@ class EvalGrid : public QTableView {
 const char* const kSampleFiles[] = {"TutorCars.qzg", "TutorSites.qzg", "Powerplants.qzg",
                                     "Hypermarkets.qzg", "Cars.qzg"};
 
-bool UsesQ(int fn) { return fn == 2 || fn == 4 || fn == 5; }
-bool UsesP(int fn) { return fn == 3 || fn == 4 || fn == 5; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- start-up

@@ -1,0 +1,174 @@
+// What orvanta-cli writes for people: the usage, each command's help and the
+// error messages. The tests compare against these.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orv::cli::txt {
+
+// ---------------------------------------------------------------- help
+
+inline constexpr const char* kUsage =
+    "Uso: orvanta-cli ORDEN [ARGUMENTOS]\n"
+    "\n"
+    "Órdenes:\n"
+    "  compute FILE [--format json|csv]   calcula el problema y escribe las clasificaciones\n"
+    "  sample OUT.qzg                     escribe el problema de ejemplo\n"
+    "  new --actions N --criteria M --scenarios K OUT.qzg\n"
+    "                                     escribe un problema nuevo\n"
+    "  convert IN OUT [--legacy]          lee un problema y lo escribe de nuevo\n"
+    "  stability FILE [--scenario S] [--level L]\n"
+    "                                     intervalos de estabilidad de los pesos\n"
+    "  gaia FILE [--scenario S] [--mode criteria|scenarios]\n"
+    "                                     el plano GAIA\n"
+    "  sort FILE [--scenario S]           asignación PROMETHEE Sort a las clases\n"
+    "  select FILE [--scenario S] [--timeout SEGUNDOS]\n"
+    "                                     la selección PROMETHEE V\n"
+    "\n"
+    "\"orvanta-cli ORDEN --help\" explica cada orden;\n"
+    "\"orvanta-cli --version\" da la versión. Tras \"--\" todo argumento es un nombre\n"
+    "de archivo, aunque empiece por \"-\".\n";
+
+inline constexpr const char* kComputeHelp =
+    "Uso: orvanta-cli compute FILE [--format json|csv]\n"
+    "\n"
+    "Lee el problema FILE, hace el cálculo completo y escribe en la salida estándar la\n"
+    "clasificación PROMETHEE II de cada escenario: primero el índice 0 (todos los\n"
+    "escenarios), luego los escenarios por su número. Para cada posición: la alternativa\n"
+    "(id y nombre) y sus flujos phi+, phi- y phi, con todas sus cifras.\n"
+    "\n"
+    "  --format json   (por defecto) un objeto JSON\n"
+    "  --format csv    una línea de cabecera y una línea por escenario y posición\n";
+
+inline constexpr const char* kSampleHelp =
+    "Uso: orvanta-cli sample OUT.qzg\n"
+    "\n"
+    "Escribe el problema de ejemplo (la compra de un coche) en OUT.qzg.\n";
+
+inline constexpr const char* kNewHelp =
+    "Uso: orvanta-cli new --actions N --criteria M --scenarios K OUT.qzg\n"
+    "\n"
+    "Escribe en OUT.qzg un problema nuevo de N alternativas, M criterios y K escenarios\n"
+    "con los valores por defecto. Límites: de 2 a 10000 alternativas, de 1 a 10000\n"
+    "criterios, de 1 a 10 escenarios y N x M x K <= 100000.\n";
+
+inline constexpr const char* kConvertHelp =
+    "Uso: orvanta-cli convert IN OUT [--legacy]\n"
+    "\n"
+    "Lee el problema IN y lo escribe en OUT con la forma actual del archivo.\n"
+    "  --legacy   IN tiene la forma de los archivos antiguos\n";
+
+inline constexpr const char* kStabilityHelp =
+    "Uso: orvanta-cli stability FILE [--scenario S] [--level L]\n"
+    "\n"
+    "Lee el problema FILE, hace el cálculo completo y escribe en la salida estándar, como\n"
+    "JSON, el intervalo de estabilidad del peso de cada dimensión: el tramo de pesos\n"
+    "(de 0 a 1) dentro del cual no cambia el orden de las L primeras alternativas de la\n"
+    "clasificación PROMETHEE II, las demás dimensiones conservando sus proporciones.\n"
+    "\n"
+    "  --scenario S   número del escenario; 0 (por defecto) es el conjunto de todos\n"
+    "  --level L      número de primeras posiciones (por defecto todas; más de las que\n"
+    "                 hay cuenta como todas)\n";
+
+inline constexpr const char* kGaiaHelp =
+    "Uso: orvanta-cli gaia FILE [--scenario S] [--mode criteria|scenarios]\n"
+    "\n"
+    "Lee el problema FILE, hace el cálculo completo y escribe en la salida estándar, como\n"
+    "JSON, el plano GAIA: la parte de la información que llevan los tres primeros ejes\n"
+    "(delta), las coordenadas u, v, w de cada alternativa activa y del eje de cada\n"
+    "variable, y el eje de decisión (stick; null cuando los pesos son todos 0). Todas\n"
+    "las cifras de cada número.\n"
+    "\n"
+    "  --scenario S   número del escenario; 0 (por defecto) es el conjunto de todos\n"
+    "  --mode criteria    (por defecto) una variable por dimensión\n"
+    "  --mode scenarios   una variable por escenario activo; solo con el escenario 0 y\n"
+    "                     más de un escenario activo, si no se calcula por criterios\n"
+    "                     (\"mode\" dice lo calculado)\n";
+
+inline constexpr const char* kSortHelp =
+    "Uso: orvanta-cli sort FILE [--scenario S]\n"
+    "\n"
+    "Lee el problema FILE, hace el cálculo completo y escribe en la salida estándar, como\n"
+    "JSON, la asignación PROMETHEE Sort: las clases 0..K y, para cada alternativa a\n"
+    "clasificar (por su id), el intervalo de clases [low, high] según su flujo neto\n"
+    "(PROMETHEE II). low y high son null cuando la alternativa no queda asignada\n"
+    "(escenario 0, umbral relativo sobre una evaluación no positiva) y con perfiles\n"
+    "centrales, que dan distancias y no clases.\n"
+    "\n"
+    "  --scenario S   número del escenario; por defecto el de la primera pestaña\n";
+
+inline constexpr const char* kSelectHelp =
+    "Uso: orvanta-cli select FILE [--scenario S] [--timeout SEGUNDOS]\n"
+    "\n"
+    "Lee el problema FILE y escribe en la salida estándar, como JSON, la selección\n"
+    "PROMETHEE V: el subconjunto de las alternativas activas que maximiza la suma de\n"
+    "sus flujos netos bajo las restricciones del problema (las activas).\n"
+    "\n"
+    "  --scenario S        número del escenario de los flujos; 0 es el conjunto de\n"
+    "                      todos; por defecto el primero en el orden de los escenarios\n"
+    "  --timeout SEGUNDOS  detiene la búsqueda al cabo de ese tiempo (se admiten\n"
+    "                      decimales) y da la mejor selección hallada (\"interrupted\")\n"
+    "\n"
+    "\"status\" es \"optimal\", \"infeasible\" (ninguna selección cumple las restricciones)\n"
+    "o \"interrupted\"; el código de salida es 0 en los tres casos.\n";
+
+// ---------------------------------------------------------------- errors
+
+inline constexpr std::string_view kProgram = "orvanta-cli";
+inline constexpr const char* kMissingArguments = "faltan argumentos";
+inline constexpr const char* kOutputNotWritten = "no se puede escribir la salida";
+inline constexpr const char* kOutOfMemory = "memoria insuficiente";
+inline constexpr const char* kGaiaNotAvailable =
+    "el plano GAIA no está disponible para este problema";
+// After an older file read without --legacy.
+inline constexpr const char* kLegacyHintConvert = "Para leerlo, añada --legacy.";
+inline constexpr const char* kLegacyHintOther =
+    "Conviértalo antes con \"orvanta-cli convert ENTRADA SALIDA --legacy\".";
+
+inline std::string S(std::string_view v) { return std::string(v); }
+
+inline std::string UnknownCommand(std::string_view cmd) {
+  return "orden desconocida: " + S(cmd);
+}
+inline std::string SeeHelp(std::string_view cmd) {
+  return "(\"orvanta-cli " + S(cmd) + " --help\" explica el uso)";
+}
+inline std::string UnknownOption(std::string_view arg) {
+  return "opción desconocida: " + S(arg);
+}
+inline std::string MissingValue(std::string_view option) {
+  return "falta el valor de " + S(option);
+}
+inline std::string MissingOption(std::string_view option) { return "falta " + S(option); }
+inline std::string ExtraArgument(std::string_view arg) { return "argumento de más: " + S(arg); }
+inline std::string NotAnInteger(std::string_view option, std::string_view value) {
+  return S(option) + " espera un número entero: " + S(value);
+}
+inline std::string NoSuchScenario(int s, int ns) {
+  return "el problema no tiene el escenario " + std::to_string(s) + " (0 a " +
+         std::to_string(ns) + ")";
+}
+inline std::string UnknownFormat(std::string_view format) {
+  return "formato desconocido: " + S(format) + " (json o csv)";
+}
+inline std::string UnknownMode(std::string_view mode) {
+  return "modo desconocido: " + S(mode) + " (criteria o scenarios)";
+}
+inline std::string LevelNotPositive(int level) {
+  return "--level espera un número mayor que 0: " + std::to_string(level);
+}
+inline std::string BadTimeout(std::string_view value) {
+  return "--timeout espera un número de segundos: " + S(value);
+}
+inline std::string ProblemNotPossible(int na, int nc, int ns, int minActions, int maxActions,
+                                      int maxCriteria, int maxScenarios, int maxCells) {
+  return "un problema de " + std::to_string(na) + " alternativas, " + std::to_string(nc) +
+         " criterios y " + std::to_string(ns) + " escenarios no es posible (de " +
+         std::to_string(minActions) + " a " + std::to_string(maxActions) +
+         " alternativas, de 1 a " + std::to_string(maxCriteria) + " criterios, de 1 a " +
+         std::to_string(maxScenarios) + " escenarios y " + std::to_string(maxCells) +
+         " evaluaciones como máximo)";
+}
+
+}  // namespace orv::cli::txt
