@@ -1,7 +1,7 @@
 // The GAIA plane at the shapes the size rule allows: many actions, many
-// criteria, the square corner and an ordinary problem. The literal threshold
-// Jacobi beside the fast routes, wide (10 and 50 actions) and square, shows
-// where the literal method stops being cheap (kGaiaLiteralUpTo).
+// criteria, the square corner and an ordinary problem. The threshold Jacobi
+// method beside the fast routes, wide (10 and 50 actions) and square, shows
+// where it stops being cheap (kGaiaJacobiUpTo).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -51,7 +51,7 @@ void BM_ComputeGAIA(benchmark::State& state) {
     benchmark::DoNotOptimize(g.Radius);
   }
   const GaiaRoute r = ComputeGAIA(st, {}).Route;
-  state.SetLabel(r == GaiaRoute::Literal         ? "literal"
+  state.SetLabel(r == GaiaRoute::ThresholdJacobi ? "threshold Jacobi"
                  : r == GaiaRoute::ActionsMatrix ? "actions matrix"
                                                  : "solver");
 }
@@ -71,7 +71,7 @@ void RunPath(benchmark::State& state, GaiaPath path) {
     benchmark::DoNotOptimize(g.Radius);
   }
 }
-void BM_JacobiLiteral(benchmark::State& state) { RunPath(state, GaiaPath::Literal); }
+void BM_ThresholdJacobi(benchmark::State& state) { RunPath(state, GaiaPath::ThresholdJacobi); }
 void BM_JacobiFast(benchmark::State& state) { RunPath(state, GaiaPath::Fast); }
 
 void CrossoverSizes(benchmark::internal::Benchmark* b) {
@@ -80,7 +80,7 @@ void CrossoverSizes(benchmark::internal::Benchmark* b) {
       if (m > n) b->Args({n, m});
   for (int m : {50, 100, 150, 200, 316}) b->Args({m, m});
 }
-BENCHMARK(BM_JacobiLiteral)->Apply(CrossoverSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThresholdJacobi)->Apply(CrossoverSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JacobiFast)->Apply(CrossoverSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

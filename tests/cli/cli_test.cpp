@@ -67,7 +67,7 @@ TEST_F(CliTest, ComputeJsonGivesEveryRankingWithFullPrecision) {
   }
   EXPECT_EQ(results[0].at("name"), "Todos");
 
-  // Keys in the documented order.
+  // Keys in a fixed order, which scripts may rely on.
   const auto o = nlohmann::ordered_json::parse(r.out);
   auto keys = [](const nlohmann::ordered_json& obj) {
     std::vector<std::string> k;

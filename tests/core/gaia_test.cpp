@@ -215,7 +215,7 @@ TEST(GaiaPlane, HandComputedCases) {
     Store st = PlaneStore(c.rows, c.weights);
     const GaiaResult g = ComputeGAIA(st, {});
     ASSERT_TRUE(g.Available);
-    EXPECT_EQ(g.Route, GaiaRoute::Literal);
+    EXPECT_EQ(g.Route, GaiaRoute::ThresholdJacobi);
     EXPECT_EQ(g.m, static_cast<int>(c.weights.size()));
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(g.Delta[i], c.delta[i], 1e-14) << "delta " << i;
     for (int j = 1; j <= g.m; ++j) {
@@ -298,11 +298,11 @@ TEST(GaiaPaths, FastRoutesGiveTheSamePlane) {
     for (int j = 0; j < z.m; ++j) w[j] = 1.0 + j % 3;
     Store st = PlaneStore(rows, w);
     GaiaRequest lit, act;
-    lit.Path = GaiaPath::Literal;
+    lit.Path = GaiaPath::ThresholdJacobi;
     act.Path = GaiaPath::Fast;
     const GaiaResult a = ComputeGAIA(st, lit), b = ComputeGAIA(st, act);
     ASSERT_TRUE(a.Available && b.Available);
-    EXPECT_EQ(a.Route, GaiaRoute::Literal);
+    EXPECT_EQ(a.Route, GaiaRoute::ThresholdJacobi);
     EXPECT_EQ(b.Route, z.route);
     const double top = a.Eigenvalues[1];
     for (int i = 1; i <= z.m; ++i) {
@@ -310,7 +310,7 @@ TEST(GaiaPaths, FastRoutesGiveTheSamePlane) {
       EXPECT_NEAR(a.Proportions[i], b.Proportions[i], 1e-9) << "proportion " << i;
     }
     // Axes with a variance of their own agree up to sign, and so do the
-    // actions on them, to the accuracy at which the literal method stops
+    // actions on them, to the accuracy at which the threshold Jacobi method stops
     // (off-diagonals under 1e-8 nu / m); the others are any direction of the
     // null space.
     for (int i = 0; i < std::min(3, z.n); ++i) {
@@ -328,13 +328,13 @@ TEST(GaiaPaths, FastRoutesGiveTheSamePlane) {
   }
 }
 
-TEST(GaiaPaths, AutoKeepsTheLiteralMethodForOrdinaryProblems) {
-  const int k = kGaiaLiteralUpTo;
+TEST(GaiaPaths, AutoKeepsTheThresholdJacobiMethodForOrdinaryProblems) {
+  const int k = kGaiaJacobiUpTo;
   struct Case {
     int n, m;
     GaiaRoute route;
   };
-  for (Case c : {Case{5, k, GaiaRoute::Literal}, Case{k + 5, k, GaiaRoute::Literal},
+  for (Case c : {Case{5, k, GaiaRoute::ThresholdJacobi}, Case{k + 5, k, GaiaRoute::ThresholdJacobi},
                  Case{5, k + 1, GaiaRoute::ActionsMatrix}, Case{k + 5, k + 1, GaiaRoute::Solver}}) {
     Store st = PlaneStore(RandomRows(c.n, c.m, 3), std::vector<double>(c.m, 1));
     EXPECT_EQ(ComputeGAIA(st, {}).Route, c.route) << c.n << " x " << c.m;

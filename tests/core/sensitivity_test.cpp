@@ -373,7 +373,7 @@ TEST(SensitivityWalk, ReferenceWeightsWithNothingForTheOthers) {
 }
 
 TEST(SensitivityWalk, RestoreReachesEveryScenario) {
-  // The reset of step 4 restores the reference weights of every scenario
+  // Restoring before a walk step brings back the reference weights of every scenario
   // index; without it a walk touches only its own scenario.
   Store st = MakeProblem(3, 3, 2);
   for (int s = 1; s <= 2; ++s) {

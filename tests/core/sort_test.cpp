@@ -103,7 +103,7 @@ TEST(SortAssign, LimitingProfilesOneCriterionByHand) {
     EXPECT_EQ((Interval{r.SortLow[kSortPhiPlus], r.SortHigh[kSortPhiPlus]}), c.iPlus);
     EXPECT_EQ((Interval{r.SortLow[kSortPhiMinus], r.SortHigh[kSortPhiMinus]}), c.iMinus);
     EXPECT_EQ((Interval{r.SortLow[kSortPhi], r.SortHigh[kSortPhi]}), c.iPhi);
-    // Step 6 of the computation stored the same.
+    // The full computation stored the same in the sort cells.
     const TSortCell& cell = SortCellOf(st, a, 1);
     EXPECT_TRUE(cell.Assigned);
     EXPECT_EQ(cell.SortLow[kSortPhi], c.iPhi[0]);

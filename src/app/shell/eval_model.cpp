@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "engine/compute.h"
 #include "model/editing.h"
 #include "shell/texts.h"
 
@@ -18,10 +19,6 @@ const QColor kGreen(0x00, 0x80, 0x00);
 const QColor kRed(0xFF, 0x00, 0x00);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-bool UsesQ(int fn) { return fn == 2 || fn == 4 || fn == 5; }
-bool UsesP(int fn) { return fn == 3 || fn == 4 || fn == 5; }
-bool UsesS(int fn) { return fn == 6; }
 
 }  // namespace
 

@@ -18,12 +18,12 @@ double PrefGauss(double x, double s) { return GaussPref(x, s); }
 
 double PrefDegree(const TPrefParams& t, double x) {
   switch (t.PrefFn) {
-    case 1: return LevelPref(x, 0.0, 0.0);
-    case 2: return LevelPref(x, t.Q, t.Q);
-    case 3: return LinearPref(x, 0.0, t.P);
-    case 4: return LevelPref(x, t.Q, t.P);
-    case 5: return LinearPref(x, t.Q, t.P);
-    case 6: return GaussPref(x, t.S);
+    case kPrefUsual: return LevelPref(x, 0.0, 0.0);
+    case kPrefUShape: return LevelPref(x, t.Q, t.Q);
+    case kPrefVShape: return LinearPref(x, 0.0, t.P);
+    case kPrefLevel: return LevelPref(x, t.Q, t.P);
+    case kPrefLinear: return LinearPref(x, t.Q, t.P);
+    case kPrefGaussian: return GaussPref(x, t.S);
     default: return 0.0;
   }
 }
@@ -583,7 +583,7 @@ bool ComputeTakesLong(const Store& st, int whichCrit, int whichSc) {
   for (int c = cLo; c <= cHi; ++c)
     for (int s = sLo; s <= sHi; ++s) {
       const TPrefParams& t = st.Criteria[c].Pref[s];
-      if (!t.Abs && t.PrefFn == 6) pairs += n * (n - 1) / 2;
+      if (!t.Abs && t.PrefFn == kPrefGaussian) pairs += n * (n - 1) / 2;
     }
   return pairs > kLongPairs;
 }

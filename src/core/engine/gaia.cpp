@@ -102,11 +102,11 @@ struct SymEigen {
   bool Converged = true;
 };
 
-SymEigen SolveSymmetric(std::vector<double> a, int m, bool literal) {
+SymEigen SolveSymmetric(std::vector<double> a, int m, bool jacobi) {
   const std::size_t M = static_cast<std::size_t>(m);
   SymEigen e;
   e.Values.resize(M);
-  if (literal) {
+  if (jacobi) {
     JacobiOutput jo = EigenJacobi(a, m);
     for (std::size_t i = 0; i < M; ++i) e.Values[i] = a[i * M + i];
     e.Vecs = std::move(jo.Vecs);
@@ -134,7 +134,7 @@ struct Decomposition {
   bool Converged = true;
 };
 
-Decomposition DecomposeVariables(const GaiaData& x, bool literal) {
+Decomposition DecomposeVariables(const GaiaData& x, bool jacobi) {
   const int m = x.m();
   const std::size_t M = static_cast<std::size_t>(m);
   Decomposition d;
@@ -148,7 +148,7 @@ Decomposition DecomposeVariables(const GaiaData& x, bool literal) {
     }
     return d;
   }
-  SymEigen e = SolveSymmetric(std::move(a), m, literal);
+  SymEigen e = SolveSymmetric(std::move(a), m, jacobi);
   d.Converged = e.Converged;
   d.Eigen = e.Values;
   for (std::size_t i = 0; i < std::min<std::size_t>(3, M); ++i)
@@ -179,7 +179,7 @@ Decomposition DecomposeActions(const GaiaData& x) {
 
   std::vector<double> vecs;
   if (n >= 2) {
-    SymEigen e = SolveSymmetric(std::move(g), n, n <= kGaiaLiteralUpTo);
+    SymEigen e = SolveSymmetric(std::move(g), n, n <= kGaiaJacobiUpTo);
     d.Converged = e.Converged;
     std::copy(e.Values.begin(), e.Values.end(), d.Eigen.begin());
     vecs = std::move(e.Vecs);
@@ -426,12 +426,12 @@ GaiaResult ComputeGAIA(const Store& st, const GaiaRequest& req) {
   }
 
   const bool fast = m >= 2 && (req.Path == GaiaPath::Fast ||
-                                (req.Path == GaiaPath::Auto && m > kGaiaLiteralUpTo));
-  g.Route = !fast ? GaiaRoute::Literal
+                                (req.Path == GaiaPath::Auto && m > kGaiaJacobiUpTo));
+  g.Route = !fast ? GaiaRoute::ThresholdJacobi
                   : g.n < m ? GaiaRoute::ActionsMatrix : GaiaRoute::Solver;
   Decomposition d = g.Route == GaiaRoute::ActionsMatrix
                         ? DecomposeActions(x)
-                        : DecomposeVariables(x, g.Route == GaiaRoute::Literal);
+                        : DecomposeVariables(x, g.Route == GaiaRoute::ThresholdJacobi);
   g.Converged = d.Converged;
 
   g.Eigenvalues.assign(M1, 0.0);

@@ -29,19 +29,19 @@ inline constexpr int kGaiaOneCrit = 3;    // one dimension across the active sce
 // matrix of the actions when there are fewer ranked actions than variables,
 // else the m x m one, each through a tridiagonal solver once it is itself
 // larger than this.
-inline constexpr int kGaiaLiteralUpTo = 100;
+inline constexpr int kGaiaJacobiUpTo = 100;
 
 enum class GaiaPath {
-  Auto,     // the rule above
-  Literal,  // always the m x m threshold Jacobi
-  Fast,     // the route used above kGaiaLiteralUpTo, at any size
+  Auto,             // the rule above
+  ThresholdJacobi,  // always the m x m threshold Jacobi method
+  Fast,             // the route used above kGaiaJacobiUpTo, at any size
 };
 
 // How a plane was decomposed.
 enum class GaiaRoute {
-  Literal,        // m x m threshold Jacobi
-  ActionsMatrix,  // n x n matrix X X^T / n, axes X^T u
-  Solver,         // m x m matrix through the tridiagonal solver
+  ThresholdJacobi,  // m x m threshold Jacobi method
+  ActionsMatrix,    // n x n matrix X X^T / n, axes X^T u
+  Solver,           // m x m matrix through the tridiagonal solver
 };
 
 struct GaiaRequest {
@@ -83,7 +83,7 @@ struct GaiaResult {
   int Scenario = 0;
   int Dim = 0;
   int n = 0, m = 0;
-  GaiaRoute Route = GaiaRoute::Literal;
+  GaiaRoute Route = GaiaRoute::ThresholdJacobi;
   bool Converged = true;     // false: a threshold level hit its sweep cap
 
   std::vector<int> Acts;  // ranked action ids, id order

@@ -58,7 +58,7 @@ bool AllAscii(std::string_view s) {
 }
 
 // ---------------------------------------------------------------------------
-// Reading
+// Lines in
 
 class Reader {
  public:
@@ -201,340 +201,8 @@ void CheckPermutation(Table& order, int lo, int n) {
 
 int IdOrZero(int id, int last) { return id >= 0 && id <= last ? id : 0; }
 
-void ReadMainBody(Reader& r, Store& st, bool legacy) {
-  r.At(nullptr);
-  {
-    auto [na, naActive] = r.Pair("Na NaActive");
-    if (na < 1 || na > kMaxActions) r.OutOfRange("Na", na, 1, kMaxActions);
-    auto [nc, ncActive] = r.Pair("Nc NcActive");
-    if (nc < 1 || nc > kMaxCriteria) r.OutOfRange("Nc", nc, 1, kMaxCriteria);
-    auto [ns, nsActive] = r.Pair("Ns NsActive");
-    if (ns < 1 || ns > kMaxScenarios) r.OutOfRange("Ns", ns, 1, kMaxScenarios);
-    if (!ProblemSizeOk(na, nc, ns))
-      r.Error(r.LineNo(), "el problema tendría " + std::to_string(na) + " x " +
-                              std::to_string(nc) + " x " + std::to_string(ns) +
-                              " evaluaciones; el máximo es " +
-                              std::to_string(kMaxProblemCells) + ".");
-    st.Na = static_cast<int>(na);
-    st.Nc = static_cast<int>(nc);
-    st.Ns = static_cast<int>(ns);
-    // The active counts in the file are not trusted: they are rebuilt from
-    // the activity rules once everything is read.
-    (void)naActive, (void)ncActive, (void)nsActive;
-  }
-  SizeTables(st);
-
-  st.LastActCat = static_cast<int>(r.Int("LastActCat", 0, kMaxActCatId));
-  for (int k = 0; k <= st.LastActCat; ++k) {
-    r.At("categoría de alternativas", k);
-    TActCat& c = st.ActCats[k];
-    st.ActCatOrder[k] = static_cast<int>(r.Int("ActCatOrder"));
-    c.Name = r.Text("Name");
-    c.Active = r.Bool("Active");
-    c.Shape = r.Shape("Shape");
-    c.Color = r.Color("Color");
-    c.Fill = r.Color("Fill");
-    c.Show = r.Bool("Show");
-    if (legacy) {
-      c.ToSort = false;
-      c.Prof = false;
-      c.ProfID = 0;
-    } else {
-      c.ToSort = r.Bool("ToSort");
-      c.Prof = r.Bool("Prof");
-      c.ProfID = static_cast<int>(r.Int("ProfID"));
-    }
-    c.ProfB = r.Bool("ProfB");
-    c.ProfC = r.Bool("ProfC");
-  }
-
-  r.At(nullptr);
-  st.LastCluster = static_cast<int>(r.Int("LastCluster", 0, kMaxClusterId));
-  for (int k = 0; k <= st.LastCluster; ++k) {
-    r.At("cluster", k);
-    TCluster& c = st.Clusters[k];
-    st.ClusterOrder[k] = static_cast<int>(r.Int("ClusterOrder"));
-    c.Name = r.Text("Name");
-    c.Short = r.Text("Short");
-    c.Shape = r.Shape("Shape");
-    c.Fill = r.Color("Fill");
-    c.Grouped = r.Bool("Grouped");
-    c.Active = r.Bool("Active");
-    c.Show = r.Bool("Show");
-  }
-
-  r.At(nullptr);
-  st.LastCritCat = static_cast<int>(r.Int("LastCritCat", 0, kMaxCritCatId));
-  for (int k = 0; k <= st.LastCritCat; ++k) {
-    r.At("grupo de criterios", k);
-    TCritCat& c = st.CritCats[k];
-    st.CritCatOrder[k] = static_cast<int>(r.Int("CritCatOrder"));
-    c.Name = r.Text("Name");
-    c.Short = r.Text("Short");
-    c.ClusterID = static_cast<int>(r.Int("ClusterID"));
-    c.Color = r.Color("Color");
-    c.Grouped = r.Bool("Grouped");
-    c.Active = r.Bool("Active");
-    c.Show = r.Bool("Show");
-  }
-
-  r.At(nullptr);
-  st.NScales = static_cast<int>(r.Int("NScales", 0, kMaxScales));
-  for (int k = 1; k <= st.NScales; ++k) {
-    r.At("escala", k);
-    TScale& sc = st.Scales[k];
-    sc.Name = r.Text("Name");
-    sc.UnitScal = r.Text("UnitScal");
-    sc.Min = r.Bool("Min");
-    sc.Nlevels = static_cast<int>(r.Int("Nlevels", 2, kMaxLevels));
-    for (int l = 1; l <= sc.Nlevels; ++l) {
-      sc.LevelStr[l] = r.Text("LevelStr");
-      sc.LevelVal[l] = r.Real("LevelVal");
-    }
-  }
-
-  for (int k = 0; k <= st.Ns; ++k) {
-    r.At("escenario", k);
-    TScenario& sc = st.Scenarios[k];
-    st.ScenOrder[k] = static_cast<int>(r.Int("ScenOrder"));
-    sc.Name = r.Text("Name");
-    sc.Desc = r.Desc("Desc");
-    sc.Short = r.Text("Short");
-    sc.Weight = r.Real("Weight");
-    sc.Active = r.Bool("Active");
-    sc.CoaID = static_cast<int>(r.Int("CoaID"));
-  }
-
-  for (int k = 1; k <= st.Na; ++k) {
-    r.At("alternativa", k);
-    TAction& a = st.Actions[k];
-    st.ActOrder[k] = static_cast<int>(r.Int("ActOrder"));
-    a.Name = r.Text("Name");
-    a.Short = r.Text("Short");
-    a.Pic = r.Text("Pic");
-    a.Desc = r.Desc("Desc");
-    a.CatID = static_cast<int>(r.Int("CatID"));
-    a.Active = r.Bool("Active");
-    a.Latitude = r.Real("Latitude");
-    a.Longitude = r.Real("Longitude");
-    a.Address = r.Text("Address");
-  }
-
-  for (int k = 1; k <= st.Nc; ++k) {
-    r.At("criterio", k);
-    TCriterion& c = st.Criteria[k];
-    st.CritOrder[k] = static_cast<int>(r.Int("CritOrder"));
-    c.Name = r.Text("Name");
-    c.Short = r.Text("Short");
-    c.CatID = static_cast<int>(r.Int("CatID"));
-    c.UnitCrit = r.Text("UnitCrit");
-    c.Decs = static_cast<int>(r.Int("Decs"));
-    c.ScaleType = r.Scale("ScaleType");
-    c.ScaleID = static_cast<int>(r.Int("ScaleID"));
-    for (int s = 1; s <= st.Ns; ++s) {
-      TPrefParams& p = c.Pref[s];
-      p.Min = r.Bool("Min");
-      p.PrefFn = static_cast<int>(r.Int("PrefFn"));
-      p.Abs = r.Bool("Abs");
-      p.Q = r.Real("Q");
-      p.P = r.Real("P");
-      p.S = r.Real("S");
-      p.Weight = r.Real("Weight");
-      for (int a = 1; a <= st.Na; ++a) {
-        TEvalCell& cell = st.Cells[FlatIndex(st, k, a, s)];
-        cell = TEvalCell{};
-        cell.Value = r.Real("Value");
-        cell.Missing = r.Bool("Missing");
-      }
-    }
-    c.Desc = r.Desc("Desc");
-    c.Active = r.Bool("Active");
-    c.Filtered = r.Bool("Filtered");
-    c.FilterMinType = static_cast<int>(r.Int("FilterMinType"));
-    c.FilterMaxType = static_cast<int>(r.Int("FilterMaxType"));
-    c.FilterMin = r.Real("FilterMin");
-    c.FilterMax = r.Real("FilterMax");
-  }
-
-  r.At(nullptr);
-  {
-    auto [in, out] = r.Pair("PerfInput PerfOutput");
-    st.PerfInput = static_cast<int>(in);
-    st.PerfOutput = static_cast<int>(out);
-    auto [left, right] = r.Pair("CompLeft CompRight");
-    st.CompLeft = static_cast<int>(left);
-    st.CompRight = static_cast<int>(right);
-  }
-}
-
-// References inside the main body that point nowhere are sent to the
-// built-in entries; orders that are not permutations become the identity.
-void CheckMainBody(Store& st) {
-  CheckPermutation(st.ActOrder, 1, st.Na);
-  CheckPermutation(st.CritOrder, 1, st.Nc);
-  CheckPermutation(st.ScenOrder, 1, st.Ns);
-  st.ScenOrder[0] = 0;
-  CheckPermutation(st.ActCatOrder, 0, st.LastActCat + 1);
-  CheckPermutation(st.ClusterOrder, 0, st.LastCluster + 1);
-  CheckPermutation(st.CritCatOrder, 0, st.LastCritCat + 1);
-
-  for (int k = 0; k <= st.LastCritCat; ++k)
-    st.CritCats[k].ClusterID = IdOrZero(st.CritCats[k].ClusterID, st.LastCluster);
-  for (int a = 1; a <= st.Na; ++a)
-    st.Actions[a].CatID = IdOrZero(st.Actions[a].CatID, st.LastActCat);
-  for (int c = 1; c <= st.Nc; ++c) {
-    TCriterion& cr = st.Criteria[c];
-    cr.CatID = IdOrZero(cr.CatID, st.LastCritCat);
-    cr.Decs = std::clamp(cr.Decs, 0, kMaxDecs);
-    // Only a qualitative criterion needs a scale; the others keep 0.
-    if (cr.ScaleType == stQual) {
-      if (cr.ScaleID < 1 || cr.ScaleID > st.NScales) cr.ScaleID = st.NScales >= 1 ? 1 : 0;
-    } else {
-      cr.ScaleID = IdOrZero(cr.ScaleID, st.NScales);
-    }
-    for (int s = 1; s <= st.Ns; ++s)
-      if (cr.Pref[s].PrefFn < 1 || cr.Pref[s].PrefFn > 6) cr.Pref[s].PrefFn = 1;
-  }
-  st.CompLeft = std::clamp(st.CompLeft, 1, st.Ns);
-  st.CompRight = std::clamp(st.CompRight, 1, st.Ns);
-  st.PerfInput = IdOrZero(st.PerfInput, st.LastCluster);
-  st.PerfOutput = IdOrZero(st.PerfOutput, st.LastCluster);
-}
-
-// What the sections may override.
-void SetSectionDefaults(Store& st) {
-  st.InfPro = TInfPro{};
-  st.InfPro.ActionSt = "Action";
-  st.InfPro.ActionsSt = "Actions";
-  st.InfPro.CriterionSt = "Criterion";
-  st.InfPro.CriteriaSt = "Criteria";
-  st.InfPro.DateCreated = NowDateTime();
-  st.InfPro.DateSaved = st.InfPro.DateCreated;
-  SetCardinalityConstraints(st);
-  SetEqualPresets(st, "<equal weights>");
-  SetDefaultClass(st, "predefinido", "pred.");
-}
-
-void ReadCoalitions(Reader& r, Store& st, bool withOrder) {
-  r.At(nullptr);
-  st.LastCoalition = static_cast<int>(r.Int("LastCoalition", 0, kMaxCoalitionId));
-  for (int k = 0; k <= st.LastCoalition; ++k) {
-    r.At("coalición", k);
-    TCoalition& c = st.Coalitions[k];
-    st.CoalOrder[k] = withOrder ? static_cast<int>(r.Int("CoalOrder")) : k;
-    c.Name = r.Text("Name");
-    c.Short = r.Text("Short");
-    c.Color = r.Color("Color");
-    c.Fill = r.Color("Fill");
-    c.Shape = r.Shape("Shape");
-    c.Active = r.Bool("Active");
-    c.Show = r.Bool("Show");
-    c.Grouped = r.Bool("Grouped");
-  }
-}
-
-void ReadSections(Reader& r, Store& st, bool legacy) {
-  while (auto line = r.TryLine()) {
-    const std::string_view kw = *line;
-    if (kw == "END") break;
-    if (kw == "INFO") {
-      r.At("sección INFO");
-      TInfPro& p = st.InfPro;
-      p.Desc = r.Text("Desc");
-      p.Author = r.Text("Author");
-      p.ActionSt = r.Text("ActionSt");
-      p.ActionsSt = r.Text("ActionsSt");
-      p.CriterionSt = r.Text("CriterionSt");
-      p.CriteriaSt = r.Text("CriteriaSt");
-      p.DateCreated = r.Real("DateCreated");
-      p.DateSaved = r.Real("DateSaved");
-    } else if (kw == "LOCALS") {
-      r.At("sección LOCALS");
-      st.CurrentLocale = static_cast<int>(r.Int("CurrentLocale"));
-    } else if (kw == "CONSTRAINTS") {
-      r.At("sección CONSTRAINTS");
-      auto [n, n2] = r.Pair("NConstraints NConstraints2");
-      (void)n2;  // kept equal to NConstraints
-      // Constraints 1 and 2 are the cardinality constraints: always there.
-      if (n < 2 || n > kMaxConstraints) r.OutOfRange("NConstraints", n, 2, kMaxConstraints);
-      st.NConstraints = st.NConstraints2 = static_cast<int>(n);
-      st.Constraints.assign(static_cast<std::size_t>(n) + 1, TConstraint{});
-      for (int k = 1; k <= st.NConstraints; ++k) {
-        r.At("restricción", k);
-        TConstraint& c = st.Constraints[k];
-        c.Name = r.Text("Name");
-        c.Short = r.Text("Short");
-        c.Desc = r.Desc("Desc");
-        c.Active = r.Bool("Active");
-        c.LGE = static_cast<int>(r.Int("LGE"));
-        for (int a = 1; a <= st.Na; ++a) c.A[a] = r.Real("A");
-        c.B = r.Real("B");
-      }
-    } else if (kw == "PRESETS") {
-      for (int k = 1; k <= kNumPresets; ++k) {
-        r.At("preset", k);
-        TPreset& p = st.Presets[k];
-        p.Name = r.Text("Name");
-        for (int c = 1; c <= st.Nc; ++c) p.W[c] = r.Real("W");
-      }
-    } else if (kw == "SORT") {
-      r.At("sección SORT");
-      if (legacy) {
-        st.SortOrdered = st.SortLimitProfiles = true;
-        st.SortDistance = 0;
-      } else {
-        st.SortOrdered = r.Bool("SortOrdered");
-        st.SortLimitProfiles = r.Bool("SortLimitProfiles");
-        const long long code = r.Int("SortDistance");
-        if (code >= 1 && code <= 3) st.SortDistance = static_cast<int>(code - 1);
-      }
-      st.LastClass = static_cast<int>(r.Int("LastClass", 0, kMaxClassId));
-      for (int k = 0; k <= st.LastClass; ++k) {
-        r.At("clase", k);
-        TClass& c = st.Classes[k];
-        c.Name = r.Text("Name");
-        c.Short = r.Text("Short");
-        c.Desc = r.Desc("Desc");
-        c.Color = r.Color("Color");
-        c.CatID = static_cast<int>(r.Int("CatID"));
-      }
-    } else if (kw == "COALITIONS2") {
-      ReadCoalitions(r, st, true);
-    } else if (kw == "COALITIONS") {
-      ReadCoalitions(r, st, false);
-    } else if (kw == "CURRENCIES2" || kw == "CURRENCIES") {
-      const bool withNeg = kw == "CURRENCIES2";
-      for (int c = 1; c <= st.Nc; ++c) {
-        r.At("moneda del criterio", c);
-        TCriterion& cr = st.Criteria[c];
-        cr.CurrSt = r.Text("CurrSt");
-        cr.CurrFmt = static_cast<int>(r.Int("CurrFmt"));
-        if (withNeg) cr.NegCurrFmt = static_cast<int>(r.Int("NegCurrFmt"));
-      }
-    }
-    // Any other line where a keyword may stand is skipped.
-  }
-}
-
-// References that the sections bring in, checked once everything is read.
-void CheckSections(Store& st) {
-  CheckPermutation(st.CoalOrder, 0, st.LastCoalition + 1);
-  for (int s = 0; s <= st.Ns; ++s)
-    st.Scenarios[s].CoaID = IdOrZero(st.Scenarios[s].CoaID, st.LastCoalition);
-  for (int k = 0; k <= st.LastClass; ++k)
-    st.Classes[k].CatID = IdOrZero(st.Classes[k].CatID, st.LastActCat);
-  for (int k = 0; k <= st.LastActCat; ++k)
-    st.ActCats[k].ProfID = std::clamp(st.ActCats[k].ProfID, 0, st.LastClass);
-  for (int c = 1; c <= st.Nc; ++c) {
-    TCriterion& cr = st.Criteria[c];
-    if (cr.CurrFmt < 0 || cr.CurrFmt > 3) cr.CurrFmt = 2;
-    if (cr.NegCurrFmt < 0 || cr.NegCurrFmt > 15) cr.NegCurrFmt = 12;
-  }
-  st.CurrentLocale = std::clamp(st.CurrentLocale, 0, kNumLocales - 1);
-}
-
 // ---------------------------------------------------------------------------
-// Writing
+// Lines out
 
 class Writer {
  public:
@@ -601,11 +269,440 @@ class Writer {
   Where where_;
 };
 
+// ---------------------------------------------------------------------------
+// The records' fields, in the file's order, each named once: the reader and
+// the writer walk the same lists, so a new field is one line here. IO is
+// FieldReader (St = Store) or FieldWriter (St = const ProblemInputs); a field
+// is read into, or written from, the reference given. Ranges apply to reading.
+
+class FieldReader {
+ public:
+  static constexpr bool kReads = true;
+  FieldReader(Reader& r, bool legacy) : r_(r), legacy_(legacy) {}
+  bool Legacy() const { return legacy_; }
+  void At(const char* kind, int id = -1) { r_.At(kind, id); }
+  void Text(const char* item, std::string& v) { v = r_.Text(item); }
+  void Desc(const char* item, std::string& v) { v = r_.Desc(item); }
+  void Bool(const char* item, bool& v) { v = r_.Bool(item); }
+  void Int(const char* item, int& v, long long lo = INT_MIN, long long hi = INT_MAX) {
+    v = static_cast<int>(r_.Int(item, lo, hi));
+  }
+  void Real(const char* item, double& v) { v = r_.Real(item); }
+  void Color(const char* item, TColor& v) { v = r_.Color(item); }
+  void Shape(const char* item, TShapeType& v) { v = r_.Shape(item); }
+  void Scale(const char* item, TScaleType& v) { v = r_.Scale(item); }
+  void Pair(const char* item, int& a, int& b) {
+    auto [x, y] = r_.Pair(item);
+    a = static_cast<int>(x);
+    b = static_cast<int>(y);
+  }
+
+ private:
+  Reader& r_;
+  bool legacy_;
+};
+
+class FieldWriter {
+ public:
+  static constexpr bool kReads = false;
+  explicit FieldWriter(Writer& w) : w_(w) {}
+  // Files are always written in the current layout.
+  static constexpr bool Legacy() { return false; }
+  void At(const char* kind, int id = -1) { w_.At(kind, id); }
+  void Text(const char*, const std::string& v) { w_.Text(v); }
+  void Desc(const char*, const std::string& v) { w_.Desc(v); }
+  void Bool(const char*, bool v) { w_.Bool(v); }
+  void Int(const char*, int v, long long = 0, long long = 0) { w_.Int(v); }
+  void Real(const char* item, double v) { w_.Real(v, item); }
+  void Color(const char*, TColor v) { w_.Color(v); }
+  void Shape(const char*, TShapeType v) { w_.Shape(v); }
+  void Scale(const char*, TScaleType v) { w_.Scale(v); }
+  void Pair(const char*, int a, int b) { w_.Pair(a, b); }
+
+ private:
+  Writer& w_;
+};
+
+template <typename IO, typename St>
+void ActCatFields(IO& io, St& st, int k) {
+  io.At("categoría de alternativas", k);
+  auto& c = st.ActCats[k];
+  io.Int("ActCatOrder", st.ActCatOrder[k]);
+  io.Text("Name", c.Name);
+  io.Bool("Active", c.Active);
+  io.Shape("Shape", c.Shape);
+  io.Color("Color", c.Color);
+  io.Color("Fill", c.Fill);
+  io.Bool("Show", c.Show);
+  if (!io.Legacy()) {
+    io.Bool("ToSort", c.ToSort);
+    io.Bool("Prof", c.Prof);
+    io.Int("ProfID", c.ProfID);
+  } else if constexpr (IO::kReads) {
+    // Older files have no sorting fields.
+    c.ToSort = false;
+    c.Prof = false;
+    c.ProfID = 0;
+  }
+  io.Bool("ProfB", c.ProfB);
+  io.Bool("ProfC", c.ProfC);
+}
+
+template <typename IO, typename St>
+void ClusterFields(IO& io, St& st, int k) {
+  io.At("cluster", k);
+  auto& c = st.Clusters[k];
+  io.Int("ClusterOrder", st.ClusterOrder[k]);
+  io.Text("Name", c.Name);
+  io.Text("Short", c.Short);
+  io.Shape("Shape", c.Shape);
+  io.Color("Fill", c.Fill);
+  io.Bool("Grouped", c.Grouped);
+  io.Bool("Active", c.Active);
+  io.Bool("Show", c.Show);
+}
+
+template <typename IO, typename St>
+void CritCatFields(IO& io, St& st, int k) {
+  io.At("grupo de criterios", k);
+  auto& c = st.CritCats[k];
+  io.Int("CritCatOrder", st.CritCatOrder[k]);
+  io.Text("Name", c.Name);
+  io.Text("Short", c.Short);
+  io.Int("ClusterID", c.ClusterID);
+  io.Color("Color", c.Color);
+  io.Bool("Grouped", c.Grouped);
+  io.Bool("Active", c.Active);
+  io.Bool("Show", c.Show);
+}
+
+template <typename IO, typename St>
+void ScaleFields(IO& io, St& st, int k) {
+  io.At("escala", k);
+  auto& sc = st.Scales[k];
+  io.Text("Name", sc.Name);
+  io.Text("UnitScal", sc.UnitScal);
+  io.Bool("Min", sc.Min);
+  io.Int("Nlevels", sc.Nlevels, 2, kMaxLevels);
+  for (int l = 1; l <= sc.Nlevels; ++l) {
+    io.Text("LevelStr", sc.LevelStr[l]);
+    io.Real("LevelVal", sc.LevelVal[l]);
+  }
+}
+
+template <typename IO, typename St>
+void ScenarioFields(IO& io, St& st, int k) {
+  io.At("escenario", k);
+  auto& sc = st.Scenarios[k];
+  io.Int("ScenOrder", st.ScenOrder[k]);
+  io.Text("Name", sc.Name);
+  io.Desc("Desc", sc.Desc);
+  io.Text("Short", sc.Short);
+  io.Real("Weight", sc.Weight);
+  io.Bool("Active", sc.Active);
+  io.Int("CoaID", sc.CoaID);
+}
+
+template <typename IO, typename St>
+void ActionFields(IO& io, St& st, int k) {
+  io.At("alternativa", k);
+  auto& a = st.Actions[k];
+  io.Int("ActOrder", st.ActOrder[k]);
+  io.Text("Name", a.Name);
+  io.Text("Short", a.Short);
+  io.Text("Pic", a.Pic);
+  io.Desc("Desc", a.Desc);
+  io.Int("CatID", a.CatID);
+  io.Bool("Active", a.Active);
+  io.Real("Latitude", a.Latitude);
+  io.Real("Longitude", a.Longitude);
+  io.Text("Address", a.Address);
+}
+
+// A criterion: its head, then per scenario its preference parameters and the
+// evaluations of every action, then its tail.
+template <typename IO, typename St>
+void CriterionFields(IO& io, St& st, int k) {
+  io.At("criterio", k);
+  auto& c = st.Criteria[k];
+  io.Int("CritOrder", st.CritOrder[k]);
+  io.Text("Name", c.Name);
+  io.Text("Short", c.Short);
+  io.Int("CatID", c.CatID);
+  io.Text("UnitCrit", c.UnitCrit);
+  io.Int("Decs", c.Decs);
+  io.Scale("ScaleType", c.ScaleType);
+  io.Int("ScaleID", c.ScaleID);
+  for (int s = 1; s <= st.Ns; ++s) {
+    auto& p = c.Pref[s];
+    io.Bool("Min", p.Min);
+    io.Int("PrefFn", p.PrefFn);
+    io.Bool("Abs", p.Abs);
+    io.Real("Q", p.Q);
+    io.Real("P", p.P);
+    io.Real("S", p.S);
+    io.Real("Weight", p.Weight);
+    for (int a = 1; a <= st.Na; ++a) {
+      auto& cell = st.Cells[FlatIndex(st, k, a, s)];
+      if constexpr (IO::kReads) cell = TEvalCell{};
+      io.Real("Value", cell.Value);
+      io.Bool("Missing", cell.Missing);
+    }
+  }
+  io.Desc("Desc", c.Desc);
+  io.Bool("Active", c.Active);
+  io.Bool("Filtered", c.Filtered);
+  io.Int("FilterMinType", c.FilterMinType);
+  io.Int("FilterMaxType", c.FilterMaxType);
+  io.Real("FilterMin", c.FilterMin);
+  io.Real("FilterMax", c.FilterMax);
+}
+
+template <typename IO, typename St>
+void InfoFields(IO& io, St& st) {
+  io.At("sección INFO");
+  auto& p = st.InfPro;
+  io.Text("Desc", p.Desc);
+  io.Text("Author", p.Author);
+  io.Text("ActionSt", p.ActionSt);
+  io.Text("ActionsSt", p.ActionsSt);
+  io.Text("CriterionSt", p.CriterionSt);
+  io.Text("CriteriaSt", p.CriteriaSt);
+  io.Real("DateCreated", p.DateCreated);
+  io.Real("DateSaved", p.DateSaved);
+}
+
+template <typename IO, typename St>
+void ConstraintFields(IO& io, St& st, int k) {
+  io.At("restricción", k);
+  auto& c = st.Constraints[k];
+  io.Text("Name", c.Name);
+  io.Text("Short", c.Short);
+  io.Desc("Desc", c.Desc);
+  io.Bool("Active", c.Active);
+  io.Int("LGE", c.LGE);
+  for (int a = 1; a <= st.Na; ++a) io.Real("A", c.A[a]);
+  io.Real("B", c.B);
+}
+
+template <typename IO, typename St>
+void PresetFields(IO& io, St& st, int k) {
+  io.At("preset", k);
+  auto& p = st.Presets[k];
+  io.Text("Name", p.Name);
+  for (int c = 1; c <= st.Nc; ++c) io.Real("W", p.W[c]);
+}
+
+template <typename IO, typename St>
+void ClassFields(IO& io, St& st, int k) {
+  io.At("clase", k);
+  auto& c = st.Classes[k];
+  io.Text("Name", c.Name);
+  io.Text("Short", c.Short);
+  io.Desc("Desc", c.Desc);
+  io.Color("Color", c.Color);
+  io.Int("CatID", c.CatID);
+}
+
+// Coalitions without their order are those of older files, in id order.
+template <typename IO, typename St>
+void CoalitionFields(IO& io, St& st, int k, bool withOrder) {
+  io.At("coalición", k);
+  auto& c = st.Coalitions[k];
+  if (withOrder) io.Int("CoalOrder", st.CoalOrder[k]);
+  else if constexpr (IO::kReads) st.CoalOrder[k] = k;
+  io.Text("Name", c.Name);
+  io.Text("Short", c.Short);
+  io.Color("Color", c.Color);
+  io.Color("Fill", c.Fill);
+  io.Shape("Shape", c.Shape);
+  io.Bool("Active", c.Active);
+  io.Bool("Show", c.Show);
+  io.Bool("Grouped", c.Grouped);
+}
+
+// The older currency section has no format for negative amounts.
+template <typename IO, typename St>
+void CurrencyFields(IO& io, St& st, int k, bool withNeg) {
+  io.At("moneda del criterio", k);
+  auto& cr = st.Criteria[k];
+  io.Text("CurrSt", cr.CurrSt);
+  io.Int("CurrFmt", cr.CurrFmt);
+  if (withNeg) io.Int("NegCurrFmt", cr.NegCurrFmt);
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void ReadMainBody(Reader& r, Store& st, bool legacy) {
+  r.At(nullptr);
+  {
+    auto [na, naActive] = r.Pair("Na NaActive");
+    if (na < 1 || na > kMaxActions) r.OutOfRange("Na", na, 1, kMaxActions);
+    auto [nc, ncActive] = r.Pair("Nc NcActive");
+    if (nc < 1 || nc > kMaxCriteria) r.OutOfRange("Nc", nc, 1, kMaxCriteria);
+    auto [ns, nsActive] = r.Pair("Ns NsActive");
+    if (ns < 1 || ns > kMaxScenarios) r.OutOfRange("Ns", ns, 1, kMaxScenarios);
+    if (!ProblemSizeOk(na, nc, ns))
+      r.Error(r.LineNo(), "el problema tendría " + std::to_string(na) + " x " +
+                              std::to_string(nc) + " x " + std::to_string(ns) +
+                              " evaluaciones; el máximo es " +
+                              std::to_string(kMaxProblemCells) + ".");
+    st.Na = static_cast<int>(na);
+    st.Nc = static_cast<int>(nc);
+    st.Ns = static_cast<int>(ns);
+    // The active counts in the file are not trusted: they are rebuilt from
+    // the activity rules once everything is read.
+    (void)naActive, (void)ncActive, (void)nsActive;
+  }
+  SizeTables(st);
+
+  FieldReader io(r, legacy);
+  io.Int("LastActCat", st.LastActCat, 0, kMaxActCatId);
+  for (int k = 0; k <= st.LastActCat; ++k) ActCatFields(io, st, k);
+  io.At(nullptr);
+  io.Int("LastCluster", st.LastCluster, 0, kMaxClusterId);
+  for (int k = 0; k <= st.LastCluster; ++k) ClusterFields(io, st, k);
+  io.At(nullptr);
+  io.Int("LastCritCat", st.LastCritCat, 0, kMaxCritCatId);
+  for (int k = 0; k <= st.LastCritCat; ++k) CritCatFields(io, st, k);
+  io.At(nullptr);
+  io.Int("NScales", st.NScales, 0, kMaxScales);
+  for (int k = 1; k <= st.NScales; ++k) ScaleFields(io, st, k);
+  for (int k = 0; k <= st.Ns; ++k) ScenarioFields(io, st, k);
+  for (int k = 1; k <= st.Na; ++k) ActionFields(io, st, k);
+  for (int k = 1; k <= st.Nc; ++k) CriterionFields(io, st, k);
+  io.At(nullptr);
+  io.Pair("PerfInput PerfOutput", st.PerfInput, st.PerfOutput);
+  io.Pair("CompLeft CompRight", st.CompLeft, st.CompRight);
+}
+
+// References inside the main body that point nowhere are sent to the
+// built-in entries; orders that are not permutations become the identity.
+void CheckMainBody(Store& st) {
+  CheckPermutation(st.ActOrder, 1, st.Na);
+  CheckPermutation(st.CritOrder, 1, st.Nc);
+  CheckPermutation(st.ScenOrder, 1, st.Ns);
+  st.ScenOrder[0] = 0;
+  CheckPermutation(st.ActCatOrder, 0, st.LastActCat + 1);
+  CheckPermutation(st.ClusterOrder, 0, st.LastCluster + 1);
+  CheckPermutation(st.CritCatOrder, 0, st.LastCritCat + 1);
+
+  for (int k = 0; k <= st.LastCritCat; ++k)
+    st.CritCats[k].ClusterID = IdOrZero(st.CritCats[k].ClusterID, st.LastCluster);
+  for (int a = 1; a <= st.Na; ++a)
+    st.Actions[a].CatID = IdOrZero(st.Actions[a].CatID, st.LastActCat);
+  for (int c = 1; c <= st.Nc; ++c) {
+    TCriterion& cr = st.Criteria[c];
+    cr.CatID = IdOrZero(cr.CatID, st.LastCritCat);
+    cr.Decs = std::clamp(cr.Decs, 0, kMaxDecs);
+    // Only a qualitative criterion needs a scale; the others keep 0.
+    if (cr.ScaleType == stQual) {
+      if (cr.ScaleID < 1 || cr.ScaleID > st.NScales) cr.ScaleID = st.NScales >= 1 ? 1 : 0;
+    } else {
+      cr.ScaleID = IdOrZero(cr.ScaleID, st.NScales);
+    }
+    for (int s = 1; s <= st.Ns; ++s)
+      if (cr.Pref[s].PrefFn < 1 || cr.Pref[s].PrefFn > 6) cr.Pref[s].PrefFn = 1;
+  }
+  st.CompLeft = std::clamp(st.CompLeft, 1, st.Ns);
+  st.CompRight = std::clamp(st.CompRight, 1, st.Ns);
+  st.PerfInput = IdOrZero(st.PerfInput, st.LastCluster);
+  st.PerfOutput = IdOrZero(st.PerfOutput, st.LastCluster);
+}
+
+// What the sections may override.
+void SetSectionDefaults(Store& st) {
+  st.InfPro = TInfPro{};
+  st.InfPro.ActionSt = "Action";
+  st.InfPro.ActionsSt = "Actions";
+  st.InfPro.CriterionSt = "Criterion";
+  st.InfPro.CriteriaSt = "Criteria";
+  st.InfPro.DateCreated = NowDateTime();
+  st.InfPro.DateSaved = st.InfPro.DateCreated;
+  SetCardinalityConstraints(st);
+  SetEqualPresets(st, "<equal weights>");
+  SetDefaultClass(st, "predefinido", "pred.");
+}
+
+void ReadCoalitions(FieldReader& io, Store& st, bool withOrder) {
+  io.At(nullptr);
+  io.Int("LastCoalition", st.LastCoalition, 0, kMaxCoalitionId);
+  for (int k = 0; k <= st.LastCoalition; ++k) CoalitionFields(io, st, k, withOrder);
+}
+
+void ReadSections(Reader& r, Store& st, bool legacy) {
+  FieldReader io(r, legacy);
+  while (auto line = r.TryLine()) {
+    const std::string_view kw = *line;
+    if (kw == "END") break;
+    if (kw == "INFO") {
+      InfoFields(io, st);
+    } else if (kw == "LOCALS") {
+      r.At("sección LOCALS");
+      io.Int("CurrentLocale", st.CurrentLocale);
+    } else if (kw == "CONSTRAINTS") {
+      r.At("sección CONSTRAINTS");
+      auto [n, n2] = r.Pair("NConstraints NConstraints2");
+      (void)n2;  // kept equal to NConstraints
+      // Constraints 1 and 2 are the cardinality constraints: always there.
+      if (n < 2 || n > kMaxConstraints) r.OutOfRange("NConstraints", n, 2, kMaxConstraints);
+      st.NConstraints = st.NConstraints2 = static_cast<int>(n);
+      st.Constraints.assign(static_cast<std::size_t>(n) + 1, TConstraint{});
+      for (int k = 1; k <= st.NConstraints; ++k) ConstraintFields(io, st, k);
+    } else if (kw == "PRESETS") {
+      for (int k = 1; k <= kNumPresets; ++k) PresetFields(io, st, k);
+    } else if (kw == "SORT") {
+      r.At("sección SORT");
+      if (legacy) {
+        st.SortOrdered = st.SortLimitProfiles = true;
+        st.SortDistance = 0;
+      } else {
+        st.SortOrdered = r.Bool("SortOrdered");
+        st.SortLimitProfiles = r.Bool("SortLimitProfiles");
+        const long long code = r.Int("SortDistance");
+        if (code >= 1 && code <= 3) st.SortDistance = static_cast<int>(code - 1);
+      }
+      io.Int("LastClass", st.LastClass, 0, kMaxClassId);
+      for (int k = 0; k <= st.LastClass; ++k) ClassFields(io, st, k);
+    } else if (kw == "COALITIONS2") {
+      ReadCoalitions(io, st, true);
+    } else if (kw == "COALITIONS") {
+      ReadCoalitions(io, st, false);
+    } else if (kw == "CURRENCIES2" || kw == "CURRENCIES") {
+      const bool withNeg = kw == "CURRENCIES2";
+      for (int c = 1; c <= st.Nc; ++c) CurrencyFields(io, st, c, withNeg);
+    }
+    // Any other line where a keyword may stand is skipped.
+  }
+}
+
+// References that the sections bring in, checked once everything is read.
+void CheckSections(Store& st) {
+  CheckPermutation(st.CoalOrder, 0, st.LastCoalition + 1);
+  for (int s = 0; s <= st.Ns; ++s)
+    st.Scenarios[s].CoaID = IdOrZero(st.Scenarios[s].CoaID, st.LastCoalition);
+  for (int k = 0; k <= st.LastClass; ++k)
+    st.Classes[k].CatID = IdOrZero(st.Classes[k].CatID, st.LastActCat);
+  for (int k = 0; k <= st.LastActCat; ++k)
+    st.ActCats[k].ProfID = std::clamp(st.ActCats[k].ProfID, 0, st.LastClass);
+  for (int c = 1; c <= st.Nc; ++c) {
+    TCriterion& cr = st.Criteria[c];
+    if (cr.CurrFmt < 0 || cr.CurrFmt > 3) cr.CurrFmt = 2;
+    if (cr.NegCurrFmt < 0 || cr.NegCurrFmt > 15) cr.NegCurrFmt = 12;
+  }
+  st.CurrentLocale = std::clamp(st.CurrentLocale, 0, kNumLocales - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Writing the whole file
+
 std::string FormatText(const ProblemInputs& st) {
   const std::size_t cells = static_cast<std::size_t>(st.Na) * st.Nc * st.Ns;
   const std::size_t constraints = static_cast<std::size_t>(std::max(st.NConstraints, 0)) * st.Na;
   Writer w(cells * 28 + constraints * 25 + static_cast<std::size_t>(st.Nc) * 250 +
            static_cast<std::size_t>(st.Na) * 200 + 65536);
+  FieldWriter io(w);
 
   w.Line(kSignature);
   // The active counts are derived: counted here from the inputs.
@@ -613,200 +710,46 @@ std::string FormatText(const ProblemInputs& st) {
   w.Pair(st.Nc, CountEffActiveCrits(st));
   w.Pair(st.Ns, CountActiveScens(st));
 
-  w.Int(st.LastActCat);
-  for (int k = 0; k <= st.LastActCat; ++k) {
-    const TActCat& c = st.ActCats[k];
-    w.Int(st.ActCatOrder[k]);
-    w.Text(c.Name);
-    w.Bool(c.Active);
-    w.Shape(c.Shape);
-    w.Color(c.Color);
-    w.Color(c.Fill);
-    w.Bool(c.Show);
-    w.Bool(c.ToSort);
-    w.Bool(c.Prof);
-    w.Int(c.ProfID);
-    w.Bool(c.ProfB);
-    w.Bool(c.ProfC);
-  }
+  io.Int("LastActCat", st.LastActCat);
+  for (int k = 0; k <= st.LastActCat; ++k) ActCatFields(io, st, k);
+  io.Int("LastCluster", st.LastCluster);
+  for (int k = 0; k <= st.LastCluster; ++k) ClusterFields(io, st, k);
+  io.Int("LastCritCat", st.LastCritCat);
+  for (int k = 0; k <= st.LastCritCat; ++k) CritCatFields(io, st, k);
+  io.Int("NScales", st.NScales);
+  for (int k = 1; k <= st.NScales; ++k) ScaleFields(io, st, k);
+  for (int k = 0; k <= st.Ns; ++k) ScenarioFields(io, st, k);
+  for (int k = 1; k <= st.Na; ++k) ActionFields(io, st, k);
+  for (int k = 1; k <= st.Nc; ++k) CriterionFields(io, st, k);
+  io.Pair("PerfInput PerfOutput", st.PerfInput, st.PerfOutput);
+  io.Pair("CompLeft CompRight", st.CompLeft, st.CompRight);
 
-  w.Int(st.LastCluster);
-  for (int k = 0; k <= st.LastCluster; ++k) {
-    const TCluster& c = st.Clusters[k];
-    w.Int(st.ClusterOrder[k]);
-    w.Text(c.Name);
-    w.Text(c.Short);
-    w.Shape(c.Shape);
-    w.Color(c.Fill);
-    w.Bool(c.Grouped);
-    w.Bool(c.Active);
-    w.Bool(c.Show);
-  }
-
-  w.Int(st.LastCritCat);
-  for (int k = 0; k <= st.LastCritCat; ++k) {
-    const TCritCat& c = st.CritCats[k];
-    w.Int(st.CritCatOrder[k]);
-    w.Text(c.Name);
-    w.Text(c.Short);
-    w.Int(c.ClusterID);
-    w.Color(c.Color);
-    w.Bool(c.Grouped);
-    w.Bool(c.Active);
-    w.Bool(c.Show);
-  }
-
-  w.Int(st.NScales);
-  for (int k = 1; k <= st.NScales; ++k) {
-    w.At("escala", k);
-    const TScale& sc = st.Scales[k];
-    w.Text(sc.Name);
-    w.Text(sc.UnitScal);
-    w.Bool(sc.Min);
-    w.Int(sc.Nlevels);
-    for (int l = 1; l <= sc.Nlevels; ++l) {
-      w.Text(sc.LevelStr[l]);
-      w.Real(sc.LevelVal[l], "LevelVal");
-    }
-  }
-
-  for (int k = 0; k <= st.Ns; ++k) {
-    w.At("escenario", k);
-    const TScenario& sc = st.Scenarios[k];
-    w.Int(st.ScenOrder[k]);
-    w.Text(sc.Name);
-    w.Desc(sc.Desc);
-    w.Text(sc.Short);
-    w.Real(sc.Weight, "Weight");
-    w.Bool(sc.Active);
-    w.Int(sc.CoaID);
-  }
-
-  for (int k = 1; k <= st.Na; ++k) {
-    w.At("alternativa", k);
-    const TAction& a = st.Actions[k];
-    w.Int(st.ActOrder[k]);
-    w.Text(a.Name);
-    w.Text(a.Short);
-    w.Text(a.Pic);
-    w.Desc(a.Desc);
-    w.Int(a.CatID);
-    w.Bool(a.Active);
-    w.Real(a.Latitude, "Latitude");
-    w.Real(a.Longitude, "Longitude");
-    w.Text(a.Address);
-  }
-
-  for (int k = 1; k <= st.Nc; ++k) {
-    w.At("criterio", k);
-    const TCriterion& c = st.Criteria[k];
-    w.Int(st.CritOrder[k]);
-    w.Text(c.Name);
-    w.Text(c.Short);
-    w.Int(c.CatID);
-    w.Text(c.UnitCrit);
-    w.Int(c.Decs);
-    w.Scale(c.ScaleType);
-    w.Int(c.ScaleID);
-    for (int s = 1; s <= st.Ns; ++s) {
-      const TPrefParams& p = c.Pref[s];
-      w.Bool(p.Min);
-      w.Int(p.PrefFn);
-      w.Bool(p.Abs);
-      w.Real(p.Q, "Q");
-      w.Real(p.P, "P");
-      w.Real(p.S, "S");
-      w.Real(p.Weight, "Weight");
-      for (int a = 1; a <= st.Na; ++a) {
-        const TEvalCell& cell = st.Cells[FlatIndex(st, k, a, s)];
-        w.Real(cell.Value, "Value");
-        w.Bool(cell.Missing);
-      }
-    }
-    w.Desc(c.Desc);
-    w.Bool(c.Active);
-    w.Bool(c.Filtered);
-    w.Int(c.FilterMinType);
-    w.Int(c.FilterMaxType);
-    w.Real(c.FilterMin, "FilterMin");
-    w.Real(c.FilterMax, "FilterMax");
-  }
-
-  w.Pair(st.PerfInput, st.PerfOutput);
-  w.Pair(st.CompLeft, st.CompRight);
-
-  w.At("sección INFO");
   w.Line("INFO");
-  w.Text(st.InfPro.Desc);
-  w.Text(st.InfPro.Author);
-  w.Text(st.InfPro.ActionSt);
-  w.Text(st.InfPro.ActionsSt);
-  w.Text(st.InfPro.CriterionSt);
-  w.Text(st.InfPro.CriteriaSt);
-  w.Real(st.InfPro.DateCreated, "DateCreated");
-  w.Real(st.InfPro.DateSaved, "DateSaved");
+  InfoFields(io, st);
 
   w.Line("LOCALS");
-  w.Int(st.CurrentLocale);
+  io.Int("CurrentLocale", st.CurrentLocale);
 
   w.Line("CONSTRAINTS");
   w.Pair(st.NConstraints, st.NConstraints2);
-  for (int k = 1; k <= st.NConstraints; ++k) {
-    w.At("restricción", k);
-    const TConstraint& c = st.Constraints[k];
-    w.Text(c.Name);
-    w.Text(c.Short);
-    w.Desc(c.Desc);
-    w.Bool(c.Active);
-    w.Int(c.LGE);
-    for (int a = 1; a <= st.Na; ++a) w.Real(c.A[a], "A");
-    w.Real(c.B, "B");
-  }
+  for (int k = 1; k <= st.NConstraints; ++k) ConstraintFields(io, st, k);
 
   w.Line("PRESETS");
-  for (int k = 1; k <= kNumPresets; ++k) {
-    w.At("preset", k);
-    const TPreset& p = st.Presets[k];
-    w.Text(p.Name);
-    for (int c = 1; c <= st.Nc; ++c) w.Real(p.W[c], "W");
-  }
+  for (int k = 1; k <= kNumPresets; ++k) PresetFields(io, st, k);
 
   w.Line("SORT");
   w.Bool(st.SortOrdered);
   w.Bool(st.SortLimitProfiles);
   w.Int(st.SortDistance + 1);
-  w.Int(st.LastClass);
-  for (int k = 0; k <= st.LastClass; ++k) {
-    const TClass& c = st.Classes[k];
-    w.Text(c.Name);
-    w.Text(c.Short);
-    w.Desc(c.Desc);
-    w.Color(c.Color);
-    w.Int(c.CatID);
-  }
+  io.Int("LastClass", st.LastClass);
+  for (int k = 0; k <= st.LastClass; ++k) ClassFields(io, st, k);
 
   w.Line("COALITIONS2");
-  w.Int(st.LastCoalition);
-  for (int k = 0; k <= st.LastCoalition; ++k) {
-    const TCoalition& c = st.Coalitions[k];
-    w.Int(st.CoalOrder[k]);
-    w.Text(c.Name);
-    w.Text(c.Short);
-    w.Color(c.Color);
-    w.Color(c.Fill);
-    w.Shape(c.Shape);
-    w.Bool(c.Active);
-    w.Bool(c.Show);
-    w.Bool(c.Grouped);
-  }
+  io.Int("LastCoalition", st.LastCoalition);
+  for (int k = 0; k <= st.LastCoalition; ++k) CoalitionFields(io, st, k, true);
 
   w.Line("CURRENCIES2");
-  for (int c = 1; c <= st.Nc; ++c) {
-    const TCriterion& cr = st.Criteria[c];
-    w.Text(cr.CurrSt);
-    w.Int(cr.CurrFmt);
-    w.Int(cr.NegCurrFmt);
-  }
+  for (int c = 1; c <= st.Nc; ++c) CurrencyFields(io, st, c, true);
 
   w.Line("END");
   return w.Take();

@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-// #RRGGBB as written in the problem descriptions, stored $00BBGGRR.
+// Colours written #RRGGBB for reading, stored $00BBGGRR.
 constexpr TColor Hex(std::uint32_t rrggbb) {
   return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
 }
