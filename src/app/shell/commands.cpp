@@ -33,7 +33,18 @@ MenuCommand Off(QString path, QString keys = {}, ActionSlot keep = nullptr) {
 MenuCommand Notice(QString path, QString keys = {}, ActionSlot keep = nullptr) {
   return {std::move(path), std::move(keys), K::Notice, nullptr, WinId::Count, false, keep, {}, {}};
 }
-MenuCommand Line(QString menu) { return {std::move(menu), {}, K::Separator}; }
+MenuCommand Line(QString menu) {
+  MenuCommand c;
+  c.path = std::move(menu);
+  c.kind = K::Separator;
+  return c;
+}
+MenuCommand Recent(QString menu) {
+  MenuCommand c;
+  c.path = std::move(menu);
+  c.kind = K::Recent;
+  return c;
+}
 MenuCommand Web(QString path, QString url) {
   return {std::move(path), {}, K::Url, nullptr, WinId::Count, false, nullptr, std::move(url), {}};
 }
@@ -50,7 +61,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         // The desktop's usual keys beside the program's own, where they are free.
         Run("Archivo/Abrir...", "Ctrl+F; Ctrl+O", &M::OpenClick, &M::ActOpen),
         Run("Archivo/Abrir Ostrel (legacy) archivo...", {}, &M::OpenLegacyClick),
-        {"Archivo/Archivos recientes", {}, K::Recent},
+        Recent("Archivo/Archivos recientes"),
         Run("Archivo/Guardar", "Ctrl+S", &M::SaveClick, &M::ActSave),
         Run("Archivo/Guardar como...", "Ctrl+Shift+S", &M::SaveAsClick),
         Line("Archivo"),
