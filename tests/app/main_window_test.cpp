@@ -115,9 +115,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->Model->rowCount(), St().Na + 18);
     QCOMPARE(form_->Model->columnCount(), St().Nc + 4);
     QCOMPARE(form_->TabScen->count(), St().Ns + 1);
-    QCOMPARE(form_->TabScen->tabText(0), QStringLiteral("Todos"));
+    QCOMPARE(form_->TabScen->tabText(0), txt::kAll);
     QCOMPARE(St().CurrentTab, 1);
-    for (QAction* a : form_->RecentItems) QCOMPARE(a->text(), QStringLiteral("<vacío>"));
+    for (QAction* a : form_->RecentItems) QCOMPARE(a->text(), txt::kRecentEmpty);
     QCOMPARE(form_->Status->Texts().value(0), QStringLiteral("Alternativas: 6 (6 activo)"));
     QCOMPARE(form_->Status->Texts().value(4), QStringLiteral("Guardado"));
     QCOMPARE(Shown(kRowWeight, 2), QStringLiteral("Peso"));
@@ -199,7 +199,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(St().CurrentTab, 0);
     QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("n/a"));
     QCOMPARE(Shown(18, 4), QStringLiteral("(todos)"));
-    QCOMPARE(Shown(kRowName, 2), QStringLiteral("Todos"));
+    QCOMPARE(Shown(kRowName, 2), txt::kAll);
     QVERIFY(Shown(kRowMean, 4) != QStringLiteral("n/a"));  // statistics over all scenarios
     ClickCell(18, 4);
     QVERIFY(!Editor<QLineEdit>());
@@ -315,7 +315,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(FormatProblemFile(St()), before);
     QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("keep.qzg"));
     QCOMPARE(QFileInfo(form_->RecentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
-    QCOMPARE(form_->RecentItems[1]->text(), QStringLiteral("<vacío>"));
+    QCOMPARE(form_->RecentItems[1]->text(), txt::kRecentEmpty);
   }
 
   void legacyFileInTheRecentListIsReadAsLegacy() {
@@ -344,7 +344,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QFileInfo::exists(Path("plantilla.qzt")));
     QVERIFY(!Sess().IsSaved);  // the problem itself was not saved
     QVERIFY(Sess().CurrentFile.empty());
-    QCOMPARE(form_->RecentItems[0]->text(), QStringLiteral("<vacío>"));
+    QCOMPARE(form_->RecentItems[0]->text(), txt::kRecentEmpty);
     ui_.answers = {true};
     ui_.files = {Path("plantilla.qzt")};
     form_->LoadTemplateClick();
