@@ -242,7 +242,7 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(ranking.pos(), QPoint(10, 20));
   }
 
-  void replayDrawsLikeTheCanvas() {
+  void replayDrawsBoxesTextsAndDottedLines() {
     // Texts opaque on their background; a box without its right and bottom
     // edge; the gaps of a dotted line in the brush colour.
     Picture pic;

@@ -34,7 +34,8 @@ struct PicPoint {
 };
 
 enum class PicKind : unsigned char {
-  Rect,      // P[0]-P[1], right and bottom edge excluded as on the canvas
+  Rect,      // P[0]-P[1], right and bottom edge excluded, so boxes side by side
+             // share no line
   Polyline,  // P[0..N-1]; dotted lines show Brush in their gaps
   Ellipse,   // in the box P[0]-P[1], right and bottom edge excluded
   Text,      // top at P[0].y; starts at P[0].x, or ends there if RightAligned
