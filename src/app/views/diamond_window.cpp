@@ -1,6 +1,5 @@
 #include "views/diamond_window.h"
 
-#include <QAction>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -10,9 +9,6 @@ TFDiamond::TFDiamond(const Store& st, QWidget* mainWindow)
     : TFPicture(st, mainWindow, QStringLiteral("PROMETHEE Diamond"), 450, 450) {
   setObjectName(QStringLiteral("FDiamond"));
   PB->setObjectName(QStringLiteral("PBDiamond"));
-  Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  Copy1->setShortcutContext(Qt::WindowShortcut);
-  addAction(Copy1);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(PB);
