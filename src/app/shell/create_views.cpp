@@ -57,13 +57,13 @@ void CreateAnalysisWindows(TMyMainForm& main) {
   AddWindow(w, WinId::FlowMatrix, new TFFlowMatrix(st, fmt, &main), &TFFlowMatrix::FormShow);
   // GAIA opens only with a plane to show: two actions and two dimensions.
   AddPicture(w, WinId::Gaia, new TFGAIA(st, fmt, &main, &main.Settings().StickCorner),
-          [&st] { return st.NaActive > 1 && st.NDims > 1; });
+             [&st] { return st.NaActive > 1 && st.NDims > 1; });
   AddPicture(w, WinId::Stability, new TFWSI(st, fmt, &main));
   auto* walk = AddPicture(w, WinId::WalkingWeights, new TFWWeights(st, &main));
   auto* sort = AddWindow(w, WinId::PromSort, new TFPromSort(st, fmt, &main),
                         &TFPromSort::RedrawFromMain);
   AddWindow(w, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
-        &PromVWindow::FormShow);
+            &PromVWindow::FormShow);
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its
