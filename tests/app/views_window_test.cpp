@@ -280,6 +280,35 @@ class ViewsWindowTest : public QObject {
     QVERIFY(white > 30 && blue > 30);
   }
 
+  void boxesSetThePixelsOfTheStrokedBox() {
+    // Boxes are filled, not stroked: every size, both pens, filled or not,
+    // must set exactly the pixels the stroked rectangle sets.
+    for (int pen : {1, 2})
+      for (bool filled : {true, false})
+        for (int w = 0; w <= 9; ++w)
+          for (int h = 0; h <= 9; ++h) {
+            PicItem box = RectItem(7, 8, 7 + w, 8 + h, 0x0000FF, pen, 0xFF0000);
+            box.Filled = filled;
+            Picture pic;
+            pic.Width = pic.Height = 24;
+            pic.Items.push_back(box);
+            QImage fast(24, 24, QImage::Format_RGB32), stroked(24, 24, QImage::Format_RGB32);
+            {
+              QPainter p(&fast);
+              ReplayPicture(p, pic);
+            }
+            stroked.fill(Qt::white);
+            {
+              QPainter p(&stroked);
+              p.setPen(QPen(Qt::red, pen, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+              p.setBrush(filled ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
+              p.drawRect(7, 8, w - 1, h - 1);
+            }
+            QVERIFY2(fast == stroked, qPrintable(QStringLiteral("pen %1 filled %2 box %3 x %4")
+                                                     .arg(pen).arg(filled).arg(w).arg(h)));
+          }
+  }
+
   void replayKeepsTheCallersPainterAndClip() {
     // The same picture drawn alone and, shifted, inside a larger image:
     // nothing cut off; a clip the caller set still holds afterwards, and

@@ -155,6 +155,38 @@ void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
   }
 }
 
+// A box of pen width 1 or 2 as edge fills and the inside: exactly the
+// pixels the stroked rectangle sets without antialiasing, at a fraction of
+// its cost (a Rainbow of a thousand actions holds tens of thousands). The
+// wide pen reaches one pixel up and left and one pixel in; a box of no width
+// or no height draws the wide pen's miter spikes, four pixels past its ends.
+void BoxFills(QPainter& p, const PicItem& it) {
+  // As drawRect takes it, a negative size counted from the other corner.
+  int x = it.P[0].x, y = it.P[0].y;
+  int w = it.P[1].x - x - 1, h = it.P[1].y - y - 1;
+  if (w < 0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h;
+    h = -h;
+  }
+  if (w == 0 && h == 0) return;
+  const QColor pen = ToQColor(it.Pen);
+  auto fill = [&p](int left, int top, int width, int height, const QColor& c) {
+    if (width > 0 && height > 0) p.fillRect(QRect(left, top, width, height), c);
+  };
+  const int g = it.PenWidth - 1;  // 0 or 1
+  if (g == 1 && w == 0) return fill(x - 1, y - 4, 2, h + 8, pen);
+  if (g == 1 && h == 0) return fill(x - 4, y - 1, w + 8, 2, pen);
+  if (it.Filled) fill(x + 1, y + 1, w - 1 - g, h - 1 - g, ToQColor(it.Brush));
+  fill(x - g, y - g, w + 1 + g, 1 + g, pen);
+  fill(x - g, y + h - g, w + 1 + g, 1 + g, pen);
+  fill(x - g, y + 1, 1 + g, h - 1 - g, pen);
+  fill(x + w - g, y + 1, 1 + g, h - 1 - g, pen);
+}
+
 void DrawText(QPainter& p, const PicItem& it, const QString& text, const QFontMetrics& fm) {
   p.setPen(Qt::black);
   p.setBackgroundMode(Qt::OpaqueMode);
@@ -276,6 +308,10 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   for (const PicItem& it : list) {
     switch (it.Kind) {
       case PicKind::Rect: {
+        if (wholePixels && (it.PenWidth == 1 || it.PenWidth == 2)) {
+          BoxFills(p, it);
+          break;
+        }
         p.setPen(ItemPen(it.Pen, it.PenWidth, Qt::MiterJoin));
         p.setBrush(it.Filled ? QBrush(ToQColor(it.Brush)) : QBrush(Qt::NoBrush));
         p.setRenderHint(QPainter::Antialiasing, false);
