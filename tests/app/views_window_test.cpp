@@ -281,18 +281,19 @@ class ViewsWindowTest : public QObject {
   }
 
   void boxesSetThePixelsOfTheStrokedBox() {
-    // Boxes are filled, not stroked: every size, both pens, filled or not,
+    // Boxes are filled, not stroked: every size (none, upside down, the
+    // one- and two-pixel bars of a dense Rainbow), both pens, filled or not,
     // must set exactly the pixels the stroked rectangle sets.
     for (int pen : {1, 2})
       for (bool filled : {true, false})
-        for (int w = 0; w <= 9; ++w)
-          for (int h = 0; h <= 9; ++h) {
-            PicItem box = RectItem(7, 8, 7 + w, 8 + h, 0x0000FF, pen, 0xFF0000);
+        for (int w = -6; w <= 10; ++w)
+          for (int h = -6; h <= 10; ++h) {
+            PicItem box = RectItem(12, 13, 12 + w, 13 + h, 0x0000FF, pen, 0xFF0000);
             box.Filled = filled;
             Picture pic;
-            pic.Width = pic.Height = 24;
+            pic.Width = pic.Height = 30;
             pic.Items.push_back(box);
-            QImage fast(24, 24, QImage::Format_RGB32), stroked(24, 24, QImage::Format_RGB32);
+            QImage fast(30, 30, QImage::Format_RGB32), stroked(30, 30, QImage::Format_RGB32);
             {
               QPainter p(&fast);
               ReplayPicture(p, pic);
@@ -302,7 +303,7 @@ class ViewsWindowTest : public QObject {
               QPainter p(&stroked);
               p.setPen(QPen(Qt::red, pen, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
               p.setBrush(filled ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
-              p.drawRect(7, 8, w - 1, h - 1);
+              p.drawRect(12, 13, w - 1, h - 1);
             }
             QVERIFY2(fast == stroked, qPrintable(QStringLiteral("pen %1 filled %2 box %3 x %4")
                                                      .arg(pen).arg(filled).arg(w).arg(h)));
