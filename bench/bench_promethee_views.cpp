@@ -211,7 +211,9 @@ struct Session {
   std::vector<QWidget*> surfaces;  // what repaints after a step
   Paints paints;
 
-  explicit Session(bool withOurs) {
+  // extra: 0 none of the four, 1 all four, 2..5 the Network, Rainbow, flow
+  // table or flow matrix alone (what each adds to a step).
+  explicit Session(int extra) {
     form = std::make_unique<TMyMainForm>(
         ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
     WalkProblem(form->St(), 1000, 20, 3);
@@ -220,9 +222,11 @@ struct Session {
     form->show();
     AnalysisWindows& w = form->Windows();
     std::vector<WinId> ids = {WinId::Ranking, WinId::Diamond, WinId::WalkingWeights};
-    if (withOurs)
-      for (WinId id : {WinId::Network, WinId::Rainbow, WinId::FlowTable, WinId::FlowMatrix})
-        ids.push_back(id);
+    const WinId four[] = {WinId::Network, WinId::Rainbow, WinId::FlowTable, WinId::FlowMatrix};
+    if (extra == 1)
+      for (WinId id : four) ids.push_back(id);
+    else if (extra >= 2 && extra <= 5)
+      ids.push_back(four[extra - 2]);
     for (WinId id : ids) {
       w.Show(id);
       QWidget* win = w.Window(id);
@@ -242,7 +246,7 @@ struct Session {
 };
 
 void WalkStep(benchmark::State& state) {
-  Session s(state.range(0) != 0);
+  Session s(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     s.paints.count.clear();
     s.walk->TrackWW->setValue(s.walk->TrackWW->value() == 10 ? 50 : 10);
@@ -254,8 +258,9 @@ void WalkStep(benchmark::State& state) {
   }
   state.counters["surfaces"] = static_cast<double>(s.surfaces.size());
 }
-// 0: ranking, Diamond and walking weights; 1: the four windows too.
-BENCHMARK(WalkStep)->ArgName("with_four")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 0: ranking, Diamond and walking weights; 1: the four windows too; 2-5:
+// one of the four.
+BENCHMARK(WalkStep)->ArgName("with_four")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 // what the two flow grids hold: barbs, boxes, degenerate placements, the
 // stacked contributions, ranks shared by ties, "n/a" on the aggregate and
 // the full-precision copy.
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
 #include "engine/compute.h"
+#include "engine/sensitivity.h"
 #include "files/number_format.h"
 #include "model/editing.h"
 #include "views/flow_grids.h"
@@ -402,6 +404,45 @@ class ViewsPrometheeTest : public QObject {
     matrix.Rebuild(false);
     QCOMPARE(matrix.columnCount(), columns - 1);
     QCOMPARE(matrix.Criterion(1), second);
+  }
+
+  void walkStepKeepsTheGridsPlace() {
+    // A walk step changes the flows, not the rows: both grids show the new
+    // values without a reset, so the current cell and selection stay.
+    Store st;
+    LoadSampleProblem(st);
+    st.CurrentTab = 1;
+    TLocaleEntry fmt = PlainFormat();
+    for (bool multi : {false, true}) {
+      PrTableModel table(st, fmt);
+      FlowMatrixModel matrix(st, fmt);
+      table.Rebuild();
+      matrix.Rebuild(multi);
+      QSignalSpy tableResets(&table, &QAbstractItemModel::modelReset);
+      QSignalSpy matrixResets(&matrix, &QAbstractItemModel::modelReset);
+      QSignalSpy tableChanges(&table, &QAbstractItemModel::dataChanged);
+      QSignalSpy matrixChanges(&matrix, &QAbstractItemModel::dataChanged);
+      const int top = table.Action(0);
+      const double before = st.PhiPlus[top][1];
+      QVERIFY(WalkStep(st, 1, 1, 90) == WalkOutcome::Walked);
+      QVERIFY(st.PhiPlus[top][1] != before);
+      table.Rebuild();
+      QVERIFY(!matrix.Rebuild(multi));
+      QCOMPARE(tableResets.count(), 0);
+      QCOMPARE(matrixResets.count(), 0);
+      QCOMPARE(tableChanges.count(), 1);
+      QCOMPARE(matrixChanges.count(), 1);
+      // The cells read the new flows (the order may have changed too).
+      for (int r = 0; r < table.rowCount(); ++r) {
+        const int a = table.Action(r);
+        QCOMPARE(table.index(r, 4).data().toString(),
+                 QString::fromStdString(FormatFixed(st.PhiPlus[a][1], 4, fmt)));
+      }
+      if (multi)
+        QCOMPARE(matrix.index(0, 1).data().toString(),
+                 QString::fromStdString(FormatFixed(st.PhiPlus[matrix.Action(0)][1], 4, fmt)));
+      Compute(st, -1, -1);  // back to the typed weights for the next round
+    }
   }
 };
 

@@ -106,17 +106,26 @@ PrTableModel::PrTableModel(const Store& st, const TLocaleEntry& fmt, QObject* pa
     : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
 
 void PrTableModel::Rebuild() {
-  beginResetModel();
-  ranked_ = RankedActions(st_);
-  rank_.assign(ranked_.size(), 0);
+  std::vector<int> ranked = RankedActions(st_), rank(ranked.size(), 0);
   const auto s = static_cast<std::size_t>(CurrentScenario(st_));
-  for (std::size_t r = 0; r < ranked_.size(); ++r) {
+  for (std::size_t r = 0; r < ranked.size(); ++r) {
     // Ties share the rank; the next different value takes its position.
-    const double phi = st_.Phi[static_cast<std::size_t>(ranked_[r])][s];
-    const bool tie = r > 0 && !(phi < st_.Phi[static_cast<std::size_t>(ranked_[r - 1])][s]);
-    rank_[r] = tie ? rank_[r - 1] : static_cast<int>(r) + 1;
+    const double phi = st_.Phi[static_cast<std::size_t>(ranked[r])][s];
+    const bool tie = r > 0 && !(phi < st_.Phi[static_cast<std::size_t>(ranked[r - 1])][s]);
+    rank[r] = tie ? rank[r - 1] : static_cast<int>(r) + 1;
   }
-  endResetModel();
+  // As many rows as before (a walk step, an edit of a value): the cells are
+  // read again, and the place, current cell and selection stay.
+  const bool sameRows = ranked.size() == ranked_.size();
+  if (!sameRows) beginResetModel();
+  ranked_ = std::move(ranked);
+  rank_ = std::move(rank);
+  if (!sameRows) {
+    endResetModel();
+  } else if (!ranked_.empty()) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+  }
 }
 
 int PrTableModel::rowCount(const QModelIndex& parent) const {
@@ -229,24 +238,34 @@ void TFPrTable::showEvent(QShowEvent* e) {
 FlowMatrixModel::FlowMatrixModel(const Store& st, const TLocaleEntry& fmt, QObject* parent)
     : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
 
-void FlowMatrixModel::Rebuild(bool multicriteria) {
-  beginResetModel();
-  multi_ = multicriteria;
+bool FlowMatrixModel::Rebuild(bool multicriteria) {
   // One row per action that takes part and one column per criterion that
   // weighs in the flows, each in display order.
-  acts_.clear();
-  crits_.clear();
+  std::vector<int> acts, crits;
   for (int pos = 1; pos <= st_.Na && static_cast<std::size_t>(pos) < st_.ActOrder.size(); ++pos) {
     int a = st_.ActOrder[static_cast<std::size_t>(pos)];
-    if (HasFlows(st_, a) && ActionEffActive(st_, a)) acts_.push_back(a);
+    if (HasFlows(st_, a) && ActionEffActive(st_, a)) acts.push_back(a);
   }
   for (int pos = 1; pos <= st_.Nc && static_cast<std::size_t>(pos) < st_.CritOrder.size(); ++pos) {
     int k = st_.CritOrder[static_cast<std::size_t>(pos)];
     if (k >= 1 && k <= st_.Nc && static_cast<std::size_t>(k) < st_.Criteria.size() &&
         st_.Criteria[static_cast<std::size_t>(k)].Active)
-      crits_.push_back(k);
+      crits.push_back(k);
   }
+  // The same rows and columns (a walk step, an edit of a value): the cells
+  // are read again, and the place, current cell and selection stay.
+  if (multicriteria == multi_ && acts == acts_ && crits == crits_) {
+    if (rowCount() > 0 && columnCount() > 0)
+      emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    return false;
+  }
+  beginResetModel();
+  multi_ = multicriteria;
+  acts_ = std::move(acts);
+  crits_ = std::move(crits);
   endResetModel();
+  return true;
 }
 
 int FlowMatrixModel::rowCount(const QModelIndex& parent) const {
@@ -335,8 +354,7 @@ void TFFlowMatrix::SetWidths() {
 }
 
 void TFFlowMatrix::FormShow() {
-  Model->Rebuild(TSFlows->currentIndex() > 0);
-  SetWidths();
+  if (Model->Rebuild(TSFlows->currentIndex() > 0)) SetWidths();
 }
 
 void TFFlowMatrix::TSFlowsClick(int index) {

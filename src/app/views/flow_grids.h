@@ -56,7 +56,8 @@ class PrTableModel : public QAbstractTableModel {
  public:
   PrTableModel(const Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
 
-  // Takes the ranked actions of the current scenario anew (a model reset).
+  // Takes the ranked actions of the current scenario anew: a model reset
+  // when their number changed, the cells read again otherwise.
   void Rebuild();
   int Action(int row) const { return ranked_[static_cast<std::size_t>(row)]; }
   int Rank(int row) const { return rank_[static_cast<std::size_t>(row)]; }
@@ -99,8 +100,10 @@ class FlowMatrixModel : public QAbstractTableModel {
  public:
   FlowMatrixModel(const Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
 
-  // The active actions and criteria anew, for the given tab (a model reset).
-  void Rebuild(bool multicriteria);
+  // The active actions and criteria anew, for the given tab: a model reset
+  // (true) when the rows, columns or tab changed, the cells read again
+  // otherwise.
+  bool Rebuild(bool multicriteria);
   bool Multicriteria() const { return multi_; }
   int Action(int row) const { return acts_[static_cast<std::size_t>(row)]; }
   int Criterion(int column) const { return crits_[static_cast<std::size_t>(column - 1)]; }
