@@ -441,6 +441,22 @@ class ViewsPrometheeTest : public QObject {
       if (multi)
         QCOMPARE(matrix.index(0, 1).data().toString(),
                  QString::fromStdString(FormatFixed(st.PhiPlus[matrix.Action(0)][1], 4, fmt)));
+      // A renamed criterion or ActionSt reaches the headers.
+      QSignalSpy tableHeads(&table, &QAbstractItemModel::headerDataChanged);
+      QSignalSpy matrixHeads(&matrix, &QAbstractItemModel::headerDataChanged);
+      const std::string actionSt = st.InfPro.ActionSt, name = st.Criteria[matrix.Criterion(1)].Name;
+      st.InfPro.ActionSt = "Coche";
+      st.Criteria[matrix.Criterion(1)].Name = "Precio final";
+      table.Rebuild();
+      matrix.Rebuild(multi);
+      QCOMPARE(tableHeads.count(), 1);
+      QCOMPARE(table.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Coche"));
+      QCOMPARE(matrixHeads.count(), multi ? 0 : 1);
+      if (!multi)
+        QCOMPARE(matrix.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Precio final"));
+      st.InfPro.ActionSt = actionSt;
+      st.Criteria[matrix.Criterion(1)].Name = name;
       Compute(st, -1, -1);  // back to the typed weights for the next round
     }
   }

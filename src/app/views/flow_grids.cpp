@@ -117,15 +117,19 @@ void PrTableModel::Rebuild() {
   // As many rows as before (a walk step, an edit of a value): the cells are
   // read again, and the place, current cell and selection stay.
   const bool sameRows = ranked.size() == ranked_.size();
+  // A header told of a change lays itself out again and the grid is painted
+  // twice: only when its text changed.
+  const bool sameHead = st_.InfPro.ActionSt == head_;
   if (!sameRows) beginResetModel();
   ranked_ = std::move(ranked);
   rank_ = std::move(rank);
+  head_ = st_.InfPro.ActionSt;
   if (!sameRows) {
     endResetModel();
-  } else if (!ranked_.empty()) {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    return;
   }
+  if (!ranked_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  if (!sameHead) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 int PrTableModel::rowCount(const QModelIndex& parent) const {
@@ -254,16 +258,24 @@ bool FlowMatrixModel::Rebuild(bool multicriteria) {
   }
   // The same rows and columns (a walk step, an edit of a value): the cells
   // are read again, and the place, current cell and selection stay.
+  std::vector<std::string> heads;
+  for (int k : crits) heads.push_back(st_.Criteria[static_cast<std::size_t>(k)].Name);
   if (multicriteria == multi_ && acts == acts_ && crits == crits_) {
     if (rowCount() > 0 && columnCount() > 0)
       emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    // A header told of a change lays itself out again and the grid is
+    // painted twice: only when a criterion was renamed.
+    if (!multi_ && heads != heads_) {
+      heads_ = std::move(heads);
+      emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
     return false;
   }
   beginResetModel();
   multi_ = multicriteria;
   acts_ = std::move(acts);
   crits_ = std::move(crits);
+  heads_ = std::move(heads);
   endResetModel();
   return true;
 }

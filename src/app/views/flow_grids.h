@@ -72,6 +72,7 @@ class PrTableModel : public QAbstractTableModel {
   const Store& st_;
   const TLocaleEntry& fmt_;
   std::vector<int> ranked_, rank_;
+  std::string head_;  // ActionSt as the header shows it
 };
 
 class TFPrTable : public QWidget {
@@ -119,6 +120,7 @@ class FlowMatrixModel : public QAbstractTableModel {
   const TLocaleEntry& fmt_;
   bool multi_ = false;
   std::vector<int> acts_, crits_;
+  std::vector<std::string> heads_;  // criterion names as the header shows them
 };
 
 class TFFlowMatrix : public QWidget {
