@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <deque>
 #include <functional>
 #include <random>
@@ -611,6 +612,130 @@ class MainWindowTest : public QObject {
     QVERIFY(frozen->isRowHidden(kRowWeight));
     form_->FoldClick(kRowPrefHead);
     QVERIFY(!frozen->isRowHidden(kRowWeight));
+  }
+
+  void keysPressNameButtons() {
+    // Enter and Space on a name button press it as a click does: the same
+    // button of the same action or criterion, the current cell staying.
+    Start();
+    struct Presses : SheetHandler {
+      SheetHandler& shell;
+      std::vector<std::pair<int, int>> pressed;  // column, row
+      explicit Presses(SheetHandler& s) : shell(s) {}
+      bool Apply(const QString& caption, const EditOperation& op) override {
+        return shell.Apply(caption, op);
+      }
+      void NotANumber(const QString& text) override { shell.NotANumber(text); }
+      void ButtonClick(int col, int row) override { pressed.emplace_back(col, row); }
+      void FoldClick(int row) override { shell.FoldClick(row); }
+    } presses(*form_);
+    form_->Model->SetHandler(&presses);
+    QTableView* v = form_->MainGrid;
+    // The action names lie under the frozen columns: clicked there.
+    const QModelIndex action = Cell(kFirstActionRow + 2, kColName);
+    const QModelIndex criterion = Cell(kRowName, kFirstCritCol + 1);
+    QTest::mouseClick(form_->Frozen->viewport(), Qt::LeftButton, {},
+                      form_->Frozen->visualRect(action).center());
+    ClickCell(criterion.row(), criterion.column());
+    using Press = std::pair<int, int>;
+    QCOMPARE(presses.pressed, (std::vector<Press>{{kColName, action.row()},
+                                                  {criterion.column(), kRowName}}));
+    for (const QModelIndex& button : {action, criterion})
+      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        presses.pressed.clear();
+        v->setCurrentIndex(button);
+        v->setFocus();
+        QTest::keyClick(v, key);
+        QCOMPARE(presses.pressed, (std::vector<Press>{{button.column(), button.row()}}));
+        QCOMPARE(v->currentIndex(), button);
+        QVERIFY(!Editor<QLineEdit>());
+      }
+    // Enter on a check box presses no button and ticks nothing.
+    presses.pressed.clear();
+    const int a = form_->Model->ActionAt(kFirstActionRow);
+    v->setCurrentIndex(Cell(kFirstActionRow, kColCheck));
+    QTest::keyClick(v, Qt::Key_Return);
+    QVERIFY(presses.pressed.empty());
+    QVERIFY(St().Actions[a].Active);
+    form_->Model->SetHandler(form_.get());
+  }
+
+  void headRowsStayInViewWhenScrollingDown() {
+    Start();
+    form_->resize(900, 850);
+    for (int i = 0; i < 40; ++i) form_->ActAddAction->trigger();
+    for (int i = 0; i < 8; ++i) form_->ActAddCrit->trigger();
+    QApplication::processEvents();
+    QTableView* v = form_->MainGrid;
+    QTableView* head = form_->FrozenHead;
+    QTableView* corner = form_->FrozenCorner;
+    const QModelIndex weight = Cell(kRowWeight, kFirstCritCol + 1);
+    // At the top the table shows its head rows itself.
+    QCOMPARE(v->verticalScrollBar()->value(), 0);
+    QVERIFY(!head->isVisible() && !corner->isVisible());
+    const QRect weightAtTop = v->visualRect(weight);
+    const QRect nameAtTop = v->visualRect(Cell(kRowName, kColName));
+    v->verticalScrollBar()->setValue(20);
+    QApplication::processEvents();
+    QVERIFY(v->rowViewportPosition(kRowWeight) < 0);  // the table's own row is gone
+    QVERIFY(head->isVisible() && corner->isVisible());
+    // The head lies on the top of the table's cells, the corner on its left.
+    QCOMPARE(head->geometry(), QRect(v->viewport()->pos(),
+                                     QSize(v->viewport()->width(),
+                                           kFirstActionRow * v->rowHeight(kRowWeight))));
+    QCOMPARE(corner->geometry(),
+             QRect(v->viewport()->pos(), QSize(form_->Frozen->width(), head->height())));
+    QCOMPARE(head->visualRect(weight), weightAtTop);
+    QCOMPARE(head->indexAt(weightAtTop.center()), weight);
+    QCOMPARE(corner->visualRect(Cell(kRowName, kColName)), nameAtTop);
+    // Scrolling right moves the head with the criteria; the corner stays.
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QVERIFY(v->horizontalScrollBar()->value() > 0);
+    const int last = form_->Model->columnCount() - 1;
+    QCOMPARE(head->visualRect(Cell(kRowWeight, last)).x(),
+             v->visualRect(Cell(kFirstActionRow + 30, last)).x());
+    QCOMPARE(corner->visualRect(Cell(kRowName, kColName)), nameAtTop);
+    // A head cell made current is in view already: the actions stay where
+    // they are, the criteria come out from under the frozen columns.
+    v->setCurrentIndex(weight);
+    QCOMPARE(v->verticalScrollBar()->value(), 20);
+    QVERIFY(v->columnViewportPosition(weight.column()) >= form_->Frozen->width());
+    // An action's cell under the head comes out from under it.
+    const QModelIndex hidden = Cell(25, kFirstCritCol);
+    QVERIFY(v->rowViewportPosition(hidden.row()) < head->height());
+    v->setCurrentIndex(hidden);
+    QVERIFY(!head->isVisible() || v->rowViewportPosition(hidden.row()) >= head->height());
+    QVERIFY(v->rowViewportPosition(hidden.row()) >= 0);
+    // The wheel over the head scrolls the actions, not the head.
+    v->verticalScrollBar()->setValue(20);
+    QWheelEvent wheel(QPointF(30, 30), head->viewport()->mapToGlobal(QPoint(30, 30)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(head->viewport(), &wheel);
+    QVERIFY(v->verticalScrollBar()->value() > 20);
+    QCOMPARE(head->verticalScrollBar()->value(), 0);
+    // A weight clicked in the frozen head is typed into in place: the
+    // head returns to its place with the editor on the cell.
+    v->verticalScrollBar()->setValue(20);
+    QApplication::processEvents();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, head->visualRect(weight).center());
+    auto* edit = Editor<QLineEdit>();
+    QVERIFY2(edit, "no editor opened");
+    QCOMPARE(v->verticalScrollBar()->value(), 0);
+    QVERIFY(!head->isVisible());
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->geometry().center(), v->visualRect(weight).center());
+    edit->selectAll();
+    QTest::keyClicks(edit, "7");
+    QTest::keyClick(edit, Qt::Key_Return);
+    const int k = St().CritOrder[weight.column() - kFirstCritCol + 1];
+    QCOMPARE(St().Criteria[k].Pref[1].Weight, 7.0);
+    // Folding the preferences shortens the head.
+    v->verticalScrollBar()->setValue(20);
+    form_->FoldClick(kRowPrefHead);
+    QApplication::processEvents();
+    QVERIFY(head->isRowHidden(kRowWeight) && corner->isRowHidden(kRowWeight));
+    QCOMPARE(head->height(), (kFirstActionRow - (kRowS - kRowPrefHead)) * v->rowHeight(kRowName));
   }
 
   void desktopConventions() {

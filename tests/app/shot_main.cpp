@@ -1,7 +1,8 @@
 // Starts the main window on the sample problem and saves a picture of the
 // screen: orvanta_shot OUT.png [MENU.png [BOX.png]] (run under xvfb-run). The
 // second picture shows the "PROMETHEE-GAIA" menu pulled down, the third the
-// question asked before unsaved changes are lost.
+// question asked before unsaved changes are lost. ORV_SHOT_NARROW and
+// ORV_SHOT_FROZEN show the frozen panes (below).
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -29,6 +30,19 @@ int main(int argc, char** argv) {
     form.resize(520, 680);
     QTimer::singleShot(700, [&] {
       form.MainGrid->horizontalScrollBar()->setValue(form.MainGrid->horizontalScrollBar()->maximum());
+    });
+  }
+  // ORV_SHOT_FROZEN: thirty actions more, scrolled right and down, to see
+  // the frozen head rows and their corner over the frozen columns.
+  if (qEnvironmentVariableIsSet("ORV_SHOT_FROZEN")) {
+    form.resize(640, 720);
+    QTimer::singleShot(600, [&] {
+      for (int i = 0; i < 30; ++i) form.ActAddAction->trigger();
+      QTimer::singleShot(300, [&] {
+        QTableView* grid = form.MainGrid;
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->verticalScrollBar()->setValue(20);
+      });
     });
   }
   form.show();

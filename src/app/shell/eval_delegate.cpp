@@ -119,6 +119,9 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                const QStyleOptionViewItem& option, const QModelIndex& index) {
   CellKind kind = KindOf(index);
   if (kind != CellKind::Check && kind != CellKind::Button && kind != CellKind::Fold) return false;
+  // Buttons and folds go where the table's edits go.
+  auto* sheet = qobject_cast<EvalTableModel*>(model);
+  SheetHandler& to = sheet && sheet->Handler() ? *sheet->Handler() : handler_;
   if (event->type() == QEvent::KeyPress) {
     // The keyboard does what a click does: Space on a box, a button or a
     // fold; Enter on a button too (the view turns Enter into activated()).
@@ -128,8 +131,8 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (!space && !(enter && kind == CellKind::Button)) return false;
     if (kind == CellKind::Check)
       model->setData(index, !index.data(CheckedRole).toBool(), Qt::CheckStateRole);
-    else if (kind == CellKind::Button) handler_.ButtonClick(index.column(), index.row());
-    else handler_.FoldClick(index.row());
+    else if (kind == CellKind::Button) to.ButtonClick(index.column(), index.row());
+    else to.FoldClick(index.row());
     return true;
   }
   if (event->type() == QEvent::MouseButtonDblClick) return true;
@@ -139,8 +142,8 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     return false;
   if (kind == CellKind::Check)
     model->setData(index, !index.data(CheckedRole).toBool(), Qt::CheckStateRole);
-  else if (kind == CellKind::Button) handler_.ButtonClick(index.column(), index.row());
-  else handler_.FoldClick(index.row());
+  else if (kind == CellKind::Button) to.ButtonClick(index.column(), index.row());
+  else to.FoldClick(index.row());
   return true;
 }
 

@@ -1,8 +1,10 @@
 #include "shell/frozen_panes.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace orv {
 
@@ -27,6 +29,9 @@ FrozenColumns::FrozenColumns(QTableView* grid, int count)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollMode(grid->verticalScrollMode());
   setEditTriggers(grid->editTriggers());
+  // Only the table scrolls to the current cell: a head cell made current
+  // here must not drag the table up to it.
+  setAutoScroll(false);
   connect(this, &QTableView::clicked, grid, &QTableView::clicked);
   connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
           &QScrollBar::setValue);
@@ -71,6 +76,99 @@ void FrozenColumns::Place() {
 bool FrozenColumns::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_->viewport() && event->type() == QEvent::Resize) Place();
   return QTableView::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+
+FrozenRows::FrozenRows(QTableView* grid, int count, int columns)
+    : QTableView(grid), grid_(grid), count_(count), columns_(columns) {
+  setObjectName(columns ? QStringLiteral("FrozenCorner") : QStringLiteral("FrozenRows"));
+  setModel(grid->model());
+  setItemDelegate(grid->itemDelegate());
+  setSelectionModel(grid->selectionModel());
+  setSelectionMode(grid->selectionMode());
+  setFocusPolicy(Qt::NoFocus);
+  setFrameShape(QFrame::NoFrame);
+  verticalHeader()->hide();
+  horizontalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(grid->verticalHeader()->minimumSectionSize());
+  verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setMinimumSectionSize(grid->horizontalHeader()->minimumSectionSize());
+  horizontalHeader()->setDefaultSectionSize(grid->horizontalHeader()->defaultSectionSize());
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollMode(grid->horizontalScrollMode());
+  setAutoScroll(false);
+  // Editors open in the table (which scrolls its head back into place);
+  // clicks, check boxes and buttons act here as there.
+  setEditTriggers(NoEditTriggers);
+  connect(this, &QTableView::clicked, grid, &QTableView::clicked);
+  if (!columns_) {
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
+            &QScrollBar::setValue);
+  }
+  connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Place(); });
+  connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int column, int, int size) {
+            setColumnWidth(column, size);
+            Place();
+          });
+  grid->viewport()->installEventFilter(this);
+  Sync();
+}
+
+void FrozenRows::Sync() {
+  const int rows = model()->rowCount(), cols = model()->columnCount();
+  clearSpans();
+  for (int c = 0; c < cols; ++c) {
+    setColumnHidden(c, grid_->isColumnHidden(c) || (columns_ > 0 && c >= columns_));
+    setColumnWidth(c, grid_->columnWidth(c));
+  }
+  for (int r = 0; r < rows; ++r) {
+    const bool hidden = r >= count_ || grid_->isRowHidden(r);
+    if (isRowHidden(r) != hidden) setRowHidden(r, hidden);
+    if (r >= count_) continue;
+    for (int c = 0; c < cols && (columns_ == 0 || c < columns_); ++c) {
+      const int rs = grid_->rowSpan(r, c), cs = grid_->columnSpan(r, c);
+      if (rs > 1 || cs > 1)
+        setSpan(r, c, std::min(rs, count_ - r), columns_ ? std::min(cs, columns_ - c) : cs);
+    }
+  }
+  verticalScrollBar()->setValue(0);
+  if (!columns_) horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value());
+  Place();
+}
+
+void FrozenRows::Place() {
+  const int rows = model()->rowCount();
+  int height = 0;
+  for (int r = 0; r < count_ && r < rows; ++r)
+    if (!grid_->isRowHidden(r)) height += grid_->rowHeight(r);
+  int width = 0;
+  if (columns_) {
+    for (int c = 0; c < columns_ && c < model()->columnCount(); ++c)
+      if (!grid_->isColumnHidden(c)) width += grid_->columnWidth(c);
+  } else {
+    width = grid_->viewport()->width();
+  }
+  const QRect area = grid_->viewport()->geometry();
+  setGeometry(area.left(), area.top(), width, height);
+  const int room = 3 * grid_->verticalHeader()->defaultSectionSize();
+  const bool scrolled = grid_->verticalScrollBar()->value() > 0;
+  setVisible(scrolled && height > 0 && width > 0 && height + room <= area.height());
+  if (!columns_) horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value());
+}
+
+bool FrozenRows::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->viewport() && event->type() == QEvent::Resize) Place();
+  return QTableView::eventFilter(watched, event);
+}
+
+void FrozenRows::wheelEvent(QWheelEvent* event) {
+  // The head does not scroll: the wheel scrolls the table under it.
+  QCoreApplication::sendEvent(grid_->viewport(), event);
 }
 
 }  // namespace orv

@@ -1,7 +1,10 @@
-// The evaluation table's frozen columns: the fold, check, name and shape
-// columns stay in view while the criteria scroll right, as a spreadsheet's
-// frozen panes do. A second view over the same model, selection and
-// delegate lies on the left of the table and scrolls with it vertically.
+// The evaluation table's frozen panes, as a spreadsheet's: the fold, check,
+// name and shape columns stay in view while the criteria scroll right, and
+// the criterion head rows while the actions scroll down. Each is a second
+// view over the same model, selection and delegate laid over the table:
+// the columns on its left (scrolling with it vertically), the head rows on
+// its top (scrolling with it horizontally) and their corner (not
+// scrolling). Edits and clicks act on the shared cells through the table.
 #pragma once
 
 #include <QTableView>
@@ -23,6 +26,27 @@ class FrozenColumns : public QTableView {
   void Place();
   QTableView* grid_;
   int count_;
+};
+
+class FrozenRows : public QTableView {
+  Q_OBJECT
+ public:
+  // The first count rows; of every column (following the table's
+  // horizontal scrolling) when columns is 0, else of the first columns only.
+  FrozenRows(QTableView* grid, int count, int columns);
+  // After the table was rebuilt or rows were folded.
+  void Sync();
+  // Shown while the table is scrolled down and leaves room for a few rows
+  // under the head; at the top the table shows its head rows itself.
+  void Place();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  QTableView* grid_;
+  int count_, columns_;
 };
 
 }  // namespace orv

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -55,6 +56,51 @@ class EvalGrid : public QTableView {
   using QTableView::QTableView;
   void keyboardSearch(const QString&) override {}
 
+  using QTableView::edit;
+
+  // The panes laid over the table (see frozen_panes.h).
+  QWidget* FrozenCols = nullptr;
+  QWidget* FrozenHead = nullptr;
+
+  // A cell is brought into view clear of the frozen panes: a head cell is
+  // in view in the frozen head already, a criterion's cell or an action's
+  // is scrolled out from under them.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+    QScrollBar* down = verticalScrollBar();
+    QScrollBar* across = horizontalScrollBar();
+    const int before = down->value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || !FrozenCols || !FrozenHead) return;
+    if (index.row() < kFirstActionRow) {
+      if (before > 0 && down->value() != before) {
+        const int after = down->value();
+        down->setValue(before);
+        if (!FrozenHead->isVisible()) down->setValue(after);  // no frozen head here
+      }
+    } else if (!isRowHidden(index.row())) {
+      while (down->value() > 0 && FrozenHead->isVisible() &&
+             rowViewportPosition(index.row()) < FrozenHead->height())
+        down->setValue(down->value() - 1);
+    }
+    if (index.column() >= kFirstCritCol && !isColumnHidden(index.column()))
+      while (across->value() > 0 && columnViewportPosition(index.column()) < FrozenCols->width())
+        across->setValue(across->value() - 1);
+  }
+
+ protected:
+  // A head cell's editor opens in the table, where the frozen head lies over
+  // the cell while the actions are scrolled down: the head is brought back
+  // to its place first, so that the editor shows.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (!QTableView::edit(index, trigger, event)) return false;
+    if (index.row() < kFirstActionRow && state() == EditingState && indexWidget(index) &&
+        verticalScrollBar()->value() > 0) {
+      verticalScrollBar()->setValue(0);
+      updateEditorGeometries();
+    }
+    return true;
+  }
+
  protected:
   void keyPressEvent(QKeyEvent* e) override {
     // Enter on a button cell presses it (the delegate decides), where the
@@ -86,7 +132,8 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   auto* box = new QVBoxLayout(central);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
-  MainGrid = new EvalGrid(central);
+  auto* grid = new EvalGrid(central);
+  MainGrid = grid;
   MainGrid->setObjectName(QStringLiteral("MainGrid"));
   Model = new EvalTableModel(st_, fmt_, this);
   Model->SetHandler(this);
@@ -109,6 +156,10 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   MainGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   connect(MainGrid, &QTableView::clicked, this, &TMyMainForm::CellClicked);
   Frozen = new FrozenColumns(MainGrid, kFirstCritCol);
+  FrozenHead = new FrozenRows(MainGrid, kFirstActionRow, 0);
+  FrozenCorner = new FrozenRows(MainGrid, kFirstActionRow, kFirstCritCol);
+  grid->FrozenCols = Frozen;
+  grid->FrozenHead = FrozenHead;
   connect(MainGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TMyMainForm::CurrentCellChanged);
   TabScen = new QTabBar(central);
@@ -344,6 +395,8 @@ void TMyMainForm::SetFold(int headRow, bool folded) {
   for (int r = first; r <= last; ++r) MainGrid->setRowHidden(r, folded);
   MainGrid->setUpdatesEnabled(true);
   Frozen->Sync();
+  FrozenHead->Sync();
+  FrozenCorner->Sync();
 }
 
 void TMyMainForm::RebuildTabs() {
@@ -369,6 +422,8 @@ void TMyMainForm::RebuildTable() {
     if (MainGrid->isRowHidden(r)) MainGrid->setRowHidden(r, false);
   for (int head : {kRowPrefHead, kRowStatHead, kRowEvalHead}) Model->SetFolded(head, false);
   Frozen->Sync();
+  FrozenHead->Sync();
+  FrozenCorner->Sync();
 }
 
 void TMyMainForm::PrepSheet() {

@@ -131,6 +131,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   QTabBar* TabScen = nullptr;
   StatusPanels* Status = nullptr;
   class FrozenColumns* Frozen = nullptr;  // the label and name columns kept in view
+  class FrozenRows* FrozenHead = nullptr;    // the criterion head rows kept in view
+  class FrozenRows* FrozenCorner = nullptr;  // where those two meet
   QToolBar* MainToolbar = nullptr;
   QToolBar* ViewToolbar = nullptr;
   QAction* ActSave = nullptr;
