@@ -479,7 +479,7 @@ class MenuTest : public QObject {
     QVERIFY(page.open(QIODevice::ReadOnly));
     // Every subcommand of the command-line tool is listed.
     const QByteArray html = page.readAll();
-    for (const char* cmd : {"compute", "sample", "new", "convert", "stability", "gaia"})
+    for (const char* cmd : {"compute", "sample", "new", "convert", "stability", "gaia", "sort", "select"})
       QVERIFY2(html.contains(QByteArray("orvanta-cli ") + cmd), cmd);
     QVERIFY(ui_.messages.isEmpty());
     for (const char* item : {"Orvanta en la web", "The PROMETHEE Blog", "The PROMETHEE FAQ"})

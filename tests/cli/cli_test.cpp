@@ -248,6 +248,29 @@ TEST_F(CliTest, HelpOnEveryCommand) {
             std::string::npos);
 }
 
+// The program's help page lists every command the tool's usage lists, so a
+// new command cannot be left out of it.
+TEST_F(CliTest, HelpPageListsEveryCommand) {
+  const Result usage = Run({"--help"});
+  ASSERT_EQ(usage.code, 0);
+  std::ifstream in(ORV_HELP_PAGE);
+  ASSERT_TRUE(in) << ORV_HELP_PAGE;
+  std::stringstream page;
+  page << in.rdbuf();
+  std::istringstream lines(usage.out.substr(usage.out.find("rdenes:")));
+  std::string line;
+  int commands = 0;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && !line.empty()) {
+    if (line.rfind("  ", 0) != 0 || line[2] == ' ') continue;  // a description's second line
+    const std::string cmd = line.substr(2, line.find(' ', 2) - 2);
+    ++commands;
+    EXPECT_NE(page.str().find("<code>orvanta-cli " + cmd + " "), std::string::npos) << cmd;
+    EXPECT_EQ(Run({cmd.c_str(), "--help"}).code, 0) << cmd;
+  }
+  EXPECT_GE(commands, 8);
+}
+
 TEST_F(CliTest, VersionNamesTheProgram) {
   const Result r = Run({"--version"});
   EXPECT_EQ(r.code, 0) << r.err;
