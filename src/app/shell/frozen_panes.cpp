@@ -60,6 +60,7 @@ void FrozenColumns::Sync() {
     for (int c = 0; c < count_ && c < cols; ++c) {
       const int rs = grid_->rowSpan(r, c), cs = grid_->columnSpan(r, c);
       if (rs > 1 || cs > 1) setSpan(r, c, rs, std::min(cs, count_ - c));
+      c += cs - 1;  // the cells a span covers report it too
     }
   }
   verticalScrollBar()->setValue(grid_->verticalScrollBar()->value());
@@ -134,6 +135,7 @@ void FrozenRows::Sync() {
       const int rs = grid_->rowSpan(r, c), cs = grid_->columnSpan(r, c);
       if (rs > 1 || cs > 1)
         setSpan(r, c, std::min(rs, count_ - r), columns_ ? std::min(cs, columns_ - c) : cs);
+      c += cs - 1;  // the cells a span covers report it too
     }
   }
   verticalScrollBar()->setValue(0);
