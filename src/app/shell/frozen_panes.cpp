@@ -8,31 +8,40 @@
 
 namespace orv {
 
+namespace {
+// What a frozen pane shares with its table: the cells, their painting and
+// selection, the row heights; it never scrolls or takes the keyboard itself.
+void SharePanes(QTableView* pane, QTableView* grid) {
+  pane->setModel(grid->model());
+  pane->setItemDelegate(grid->itemDelegate());
+  pane->setSelectionModel(grid->selectionModel());
+  pane->setSelectionMode(grid->selectionMode());
+  // The table keeps the keyboard; clicks here act on the shared cells.
+  pane->setFocusPolicy(Qt::NoFocus);
+  pane->setFrameShape(QFrame::NoFrame);
+  QHeaderView* rows = pane->verticalHeader();
+  rows->hide();
+  rows->setMinimumSectionSize(grid->verticalHeader()->minimumSectionSize());
+  rows->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  pane->horizontalHeader()->setMinimumSectionSize(grid->horizontalHeader()->minimumSectionSize());
+  pane->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Only the table scrolls to the current cell: a head cell made current
+  // here must not drag the table up to it.
+  pane->setAutoScroll(false);
+  QObject::connect(pane, &QTableView::clicked, grid, &QTableView::clicked);
+}
+}  // namespace
+
 FrozenColumns::FrozenColumns(QTableView* grid, int count)
     : QTableView(grid), grid_(grid), count_(count) {
   setObjectName(QStringLiteral("FrozenColumns"));
-  setModel(grid->model());
-  setItemDelegate(grid->itemDelegate());
-  setSelectionModel(grid->selectionModel());
-  setSelectionMode(grid->selectionMode());
-  // The table keeps the keyboard; clicks here act on the shared cells.
-  setFocusPolicy(Qt::NoFocus);
-  setFrameShape(QFrame::NoFrame);
-  verticalHeader()->hide();
-  verticalHeader()->setMinimumSectionSize(grid->verticalHeader()->minimumSectionSize());
-  verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  SharePanes(this, grid);
   horizontalHeader()->setFixedHeight(grid->horizontalHeader()->height());
-  horizontalHeader()->setMinimumSectionSize(grid->horizontalHeader()->minimumSectionSize());
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollMode(grid->verticalScrollMode());
   setEditTriggers(grid->editTriggers());
-  // Only the table scrolls to the current cell: a head cell made current
-  // here must not drag the table up to it.
-  setAutoScroll(false);
-  connect(this, &QTableView::clicked, grid, &QTableView::clicked);
   connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
           &QScrollBar::setValue);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(),
@@ -84,28 +93,13 @@ bool FrozenColumns::eventFilter(QObject* watched, QEvent* event) {
 FrozenRows::FrozenRows(QTableView* grid, int count, int columns)
     : QTableView(grid), grid_(grid), count_(count), columns_(columns) {
   setObjectName(columns ? QStringLiteral("FrozenCorner") : QStringLiteral("FrozenRows"));
-  setModel(grid->model());
-  setItemDelegate(grid->itemDelegate());
-  setSelectionModel(grid->selectionModel());
-  setSelectionMode(grid->selectionMode());
-  setFocusPolicy(Qt::NoFocus);
-  setFrameShape(QFrame::NoFrame);
-  verticalHeader()->hide();
+  SharePanes(this, grid);
   horizontalHeader()->hide();
-  verticalHeader()->setMinimumSectionSize(grid->verticalHeader()->minimumSectionSize());
-  verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  horizontalHeader()->setMinimumSectionSize(grid->horizontalHeader()->minimumSectionSize());
   horizontalHeader()->setDefaultSectionSize(grid->horizontalHeader()->defaultSectionSize());
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollMode(grid->horizontalScrollMode());
-  setAutoScroll(false);
   // Editors open in the table (which scrolls its head back into place);
   // clicks, check boxes and buttons act here as there.
   setEditTriggers(NoEditTriggers);
-  connect(this, &QTableView::clicked, grid, &QTableView::clicked);
   if (!columns_) {
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(),
             &QScrollBar::setValue);

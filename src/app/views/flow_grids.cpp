@@ -52,6 +52,16 @@ void CentreOn(QWidget* window, QWidget* mainWindow) {
   window->move(frame.topLeft());
 }
 
+// A grid window reads the flows each time it is shown and is centred on the
+// main window the first time only (later the user's place is kept).
+template <class Refresh>
+void ShowAndPlace(QWidget* window, QWidget* main, bool& placed, Refresh refresh) {
+  refresh();
+  if (placed) return;
+  placed = true;
+  CentreOn(window, main);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -226,13 +236,7 @@ void TFPrTable::Button1Click() {
 }
 
 void TFPrTable::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    if (!placed_) {
-      placed_ = true;
-      CentreOn(this, mainWindow_);
-    }
-  }
+  if (!e->spontaneous()) ShowAndPlace(this, mainWindow_, placed_, [this] { FormShow(); });
   QWidget::showEvent(e);
 }
 
@@ -383,13 +387,7 @@ void TFFlowMatrix::Copy1Click() {
 }
 
 void TFFlowMatrix::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) {
-    FormShow();
-    if (!placed_) {
-      placed_ = true;
-      CentreOn(this, mainWindow_);
-    }
-  }
+  if (!e->spontaneous()) ShowAndPlace(this, mainWindow_, placed_, [this] { FormShow(); });
   QWidget::showEvent(e);
 }
 
