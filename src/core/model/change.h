@@ -20,8 +20,8 @@ enum class ChangeKind {
 
 struct Change {
   ChangeKind Kind = ChangeKind::None;
-  int Crit = 0;    // criterion id, where the kind names one
-  int Scen = 0;    // scenario id, where the kind names one
+  int Crit = 0;    // criterion id, where the kind names one; -1 every criterion
+  int Scen = 0;    // scenario id, where the kind names one; -1 every scenario
   int Action = 0;  // action id of a one-cell change, else 0
 
   explicit operator bool() const { return Kind != ChangeKind::None; }
