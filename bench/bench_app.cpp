@@ -13,7 +13,7 @@
 #include "engine/compute.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/ui_seam.h"
 
 using namespace orv;
@@ -58,10 +58,10 @@ const QString& BigFile() {
 
 void BM_StartUpToShownWindow(benchmark::State& state) {
   for (auto _ : state) {
-    TMyMainForm form(Folders(), PlainFormat());
+    MainWindow form(Folders(), PlainFormat());
     form.show();
     QApplication::processEvents();
-    form.MainGrid->viewport()->repaint();
+    form.mainGrid->viewport()->repaint();
     form.Sess().IsSaved = true;
   }
 }
@@ -69,54 +69,54 @@ BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
 
 void BM_OpenBigProblemAndShowTable(benchmark::State& state) {
   const QString& file = BigFile();
-  TMyMainForm form(Folders(), PlainFormat());
+  MainWindow form(Folders(), PlainFormat());
   form.show();
   QApplication::processEvents();
   g_ui.file = file;
   for (auto _ : state) {
     form.Sess().IsSaved = true;
-    form.OpenClick();
-    form.MainGrid->viewport()->repaint();
+    form.openProblem();
+    form.mainGrid->viewport()->repaint();
   }
   form.Sess().IsSaved = true;
 }
 BENCHMARK(BM_OpenBigProblemAndShowTable)->Unit(benchmark::kMillisecond);
 
 void BM_TypedEvaluationBigProblem(benchmark::State& state) {
-  TMyMainForm form(Folders(), PlainFormat());
+  MainWindow form(Folders(), PlainFormat());
   form.resize(1200, 800);
   form.show();
   QApplication::processEvents();
   g_ui.file = BigFile();
-  form.OpenClick();
+  form.openProblem();
   form.activateWindow();
   QApplication::setActiveWindow(&form);
   QApplication::processEvents();
-  QTableView* v = form.MainGrid;
-  QModelIndex ix = form.Model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
+  QTableView* v = form.mainGrid;
+  QModelIndex ix = form.model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
   int n = 0;
   for (auto _ : state) {
     // The commit of a typed value (what the editor's Enter runs), then the
     // repaint that shows the new colours and statistics.
-    form.Model->setData(ix, QString::number(200 + (n++ % 50)), Qt::EditRole);
+    form.model->setData(ix, QString::number(200 + (n++ % 50)), Qt::EditRole);
     v->viewport()->repaint();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  if (form.St().Cells[FlatIndex(form.St(), form.Model->CritAt(ix.column()),
-                                form.Model->ActionAt(ix.row()), 1)].Value < 200)
+  if (form.St().Cells[FlatIndex(form.St(), form.model->CritAt(ix.column()),
+                                form.model->ActionAt(ix.row()), 1)].Value < 200)
     state.SkipWithError("the typed value was not stored");
   form.Sess().IsSaved = true;
 }
 BENCHMARK(BM_TypedEvaluationBigProblem)->Unit(benchmark::kMillisecond);
 
 void BM_PaintFullViewportBigProblem(benchmark::State& state) {
-  TMyMainForm form(Folders(), PlainFormat());
+  MainWindow form(Folders(), PlainFormat());
   form.resize(1200, 800);
   form.show();
   QApplication::processEvents();
   g_ui.file = BigFile();
-  form.OpenClick();
-  QTableView* v = form.MainGrid;
+  form.openProblem();
+  QTableView* v = form.mainGrid;
   int step = 0;
   for (auto _ : state) {
     // Scrolling: each paint shows another page of rows and columns.

@@ -14,7 +14,7 @@
 #include "engine/compute.h"
 #include "files/number_format.h"
 #include "model/editing.h"
-#include "views/gaia_view.h"
+#include "views/gaia_window.h"
 
 using namespace orv;
 
@@ -51,7 +51,7 @@ Store& Problem(int na, int nc) {
 const TLocaleEntry kFmt = PlainFormat();
 
 void GaiaGeometryAt(benchmark::State& state) {
-  TFGAIA w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
+  GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
            nullptr);
   for (auto _ : state) benchmark::DoNotOptimize(w.PlaneGeometry(480, 480));
 }
@@ -60,10 +60,10 @@ BENCHMARK(GaiaGeometryAt)->ArgNames({"actions", "criteria"})
     ->Unit(benchmark::kMillisecond);
 
 void GaiaPaint(benchmark::State& state) {
-  TFGAIA w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
+  GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
            nullptr);
   if (state.range(2) == 0)
-    for (QToolButton* b : {w.BtnAct, w.BtnCrit, w.BtnPI}) b->setChecked(false);
+    for (QToolButton* b : {w.actionsButton, w.criteriaButton, w.decisionAxisButton}) b->setChecked(false);
   QImage img;
   for (auto _ : state) {
     w.GetBitmap(img);
@@ -76,7 +76,7 @@ BENCHMARK(GaiaPaint)->ArgNames({"actions", "criteria", "shown"})
 
 // What the shell's refresh costs the window beyond painting.
 void GaiaRefresh(benchmark::State& state) {
-  TFGAIA w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
+  GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
            nullptr);
   for (auto _ : state) {
     w.LoadData(true);

@@ -19,12 +19,12 @@
 #include "files/number_format.h"
 #include "model/defaults.h"
 #include "model/editing.h"
-#include "shell/main_form.h"
-#include "views/flow_grids.h"
+#include "shell/main_window.h"
+#include "views/flow_grids_window.h"
 #include "views/paint_support.h"
 #include "views/network_window.h"
 #include "views/rainbow_window.h"
-#include "views/walking_view.h"
+#include "views/walking_weights_window.h"
 
 using namespace orv;
 
@@ -82,7 +82,7 @@ BENCHMARK(GeometryNetwork)->ArgName("actions")->Arg(1000)->Arg(10000)->Unit(benc
 
 void PaintNetwork(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
-  TFNetwork w(Problem(static_cast<int>(state.range(0)), 1), fmt, nullptr);
+  NetworkWindow w(Problem(static_cast<int>(state.range(0)), 1), fmt, nullptr);
   QImage img;
   w.GetBitmap(img);  // the arrows, once
   for (auto _ : state) {
@@ -106,7 +106,7 @@ BENCHMARK(GeometryRainbow)->ArgNames({"actions", "dims"})
     ->Args({1000, 10})->Args({10000, 10})->Args({10, 10000})->Unit(benchmark::kMillisecond);
 
 void PaintRainbow(benchmark::State& state) {
-  TFRainbow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), nullptr);
+  RainbowWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), nullptr);
   QImage img;
   for (auto _ : state) {
     w.GetBitmap(img);
@@ -122,7 +122,7 @@ void GridResetAndPaint(benchmark::State& state, Window& w, QTableView* grid) {
   w.resize(520, 400);
   QImage img(w.size(), QImage::Format_RGB32);
   for (auto _ : state) {
-    w.FormShow();
+    w.refill();
     w.render(&img);
     benchmark::DoNotOptimize(img.bits());
   }
@@ -132,16 +132,16 @@ void GridResetAndPaint(benchmark::State& state, Window& w, QTableView* grid) {
 
 void FlowTableResetAndPaint(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
-  TFPrTable w(Problem(10000, 10), fmt, nullptr);
-  GridResetAndPaint(state, w, w.PRGrid);
+  FlowTableWindow w(Problem(10000, 10), fmt, nullptr);
+  GridResetAndPaint(state, w, w.tableGrid);
 }
 BENCHMARK(FlowTableResetAndPaint)->Unit(benchmark::kMillisecond);
 
 void FlowMatrixResetAndPaint(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
-  TFFlowMatrix w(Problem(10000, 10), fmt, nullptr);
-  w.TSFlowsClick(static_cast<int>(state.range(0)));
-  GridResetAndPaint(state, w, w.FlowGrid);
+  FlowMatrixWindow w(Problem(10000, 10), fmt, nullptr);
+  w.showFlowsTab(static_cast<int>(state.range(0)));
+  GridResetAndPaint(state, w, w.matrixGrid);
 }
 BENCHMARK(FlowMatrixResetAndPaint)->ArgName("tab")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -206,15 +206,15 @@ class Paints : public QObject {
 
 struct Session {
   QTemporaryDir dir;
-  std::unique_ptr<TMyMainForm> form;
-  TFWWeights* walk = nullptr;
+  std::unique_ptr<MainWindow> form;
+  WalkingWeightsWindow* walk = nullptr;
   std::vector<QWidget*> surfaces;  // what repaints after a step
   Paints paints;
 
   // extra: 0 none of the four, 1 all four, 2..5 the Network, Rainbow, flow
   // table or flow matrix alone (what each adds to a step).
   explicit Session(int extra) {
-    form = std::make_unique<TMyMainForm>(
+    form = std::make_unique<MainWindow>(
         ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
     WalkProblem(form->St(), 1000, 20, 3);
     form->GetReady(1);
@@ -232,14 +232,14 @@ struct Session {
       QWidget* win = w.Window(id);
       for (QWidget* c : win->findChildren<QWidget*>())
         if (c->objectName().startsWith(QLatin1String("PB"))) surfaces.push_back(c);
-      if (auto* table = qobject_cast<TFPrTable*>(win)) surfaces.push_back(table->PRGrid->viewport());
-      if (auto* matrix = qobject_cast<TFFlowMatrix*>(win)) {
-        matrix->TSFlowsClick(1);
-        surfaces.push_back(matrix->FlowGrid->viewport());
+      if (auto* table = qobject_cast<FlowTableWindow*>(win)) surfaces.push_back(table->tableGrid->viewport());
+      if (auto* matrix = qobject_cast<FlowMatrixWindow*>(win)) {
+        matrix->showFlowsTab(1);
+        surfaces.push_back(matrix->matrixGrid->viewport());
       }
     }
     for (QWidget* s : surfaces) s->installEventFilter(&paints);
-    walk = qobject_cast<TFWWeights*>(w.Window(WinId::WalkingWeights));
+    walk = qobject_cast<WalkingWeightsWindow*>(w.Window(WinId::WalkingWeights));
     QApplication::processEvents();
   }
   ~Session() { form->Sess().IsSaved = true; }
@@ -249,7 +249,7 @@ void WalkStep(benchmark::State& state) {
   Session s(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     s.paints.count.clear();
-    s.walk->TrackWW->setValue(s.walk->TrackWW->value() == 10 ? 50 : 10);
+    s.walk->weightSlider->setValue(s.walk->weightSlider->value() == 10 ? 50 : 10);
     QElapsedTimer limit;
     limit.start();
     while (s.paints.count.size() < s.surfaces.size() && limit.elapsed() < 1000)

@@ -15,7 +15,7 @@
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/ui_seam.h"
 
 using namespace orv;
@@ -63,13 +63,13 @@ QString BigFile(int na, int nc) {
 }
 
 struct Window {
-  TMyMainForm form{Folders(), PlainFormat()};
+  MainWindow form{Folders(), PlainFormat()};
   Window(int na, int nc, bool views) {
     form.resize(1200, 800);
     form.show();
     QApplication::processEvents();
     g_ui.file = BigFile(na, nc);
-    form.OpenClick();
+    form.openProblem();
     if (views)
       for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia}) form.Windows().Show(id);
     QApplication::processEvents();
@@ -79,7 +79,7 @@ struct Window {
     // What the event loop does between two commands: items dropped from the
     // windows' menus go.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    form.MainGrid->viewport()->repaint();
+    form.mainGrid->viewport()->repaint();
     if (!views) return;
     for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia})
       if (QWidget* w = form.Windows().Window(id); w && form.Windows().WindowOpen(id)) w->repaint();
@@ -89,13 +89,13 @@ struct Window {
 // Typed into the 4th row of the 3rd criterion, as the editor's Enter does.
 void BM_TypedEvaluation(benchmark::State& state) {
   Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
-  QModelIndex ix = w.form.Model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
+  QModelIndex ix = w.form.model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
   int n = 0;
   for (auto _ : state) {
-    w.form.Model->setData(ix, QString::number(200 + (n++ % 50)), Qt::EditRole);
+    w.form.model->setData(ix, QString::number(200 + (n++ % 50)), Qt::EditRole);
     w.Repaint(false);
   }
-  if (!w.form.ActUndo->isEnabled()) state.SkipWithError("no step was recorded");
+  if (!w.form.undoItem->isEnabled()) state.SkipWithError("no step was recorded");
 }
 BENCHMARK(BM_TypedEvaluation)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
@@ -105,11 +105,11 @@ BENCHMARK(BM_TypedEvaluation)->Args({1000, 100})->Args({10000, 10})->Unit(benchm
 void BM_UndoRedoEvaluation(benchmark::State& state) {
   const bool views = state.range(2) != 0;
   Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), views);
-  QModelIndex ix = w.form.Model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
-  w.form.Model->setData(ix, QStringLiteral("250"), Qt::EditRole);
+  QModelIndex ix = w.form.model->index(sheet::kFirstActionRow + 3, sheet::kFirstCritCol + 2);
+  w.form.model->setData(ix, QStringLiteral("250"), Qt::EditRole);
   bool undo = true;
   for (auto _ : state) {
-    (undo ? w.form.ActUndo : w.form.ActRedo)->trigger();
+    (undo ? w.form.undoItem : w.form.redoItem)->trigger();
     undo = !undo;
     w.Repaint(views);
   }
@@ -127,11 +127,11 @@ BENCHMARK(BM_UndoRedoEvaluation)
 void BM_UndoRedoDeleteAction(benchmark::State& state) {
   Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
   w.form.SelectedActionPos = 4;
-  w.form.DelActionClick();
-  if (!w.form.ActUndo->isEnabled()) state.SkipWithError("no step was recorded");
+  w.form.deleteAction();
+  if (!w.form.undoItem->isEnabled()) state.SkipWithError("no step was recorded");
   bool undo = true;
   for (auto _ : state) {
-    (undo ? w.form.ActUndo : w.form.ActRedo)->trigger();
+    (undo ? w.form.undoItem : w.form.redoItem)->trigger();
     undo = !undo;
     w.Repaint(true);
   }

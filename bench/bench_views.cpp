@@ -41,9 +41,9 @@ Store& Problem(int na) {
 
 void PaintRanking(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
-  TFRanking w(Problem(static_cast<int>(state.range(0))), fmt, nullptr);
-  w.TabRankClick(static_cast<int>(state.range(1)));
-  w.Allactions1Click(2);
+  RankingWindow w(Problem(static_cast<int>(state.range(0))), fmt, nullptr);
+  w.showRankingTab(static_cast<int>(state.range(1)));
+  w.locateAction(2);
   QImage img;
   for (auto _ : state) {
     w.GetBitmap(img);
@@ -54,8 +54,8 @@ BENCHMARK(PaintRanking)->ArgNames({"actions", "tab"})
     ->Args({0, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 void PaintDiamond(benchmark::State& state) {
-  TFDiamond w(Problem(static_cast<int>(state.range(0))), nullptr);
-  w.Allactions1Click(2);
+  DiamondWindow w(Problem(static_cast<int>(state.range(0))), nullptr);
+  w.locateAction(2);
   QImage img;
   for (auto _ : state) {
     w.GetBitmap(img);

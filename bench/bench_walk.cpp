@@ -15,9 +15,9 @@
 
 #include "engine/compute.h"
 #include "model/defaults.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/picture_window.h"
-#include "views/walking_view.h"
+#include "views/walking_weights_window.h"
 
 using namespace orv;
 
@@ -83,13 +83,13 @@ class Paints : public QObject {
 
 struct WalkSession {
   QTemporaryDir dir;
-  std::unique_ptr<TMyMainForm> form;
-  TFWWeights* walk = nullptr;
+  std::unique_ptr<MainWindow> form;
+  WalkingWeightsWindow* walk = nullptr;
   std::vector<WinId> open;
   Paints paints;
 
   WalkSession() {
-    form = std::make_unique<TMyMainForm>(
+    form = std::make_unique<MainWindow>(
         ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
     MakeProblem(form->St(), 1000, 20, 3);
     form->GetReady(1);
@@ -106,7 +106,7 @@ struct WalkSession {
       for (QWidget* box : w.Window(id)->findChildren<QWidget*>())
         if (box->objectName().startsWith(QLatin1String("PB"))) box->installEventFilter(&paints);
     }
-    walk = qobject_cast<TFWWeights*>(w.Window(WinId::WalkingWeights));
+    walk = qobject_cast<WalkingWeightsWindow*>(w.Window(WinId::WalkingWeights));
     QApplication::processEvents();
   }
   ~WalkSession() { form->Sess().IsSaved = true; }
@@ -147,7 +147,7 @@ void BM_WalkStepToRepaintedViews(benchmark::State& state) {
   bool first = true;
   for (auto _ : state) {
     s.paints.count.clear();
-    s.walk->TrackWW->setValue(s.walk->TrackWW->value() == 10 ? 50 : 10);  // as a drag does
+    s.walk->weightSlider->setValue(s.walk->weightSlider->value() == 10 ? 50 : 10);  // as a drag does
     UntilPainted(s);
     if (first && !s.AllPaintedOnce()) {
       state.SkipWithError("not every open view repainted once");

@@ -15,8 +15,8 @@
 
 #include "model/editing.h"
 #include "shell/app_start.h"
-#include "shell/main_form.h"
-#include "views/gaia_view.h"
+#include "shell/main_window.h"
+#include "views/gaia_window.h"
 
 using namespace orv;
 
@@ -25,37 +25,37 @@ int main(int argc, char** argv) {
   InstallProgramFont();
   QDir out(argc > 1 ? argv[1] : ".");
   QTemporaryDir dir;
-  TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
   form.resize(900, 600);
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   form.Windows().Action(WinId::Gaia)->trigger();
-  auto* gaia = qobject_cast<TFGAIA*>(form.Windows().Window(WinId::Gaia));
+  auto* gaia = qobject_cast<GaiaWindow*>(form.Windows().Window(WinId::Gaia));
   if (!gaia || !QTest::qWaitForWindowExposed(gaia)) return 1;
   QTest::qWait(100);
   gaia->grab().save(out.filePath("gaia.png"));
 
-  emit gaia->PopupMenu->aboutToShow();
-  gaia->ShowAxis1->actions().value(1)->trigger();
-  gaia->TBZoomInClick();
+  emit gaia->popupMenu->aboutToShow();
+  gaia->showAxisMenu->actions().value(1)->trigger();
+  gaia->zoomIn();
   gaia->grab().save(out.filePath("gaia_axis.png"));
 
-  gaia->Reset1Click();
+  gaia->resetZoom();
   const std::vector<int> acts = gaia->Result().Acts;
-  if (acts.size() > 2) gaia->Allactions1Click(acts[2]);
+  if (acts.size() > 2) gaia->locateAction(acts[2]);
   QTest::qWait(200);
   QApplication::primaryScreen()->grabWindow(0).save(out.filePath("gaia_balloon.png"));
 
   // A second scenario, then the "Todos" tab and the scenarios mode.
-  form.TabScenClick(1);
+  form.selectScenarioTab(1);
   AddScenario(form.St(), true, form.St().ScenOrder[1]);
   Store& st = form.St();
   // Another decision maker: the same criteria, other weights.
   for (int c = 1; c <= st.Nc; ++c) st.Criteria[c].Pref[st.Ns].Weight = c % 2 ? 4 : 1;
   form.Compute(-1, -1);
   form.GetReady(st.Ns);
-  form.TabScenClick(0);
-  gaia->RBGScen->click();
+  form.selectScenarioTab(0);
+  gaia->scenariosModeRadio->click();
   QTest::qWait(100);
   gaia->grab().save(out.filePath("gaia_scenarios.png"));
   return 0;

@@ -29,8 +29,8 @@
 #include "model/editing.h"
 #include "shell/app_start.h"
 #include "shell/frozen_panes.h"
-#include "shell/main_form.h"
-#include "shell/new_dialog.h"
+#include "shell/main_window.h"
+#include "shell/new_problem_dialog.h"
 #include "shell/texts.h"
 #include "fake_ui.h"
 
@@ -44,23 +44,23 @@ class MainWindowTest : public QObject {
  private:
   QTemporaryDir dir_;
   FakeUi ui_;
-  std::unique_ptr<TMyMainForm> form_;
+  std::unique_ptr<MainWindow> form_;
 
   ShellFolders Folders() { return {dir_.filePath("settings"), dir_.filePath("docs")}; }
   QString Path(const QString& name) { return dir_.filePath(name); }
   Store& St() { return form_->St(); }
   Session& Sess() { return form_->Sess(); }
   void Start() {
-    form_ = std::make_unique<TMyMainForm>(Folders(), PlainFormat());
+    form_ = std::make_unique<MainWindow>(Folders(), PlainFormat());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
-  QModelIndex Cell(int row, int col) { return form_->Model->index(row, col); }
+  QModelIndex Cell(int row, int col) { return form_->model->index(row, col); }
   QString Shown(int row, int col) { return Cell(row, col).data().toString(); }
 
   // Clicks a cell, types into its editor and presses Enter.
   void Type(int row, int col, const QString& text) {
-    QTableView* v = form_->MainGrid;
+    QTableView* v = form_->mainGrid;
     QModelIndex ix = Cell(row, col);
     v->scrollTo(ix);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
@@ -75,12 +75,12 @@ class MainWindowTest : public QObject {
   template <typename T>
   T* Editor() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (T* e : form_->MainGrid->viewport()->findChildren<T*>())
+    for (T* e : form_->mainGrid->viewport()->findChildren<T*>())
       if (e->isVisible()) return e;
     return nullptr;
   }
   void ClickCell(int row, int col) {
-    QTableView* v = form_->MainGrid;
+    QTableView* v = form_->mainGrid;
     QModelIndex ix = Cell(row, col);
     v->scrollTo(ix);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
@@ -113,21 +113,21 @@ class MainWindowTest : public QObject {
     Start();
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - sin nombre (guardado)"));
     QCOMPARE(St().Na, 6);
-    QCOMPARE(form_->Model->rowCount(), St().Na + 18);
-    QCOMPARE(form_->Model->columnCount(), St().Nc + 4);
-    QCOMPARE(form_->TabScen->count(), St().Ns + 1);
-    QCOMPARE(form_->TabScen->tabText(0), txt::kAll);
+    QCOMPARE(form_->model->rowCount(), St().Na + 18);
+    QCOMPARE(form_->model->columnCount(), St().Nc + 4);
+    QCOMPARE(form_->scenarioTabs->count(), St().Ns + 1);
+    QCOMPARE(form_->scenarioTabs->tabText(0), txt::kAll);
     QCOMPARE(St().CurrentTab, 1);
-    for (QAction* a : form_->RecentItems) QCOMPARE(a->text(), txt::kRecentEmpty);
-    QCOMPARE(form_->Status->Texts().value(0), QStringLiteral("Alternativas: 6 (6 activo)"));
-    QCOMPARE(form_->Status->Texts().value(4), QStringLiteral("Guardado"));
+    for (QAction* a : form_->recentItems) QCOMPARE(a->text(), txt::kRecentEmpty);
+    QCOMPARE(form_->statusPanels->Texts().value(0), QStringLiteral("Alternativas: 6 (6 activo)"));
+    QCOMPARE(form_->statusPanels->Texts().value(4), QStringLiteral("Guardado"));
     QCOMPARE(Shown(kRowWeight, 2), QStringLiteral("Peso"));
     QVERIFY(QFileInfo(Folders().Documents + "/Images").isDir());
   }
 
   void typedWeightChangesTheFlows() {
     Start();
-    int k = form_->Model->CritAt(4);
+    int k = form_->model->CritAt(4);
     int best = St().Order[1][1];
     std::vector<double> before;
     for (int a = 1; a <= St().Na; ++a) before.push_back(St().Phi[a][1]);
@@ -138,7 +138,7 @@ class MainWindowTest : public QObject {
     for (int a = 1; a <= St().Na; ++a) changed = changed || St().Phi[a][1] != before[a - 1];
     QVERIFY(changed);
     QVERIFY(form_->windowTitle().endsWith("(no guardado)"));
-    QCOMPARE(form_->Status->Texts().value(4), QStringLiteral("NO guardado"));
+    QCOMPARE(form_->statusPanels->Texts().value(4), QStringLiteral("NO guardado"));
     Q_UNUSED(best);
     // A word in the weight row is refused without a message.
     Type(kRowWeight, 4, "mucho");
@@ -148,7 +148,7 @@ class MainWindowTest : public QObject {
 
   void questionMarkMakesAnEvaluationMissing() {
     Start();
-    int k = form_->Model->CritAt(4), a = form_->Model->ActionAt(18);
+    int k = form_->model->CritAt(4), a = form_->model->ActionAt(18);
     Type(18, 4, "?");
     QVERIFY(St().Cells[FlatIndex(St(), k, a, 1)].Missing);
     QCOMPARE(Shown(18, 4), QStringLiteral("n/a"));
@@ -156,7 +156,7 @@ class MainWindowTest : public QObject {
     Type(19, 4, "doce");
     QCOMPARE(ui_.errors.size(), 1);
     QVERIFY(ui_.errors[0].contains("doce"));
-    QVERIFY(!St().Cells[FlatIndex(St(), k, form_->Model->ActionAt(19), 1)].Missing);
+    QVERIFY(!St().Cells[FlatIndex(St(), k, form_->model->ActionAt(19), 1)].Missing);
     // A number clears the missing mark and recolours the column.
     Type(18, 4, "1000000");
     QVERIFY(!St().Cells[FlatIndex(St(), k, a, 1)].Missing);
@@ -167,9 +167,9 @@ class MainWindowTest : public QObject {
 
   void thresholdRowsFollowThePreferenceFunction() {
     Start();
-    int k = form_->Model->CritAt(4);
+    int k = form_->model->CritAt(4);
     TPrefParams& p = St().Criteria[k].Pref[1];
-    form_->Model->setData(form_->Model->index(kRowPrefFn, 4), 2, ListIndexRole);  // V-shape
+    form_->model->setData(form_->model->index(kRowPrefFn, 4), 2, ListIndexRole);  // V-shape
     QCOMPARE(p.PrefFn, 3);
     QCOMPARE(Shown(kRowQ, 4), QStringLiteral("n/a"));
     QVERIFY(Shown(kRowP, 4) != QStringLiteral("n/a"));
@@ -196,7 +196,7 @@ class MainWindowTest : public QObject {
 
   void nothingIsEditableOnTodos() {
     Start();
-    form_->TabScen->setCurrentIndex(0);
+    form_->scenarioTabs->setCurrentIndex(0);
     QCOMPARE(St().CurrentTab, 0);
     QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("n/a"));
     QCOMPARE(Shown(18, 4), QStringLiteral("(todos)"));
@@ -204,20 +204,20 @@ class MainWindowTest : public QObject {
     QVERIFY(Shown(kRowMean, 4) != QStringLiteral("n/a"));  // statistics over all scenarios
     ClickCell(18, 4);
     QVERIFY(!Editor<QLineEdit>());
-    QVERIFY(!form_->Model->setData(Cell(kRowWeight, 4), "3", Qt::EditRole));
+    QVERIFY(!form_->model->setData(Cell(kRowWeight, 4), "3", Qt::EditRole));
     QVERIFY(Sess().IsSaved);
-    form_->TabScen->setCurrentIndex(1);
+    form_->scenarioTabs->setCurrentIndex(1);
     QCOMPARE(St().CurrentTab, 1);
   }
 
   void lastActiveItemsCannotBeUnticked() {
     Start();
-    for (int c = 4; c < form_->Model->columnCount(); ++c) ClickCell(kRowCheck, c);
+    for (int c = 4; c < form_->model->columnCount(); ++c) ClickCell(kRowCheck, c);
     QCOMPARE(St().NcActive, 1);
-    QVERIFY(St().Criteria[form_->Model->CritAt(form_->Model->columnCount() - 1)].Active);
-    QVERIFY(Cell(kRowCheck, form_->Model->columnCount() - 1).data(CheckedRole).toBool());
+    QVERIFY(St().Criteria[form_->model->CritAt(form_->model->columnCount() - 1)].Active);
+    QVERIFY(Cell(kRowCheck, form_->model->columnCount() - 1).data(CheckedRole).toBool());
     QCOMPARE(Cell(kRowUnit, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(0xC0, 0xC0, 0xC0));
-    for (int r = 18; r < form_->Model->rowCount(); ++r) ClickCell(r, kColCheck);
+    for (int r = 18; r < form_->model->rowCount(); ++r) ClickCell(r, kColCheck);
     QCOMPARE(St().NaActive, 2);
     ClickCell(18, kColCheck);  // ticking again is always allowed
     QCOMPARE(St().NaActive, 3);
@@ -231,9 +231,9 @@ class MainWindowTest : public QObject {
     QString title = form_->windowTitle();
     ui_.answers = {false, false, false};
     ui_.files = {Path("never.qzg")};
-    form_->NewClick();
-    form_->OpenClick();
-    form_->LoadTemplateClick();
+    form_->newProblem();
+    form_->openProblem();
+    form_->loadTemplate();
     QCOMPARE(ui_.questions, QStringList({txt::kConfirmLoss, txt::kConfirmLoss, txt::kConfirmLoss}));
     QCOMPARE(St().Na, na);
     QVERIFY(!Sess().IsSaved);
@@ -247,18 +247,18 @@ class MainWindowTest : public QObject {
     Start();
     Type(18, 5, "42");
     ui_.files = {Path("uno")};  // the suffix is added
-    form_->SaveAsClick();
+    form_->saveAs();
     QString file = Path("uno.qzg");
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - uno.qzg (guardado)"));
     QCOMPARE(QString::fromStdString(form_->Settings().RecentFiles[0]), file);
-    QCOMPARE(form_->RecentItems[0]->text(), file);
-    QVERIFY(!form_->ActSave->isEnabled());
+    QCOMPARE(form_->recentItems[0]->text(), file);
+    QVERIFY(!form_->saveItem->isEnabled());
     std::string saved = FormatProblemFile(St());
     Type(18, 5, "43");
     ui_.answers = {true};
     ui_.files = {file};
-    form_->OpenClick();
+    form_->openProblem();
     QCOMPARE(FormatProblemFile(St()), saved);
     QCOMPARE(Shown(18, 5).left(2), QStringLiteral("42"));
     QVERIFY(Sess().IsSaved);
@@ -266,12 +266,12 @@ class MainWindowTest : public QObject {
     Type(18, 5, "44");
     ui_.files = {file};
     ui_.answers = {false};
-    form_->SaveAsClick();
+    form_->saveAs();
     QCOMPARE(ui_.questions.last(),
              QStringLiteral("El archivo ya existe y será reemplazado. Está seguro?"));
     QVERIFY(!Sess().IsSaved);
     // Save writes to the current file without asking.
-    form_->SaveClick();
+    form_->save();
     QVERIFY(Sess().IsSaved);
     QVERIFY(FormatProblemFile(St()) != saved);
   }
@@ -281,11 +281,11 @@ class MainWindowTest : public QObject {
     QStringList names{"a.qzg", "b.qzg", "c.qzg"};
     for (const QString& n : names) {
       ui_.files = {Path(n)};
-      form_->SaveAsClick();
+      form_->saveAs();
     }
     auto recent = [this] {
       QStringList l;
-      for (QAction* a : form_->RecentItems) l << QFileInfo(a->text()).fileName();
+      for (QAction* a : form_->recentItems) l << QFileInfo(a->text()).fileName();
       return l;
     };
     QCOMPARE(recent(), QStringList({"c.qzg", "b.qzg", "a.qzg", "<vacío>", "<vacío>"}));
@@ -303,20 +303,20 @@ class MainWindowTest : public QObject {
   void unreadableFileChangesNothing() {
     Start();
     ui_.files = {Path("keep.qzg")};
-    form_->SaveAsClick();
+    form_->saveAs();
     std::string before = FormatProblemFile(St());
     QFile junk(Path("junk.qzg"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("hola\r\nmundo\r\n");
     junk.close();
     ui_.files = {junk.fileName()};
-    form_->OpenClick();
+    form_->openProblem();
     QCOMPARE(ui_.errors,
              QStringList({"El archivo \"" + junk.fileName() + "\" no es un problema de Orvanta."}));
     QCOMPARE(FormatProblemFile(St()), before);
     QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("keep.qzg"));
-    QCOMPARE(QFileInfo(form_->RecentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
-    QCOMPARE(form_->RecentItems[1]->text(), txt::kRecentEmpty);
+    QCOMPARE(QFileInfo(form_->recentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
+    QCOMPARE(form_->recentItems[1]->text(), txt::kRecentEmpty);
   }
 
   void legacyFileInTheRecentListIsReadAsLegacy() {
@@ -341,54 +341,54 @@ class MainWindowTest : public QObject {
     Start();
     Type(kRowWeight, 4, "3");
     ui_.files = {Path("plantilla.qzt")};
-    form_->SaveTemplateClick();
+    form_->saveTemplate();
     QVERIFY(QFileInfo::exists(Path("plantilla.qzt")));
     QVERIFY(!Sess().IsSaved);  // the problem itself was not saved
     QVERIFY(Sess().CurrentFile.empty());
-    QCOMPARE(form_->RecentItems[0]->text(), txt::kRecentEmpty);
+    QCOMPARE(form_->recentItems[0]->text(), txt::kRecentEmpty);
     ui_.answers = {true};
     ui_.files = {Path("plantilla.qzt")};
-    form_->LoadTemplateClick();
+    form_->loadTemplate();
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - sin nombre (no guardado)"));
-    QCOMPARE(St().Criteria[form_->Model->CritAt(4)].Pref[1].Weight, 3.0);
+    QCOMPARE(St().Criteria[form_->model->CritAt(4)].Pref[1].Weight, 3.0);
     ui_.files = {Path("nuevo.qzg")};
-    form_->SaveClick();  // asks for a name
+    form_->save();  // asks for a name
     QVERIFY(QFileInfo::exists(Path("nuevo.qzg")));
   }
 
   void newProblemThroughTheDialog() {
     Start();
     ui_.onExec = [](QDialog& d) {
-      auto& dlg = dynamic_cast<TFNew&>(d);
+      auto& dlg = dynamic_cast<NewProblemDialog&>(d);
       if (dlg.windowTitle() != QStringLiteral("Crear un nuevo problema")) return 0;
       dlg.SetSizes(3, 2, 2);
       dlg.accept();
       return dlg.result();
     };
-    form_->NewClick();
+    form_->newProblem();
     QCOMPARE(St().Na, 3);
     QCOMPARE(St().Nc, 2);
     QCOMPARE(St().Ns, 2);
-    QCOMPARE(form_->TabScen->count(), 3);
-    QCOMPARE(form_->Model->rowCount(), 21);
+    QCOMPARE(form_->scenarioTabs->count(), 3);
+    QCOMPARE(form_->model->rowCount(), 21);
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - sin nombre (no guardado)"));
     // Too large: the dialog says why and stays; the problem stays.
     ui_.answers = {true};
     ui_.onExec = [](QDialog& d) {
-      auto& dlg = dynamic_cast<TFNew&>(d);
+      auto& dlg = dynamic_cast<NewProblemDialog&>(d);
       dlg.SetSizes(1000, 100, 2);
       dlg.accept();
       int r = dlg.result();
       dlg.reject();
       return r == QDialog::Accepted ? r : dlg.result();
     };
-    form_->NewClick();
+    form_->newProblem();
     QCOMPARE(ui_.messages.size(), 1);
     QCOMPARE(St().Na, 3);
     // The boxes hold the limits.
-    TFNew dlg;
-    dlg.EdScenarios->setValue(11);
-    dlg.EdActions->setValue(1);
+    NewProblemDialog dlg;
+    dlg.scenariosSpin->setValue(11);
+    dlg.actionsSpin->setValue(1);
     QCOMPARE(dlg.Scenarios(), 10);
     QCOMPARE(dlg.Actions(), 2);
   }
@@ -400,16 +400,16 @@ class MainWindowTest : public QObject {
     Start();
     QCOMPARE(form_->Settings().StickCorner, 3);
     QCOMPARE(form_->Settings().StartUpMode, -1);
-    QCOMPARE(form_->RecentItems[0]->text(), recent);
+    QCOMPARE(form_->recentItems[0]->text(), recent);
     QCOMPARE(form_->Settings().CurrentLocale, 2);
     QCOMPARE(QString::fromStdString(form_->NumberFormat().DecimalSep), QStringLiteral(","));
-    QVERIFY(form_->Status->Texts().value(3).startsWith("Locale: Belgium [€/,]"));
+    QVERIFY(form_->statusPanels->Texts().value(3).startsWith("Locale: Belgium [€/,]"));
     // The Belgian format in the table.
     Type(kRowWeight, 4, "2,5");
-    QCOMPARE(St().Criteria[form_->Model->CritAt(4)].Pref[1].Weight, 2.5);
+    QCOMPARE(St().Criteria[form_->model->CritAt(4)].Pref[1].Weight, 2.5);
     QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("2,50"));
     Type(kRowWeight, 4, "3.5");  // the other decimal point is not a number here
-    QCOMPARE(St().Criteria[form_->Model->CritAt(4)].Pref[1].Weight, 2.5);
+    QCOMPARE(St().Criteria[form_->model->CritAt(4)].Pref[1].Weight, 2.5);
   }
 
   void lastFileThatFailsFallsBackToTheSample() {
@@ -432,14 +432,14 @@ class MainWindowTest : public QObject {
     QVERIFY(form_->isVisible());
     QVERIFY(QFileInfo::exists(form_->SettingsFile()));
     ui_.answers = {true};
-    form_->ExitClick();
+    form_->exitProgram();
     QVERIFY(!form_->isVisible());
   }
 
   void fileNamedOnTheCommandLineOpensOnce() {
     Start();
     ui_.files = {Path("cmd.qzg")};
-    form_->SaveAsClick();
+    form_->saveAs();
     form_.reset();
     Start();
     form_->SetStartFile(Path("cmd.qzg"));
@@ -450,10 +450,10 @@ class MainWindowTest : public QObject {
 
   void copyPutsTheSelectionAsTabSeparatedText() {
     Start();
-    QTableView* v = form_->MainGrid;
+    QTableView* v = form_->mainGrid;
     v->selectionModel()->select(QItemSelection(Cell(18, 2), Cell(19, 5)),
                                 QItemSelectionModel::ClearAndSelect);
-    form_->CopyClick();
+    form_->copyTable();
     QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QStringList first = lines[0].split('\t');
@@ -465,24 +465,24 @@ class MainWindowTest : public QObject {
   void foldButtonsHideTheirRows() {
     Start();
     ClickCell(kRowPrefHead, kColFold);
-    for (int r = kRowMinMax; r <= kRowS; ++r) QVERIFY(form_->MainGrid->isRowHidden(r));
-    QVERIFY(!form_->MainGrid->isRowHidden(kRowStatHead));
+    for (int r = kRowMinMax; r <= kRowS; ++r) QVERIFY(form_->mainGrid->isRowHidden(r));
+    QVERIFY(!form_->mainGrid->isRowHidden(kRowStatHead));
     ClickCell(kRowPrefHead, kColFold);
-    QVERIFY(!form_->MainGrid->isRowHidden(kRowWeight));
+    QVERIFY(!form_->mainGrid->isRowHidden(kRowWeight));
   }
 
   // The problem's own format ("LOCALS"; the sample's is Belgian) is the one
   // format of the program: status bar, table and copy follow it at once.
   void problemBringsItsNumberFormat() {
     Start();
-    QCOMPARE(form_->Status->Texts().value(3), QStringLiteral("Locale: Belgium [€/,]"));
+    QCOMPARE(form_->statusPanels->Texts().value(3), QStringLiteral("Locale: Belgium [€/,]"));
     QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("1,00"));
     QCOMPARE(Shown(18, 4), QStringLiteral("€ 25,500"));  // Price, 3 decimals
     // Copy gives bare numbers: no currency, no grouping, the separator in use.
     auto copied = [&](int row0, int row1, int col) {
-      form_->MainGrid->selectionModel()->select(QItemSelection(Cell(row0, col), Cell(row1, col)),
+      form_->mainGrid->selectionModel()->select(QItemSelection(Cell(row0, col), Cell(row1, col)),
                                                 QItemSelectionModel::ClearAndSelect);
-      form_->CopyClick();
+      form_->copyTable();
       return QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
     };
     QCOMPARE(copied(18, 19, 4), (QStringList{"25,500", "38,000"}));
@@ -495,8 +495,8 @@ class MainWindowTest : public QObject {
     WriteProblemFile(St(), Path("usa.qzg").toStdString());
     Sess().IsSaved = true;
     ui_.files = {Path("usa.qzg")};
-    form_->OpenClick();
-    QCOMPARE(form_->Status->Texts().value(3), QStringLiteral("Locale: USA [$/.]"));
+    form_->openProblem();
+    QCOMPARE(form_->statusPanels->Texts().value(3), QStringLiteral("Locale: USA [$/.]"));
     QCOMPARE(form_->Settings().CurrentLocale, 5);
     QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("1.00"));
     QCOMPARE(copied(18, 18, 4), QStringList{"1234567.500"});
@@ -506,10 +506,10 @@ class MainWindowTest : public QObject {
   // before a command runs and before the window closes.
   void openEditorIsStoredBeforeTabCommandAndClose() {
     Start();
-    form_->ActAddScen->trigger();
-    form_->TabScen->setCurrentIndex(1);
+    form_->addScenarioItem->trigger();
+    form_->scenarioTabs->setCurrentIndex(1);
     QCOMPARE(St().CurrentTab, 1);
-    const int k = form_->Model->CritAt(4);
+    const int k = form_->model->CritAt(4);
     const double other = St().Criteria[k].Pref[2].Weight;
     auto typeOnly = [&](const QString& text) {
       ClickCell(kRowWeight, 4);
@@ -519,13 +519,13 @@ class MainWindowTest : public QObject {
       QTest::keyClicks(edit, text);
     };
     typeOnly("7");
-    form_->TabScen->setCurrentIndex(2);
+    form_->scenarioTabs->setCurrentIndex(2);
     QCOMPARE(St().Criteria[k].Pref[1].Weight, 7.0);
     QCOMPARE(St().Criteria[k].Pref[2].Weight, other);
     QVERIFY(!Editor<QLineEdit>());
 
     typeOnly("9");
-    form_->ActRecalc->trigger();
+    form_->recalcItem->trigger();
     QCOMPARE(St().Criteria[k].Pref[2].Weight, 9.0);
     QCOMPARE(St().Criteria[k].Pref[1].Weight, 7.0);
 
@@ -534,7 +534,7 @@ class MainWindowTest : public QObject {
     auto* edit = Editor<QLineEdit>();
     QVERIFY(edit);
     QTest::keyClicks(edit, "doce");
-    form_->ActRecalc->trigger();
+    form_->recalcItem->trigger();
     QCOMPARE(ui_.errors.size(), 1);
     QVERIFY(!Editor<QLineEdit>());
 
@@ -547,15 +547,15 @@ class MainWindowTest : public QObject {
 
   void keyboardAndCellsAsInASpreadsheet() {
     Start();
-    QTableView* v = form_->MainGrid;
+    QTableView* v = form_->mainGrid;
     // Enter stores and moves to the next row.
     Type(18, 5, "77");
     QCOMPARE(v->currentIndex().row(), 19);
     QCOMPARE(v->currentIndex().column(), 5);
-    QCOMPARE(St().Cells[FlatIndex(St(), form_->Model->CritAt(5), form_->Model->ActionAt(18), 1)].Value,
+    QCOMPARE(St().Cells[FlatIndex(St(), form_->model->CritAt(5), form_->model->ActionAt(18), 1)].Value,
              77.0);
     // Space ticks and unticks a check box cell.
-    const int a = form_->Model->ActionAt(19);
+    const int a = form_->model->ActionAt(19);
     v->setCurrentIndex(Cell(19, kColCheck));
     v->setFocus();
     QTest::keyClick(v, Qt::Key_Space);
@@ -586,15 +586,15 @@ class MainWindowTest : public QObject {
   // Scrolled right, the fold, check, name and shape columns stay in view.
   void nameColumnsStayInViewWhenScrollingRight() {
     Start();
-    for (int i = 0; i < 6; ++i) form_->ActAddCrit->trigger();
+    for (int i = 0; i < 6; ++i) form_->addCriterionItem->trigger();
     form_->resize(500, 500);
     QApplication::processEvents();
-    QTableView* v = form_->MainGrid;
+    QTableView* v = form_->mainGrid;
     v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
     QApplication::processEvents();
     QVERIFY(v->horizontalScrollBar()->value() > 0);
     QVERIFY(v->columnViewportPosition(kColName) < 0);  // the table's own column is gone
-    QTableView* frozen = form_->Frozen;
+    QTableView* frozen = form_->frozenColumns;
     QVERIFY(frozen->isVisible());
     const int width = v->columnWidth(0) + v->columnWidth(1) + v->columnWidth(2) + v->columnWidth(3);
     QCOMPARE(frozen->width(), width);
@@ -608,9 +608,9 @@ class MainWindowTest : public QObject {
     // Scrolling down moves both together; folded rows fold in both.
     v->verticalScrollBar()->setValue(3);
     QCOMPARE(frozen->verticalScrollBar()->value(), 3);
-    form_->FoldClick(kRowPrefHead);
+    form_->foldClicked(kRowPrefHead);
     QVERIFY(frozen->isRowHidden(kRowWeight));
-    form_->FoldClick(kRowPrefHead);
+    form_->foldClicked(kRowPrefHead);
     QVERIFY(!frozen->isRowHidden(kRowWeight));
   }
 
@@ -626,16 +626,16 @@ class MainWindowTest : public QObject {
         return shell.Apply(caption, op);
       }
       void NotANumber(const QString& text) override { shell.NotANumber(text); }
-      void ButtonClick(int col, int row) override { pressed.emplace_back(col, row); }
-      void FoldClick(int row) override { shell.FoldClick(row); }
+      void buttonClicked(int col, int row) override { pressed.emplace_back(col, row); }
+      void foldClicked(int row) override { shell.foldClicked(row); }
     } presses(*form_);
-    form_->Model->SetHandler(&presses);
-    QTableView* v = form_->MainGrid;
+    form_->model->SetHandler(&presses);
+    QTableView* v = form_->mainGrid;
     // The action names lie under the frozen columns: clicked there.
     const QModelIndex action = Cell(kFirstActionRow + 2, kColName);
     const QModelIndex criterion = Cell(kRowName, kFirstCritCol + 1);
-    QTest::mouseClick(form_->Frozen->viewport(), Qt::LeftButton, {},
-                      form_->Frozen->visualRect(action).center());
+    QTest::mouseClick(form_->frozenColumns->viewport(), Qt::LeftButton, {},
+                      form_->frozenColumns->visualRect(action).center());
     ClickCell(criterion.row(), criterion.column());
     using Press = std::pair<int, int>;
     QCOMPARE(presses.pressed, (std::vector<Press>{{kColName, action.row()},
@@ -652,23 +652,23 @@ class MainWindowTest : public QObject {
       }
     // Enter on a check box presses no button and ticks nothing.
     presses.pressed.clear();
-    const int a = form_->Model->ActionAt(kFirstActionRow);
+    const int a = form_->model->ActionAt(kFirstActionRow);
     v->setCurrentIndex(Cell(kFirstActionRow, kColCheck));
     QTest::keyClick(v, Qt::Key_Return);
     QVERIFY(presses.pressed.empty());
     QVERIFY(St().Actions[a].Active);
-    form_->Model->SetHandler(form_.get());
+    form_->model->SetHandler(form_.get());
   }
 
   void headRowsStayInViewWhenScrollingDown() {
     Start();
     form_->resize(900, 850);
-    for (int i = 0; i < 40; ++i) form_->ActAddAction->trigger();
-    for (int i = 0; i < 8; ++i) form_->ActAddCrit->trigger();
+    for (int i = 0; i < 40; ++i) form_->addActionItem->trigger();
+    for (int i = 0; i < 8; ++i) form_->addCriterionItem->trigger();
     QApplication::processEvents();
-    QTableView* v = form_->MainGrid;
-    QTableView* head = form_->FrozenHead;
-    QTableView* corner = form_->FrozenCorner;
+    QTableView* v = form_->mainGrid;
+    QTableView* head = form_->frozenHead;
+    QTableView* corner = form_->frozenCorner;
     const QModelIndex weight = Cell(kRowWeight, kFirstCritCol + 1);
     // At the top the table shows its head rows itself.
     QCOMPARE(v->verticalScrollBar()->value(), 0);
@@ -684,7 +684,7 @@ class MainWindowTest : public QObject {
                                      QSize(v->viewport()->width(),
                                            kFirstActionRow * v->rowHeight(kRowWeight))));
     QCOMPARE(corner->geometry(),
-             QRect(v->viewport()->pos(), QSize(form_->Frozen->width(), head->height())));
+             QRect(v->viewport()->pos(), QSize(form_->frozenColumns->width(), head->height())));
     QCOMPARE(head->visualRect(weight), weightAtTop);
     QCOMPARE(head->indexAt(weightAtTop.center()), weight);
     QCOMPARE(corner->visualRect(Cell(kRowName, kColName)), nameAtTop);
@@ -692,7 +692,7 @@ class MainWindowTest : public QObject {
     v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
     QApplication::processEvents();
     QVERIFY(v->horizontalScrollBar()->value() > 0);
-    const int last = form_->Model->columnCount() - 1;
+    const int last = form_->model->columnCount() - 1;
     QCOMPARE(head->visualRect(Cell(kRowWeight, last)).x(),
              v->visualRect(Cell(kFirstActionRow + 30, last)).x());
     QCOMPARE(corner->visualRect(Cell(kRowName, kColName)), nameAtTop);
@@ -700,7 +700,7 @@ class MainWindowTest : public QObject {
     // they are, the criteria come out from under the frozen columns.
     v->setCurrentIndex(weight);
     QCOMPARE(v->verticalScrollBar()->value(), 20);
-    QVERIFY(v->columnViewportPosition(weight.column()) >= form_->Frozen->width());
+    QVERIFY(v->columnViewportPosition(weight.column()) >= form_->frozenColumns->width());
     // An action's cell under the head comes out from under it.
     const QModelIndex hidden = Cell(25, kFirstCritCol);
     QVERIFY(v->rowViewportPosition(hidden.row()) < head->height());
@@ -732,7 +732,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(St().Criteria[k].Pref[1].Weight, 7.0);
     // Folding the preferences shortens the head.
     v->verticalScrollBar()->setValue(20);
-    form_->FoldClick(kRowPrefHead);
+    form_->foldClicked(kRowPrefHead);
     QApplication::processEvents();
     QVERIFY(head->isRowHidden(kRowWeight) && corner->isRowHidden(kRowWeight));
     QCOMPARE(head->height(), (kFirstActionRow - (kRowS - kRowPrefHead)) * v->rowHeight(kRowName));
@@ -749,12 +749,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     // Every status panel holds its text in full.
     form_->UpdateStatus(false);
-    const QFontMetrics fm = form_->Status->fontMetrics();
-    for (int i = 0; i < form_->Status->Texts().size(); ++i)
-      QVERIFY2(form_->Status->PanelWidth(i) >= fm.horizontalAdvance(form_->Status->Texts()[i]) + 6,
-               qPrintable(form_->Status->Texts()[i]));
+    const QFontMetrics fm = form_->statusPanels->fontMetrics();
+    for (int i = 0; i < form_->statusPanels->Texts().size(); ++i)
+      QVERIFY2(form_->statusPanels->PanelWidth(i) >= fm.horizontalAdvance(form_->statusPanels->Texts()[i]) + 6,
+               qPrintable(form_->statusPanels->Texts()[i]));
     // A dialog's caption can be read in full.
-    TFNew dlg(form_.get());
+    NewProblemDialog dlg(form_.get());
     dlg.adjustSize();
     QVERIFY(dlg.width() >= dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()) + 80);
   }

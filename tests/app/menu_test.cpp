@@ -19,9 +19,9 @@
 #include <deque>
 
 #include "shell/app_start.h"
-#include "shell/avail_later.h"
+#include "shell/not_available_dialog.h"
 #include "shell/commands.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/texts.h"
 #include "fake_ui.h"
 
@@ -47,29 +47,29 @@ class MenuTest : public QObject {
   QTemporaryDir dir_;
   FakeUi ui_;
   QString lastNotice_, lastButton_;  // the last "No disponible" notice
-  std::unique_ptr<TMyMainForm> form_;
+  std::unique_ptr<MainWindow> form_;
 
   Store& St() { return form_->St(); }
   Session& Sess() { return form_->Sess(); }
   void Start() {
-    form_ = std::make_unique<TMyMainForm>(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+    form_ = std::make_unique<MainWindow>(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
                                           PlainFormat());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
   void ClickCell(int row, int col) {
-    QTableView* v = form_->MainGrid;
-    QModelIndex ix = form_->Model->index(row, col);
+    QTableView* v = form_->mainGrid;
+    QModelIndex ix = form_->model->index(row, col);
     v->scrollTo(ix);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
     // A click may open an editor; close it so that the next command is clean.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   }
   QString ActionRowName(int pos) {
-    return form_->Model->index(kFirstActionRow + pos - 1, kColName).data().toString();
+    return form_->model->index(kFirstActionRow + pos - 1, kColName).data().toString();
   }
   QString CritColName(int pos) {
-    return form_->Model->index(kRowName, kFirstCritCol + pos - 1).data().toString();
+    return form_->model->index(kRowName, kFirstCritCol + pos - 1).data().toString();
   }
   QAction* MenuItem(const QString& path) {
     QStringList parts = path.split('/');
@@ -92,7 +92,7 @@ class MenuTest : public QObject {
     UiSeam::Install(&ui_);
     ui_ = FakeUi{};
     ui_.onExec = [this](QDialog& d) {
-      if (auto* n = qobject_cast<TFAvailLater*>(&d)) {
+      if (auto* n = qobject_cast<NotAvailableDialog*>(&d)) {
         lastNotice_ = n->findChild<QLabel*>(QStringLiteral("Text"))->text();
         lastButton_ = n->findChild<QPushButton*>(QStringLiteral("BtnClose"))->text();
       }
@@ -139,8 +139,8 @@ class MenuTest : public QObject {
                    : c.kind == CommandKind::Window ? 'W'
                                                    : 'E';
       // The sample starts saved, with nothing done yet.
-      if (c.keep == &TMyMainForm::ActSave || c.keep == &TMyMainForm::ActUndo ||
-          c.keep == &TMyMainForm::ActRedo)
+      if (c.keep == &MainWindow::saveItem || c.keep == &MainWindow::undoItem ||
+          c.keep == &MainWindow::redoItem)
         state = 'D';
       rows.append({c.path, c.shownKey.isEmpty() ? c.keys.section(';', 0, 0).trimmed() : c.shownKey,
                    state, c.window});
@@ -186,7 +186,7 @@ class MenuTest : public QObject {
   // once (the shown-only Alt+S of "Puntuación Agregada" included).
   void EveryKeyIsBoundOnce() {
     // The main window's commands: the menu tree and the tool bars.
-    QList<QAction*> all = form_->MainToolbar->actions() + form_->ViewToolbar->actions();
+    QList<QAction*> all = form_->mainToolbar->actions() + form_->viewToolbar->actions();
     std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& items) {
       for (QAction* a : items) {
         all << a;
@@ -221,7 +221,7 @@ class MenuTest : public QObject {
       }
       return out.join(", ");
     };
-    QCOMPARE(layout(form_->MainToolbar),
+    QCOMPARE(layout(form_->mainToolbar),
              QStringLiteral(
                  "Nuevo, Abrir, Guardar, |, Cortar, Copiar, Pegar, Deshacer, Rehacer, |, "
                  "Adicionar una alternativa, "
@@ -230,7 +230,7 @@ class MenuTest : public QObject {
                  "Jerarquización, Asistente de Ponderaciones, Asistente para el Análisis, |, "
                  "Opciones, Forzar el recálculo, |, Centro de Activación, Grouping, Filtrar las "
                  "alternativas"));
-    QCOMPARE(layout(form_->ViewToolbar),
+    QCOMPARE(layout(form_->viewToolbar),
              QStringLiteral(
                  "Ordenamiento PROMETHEE, PROMETHEE Diamond, PROMETHEE Network View, PROMETHEE "
                  "Rainbow, PROMETHEE Table, |, GAIA, Perfiles de las alternativas, GAIA Webs, |, "
@@ -239,24 +239,24 @@ class MenuTest : public QObject {
                  "Preferencia, |, Comparación entre escenarios, Balance of Power, |, ZIVAzo, |, "
                  "Preselección de pesos, Layouts"));
     // Icons only: no button shows its text.
-    for (QToolBar* tb : {form_->MainToolbar, form_->ViewToolbar})
+    for (QToolBar* tb : {form_->mainToolbar, form_->viewToolbar})
       QCOMPARE(tb->toolButtonStyle(), Qt::ToolButtonIconOnly);
   }
 
   void SaveIsDisabledWhileSaved() {
     QToolButton* button =
-        qobject_cast<QToolButton*>(form_->MainToolbar->widgetForAction(form_->ActSave));
+        qobject_cast<QToolButton*>(form_->mainToolbar->widgetForAction(form_->saveItem));
     QVERIFY(button);
     QVERIFY(Sess().IsSaved);
-    QVERIFY(!form_->ActSave->isEnabled());
+    QVERIFY(!form_->saveItem->isEnabled());
     QVERIFY(!button->isEnabled());
-    form_->ActAddAction->trigger();
-    QVERIFY(form_->ActSave->isEnabled());
+    form_->addActionItem->trigger();
+    QVERIFY(form_->saveItem->isEnabled());
     QVERIFY(button->isEnabled());
     ui_.files = {dir_.filePath("saved.qzg")};
-    form_->ActSave->trigger();
+    form_->saveItem->trigger();
     QVERIFY(Sess().IsSaved);
-    QVERIFY(!form_->ActSave->isEnabled());
+    QVERIFY(!form_->saveItem->isEnabled());
     QVERIFY(!button->isEnabled());
     QVERIFY(Title().endsWith("saved.qzg (guardado)"));
   }
@@ -268,43 +268,43 @@ class MenuTest : public QObject {
     std::swap(St().ActOrder[1], St().ActOrder[2]);
     form_->PrepSheet();
     const int na = St().Na, nc = St().Nc, ns = St().Ns;
-    const int rows = form_->Model->rowCount(), cols = form_->Model->columnCount();
+    const int rows = form_->model->rowCount(), cols = form_->model->columnCount();
     const QString second = ActionRowName(2);
 
     ClickCell(kFirstActionRow + 1, kColName);
     QCOMPARE(form_->SelectedActionPos, 2);
-    form_->ActDupAction->trigger();
+    form_->duplicateActionItem->trigger();
     QCOMPARE(St().Na, na + 1);
-    QCOMPARE(form_->Model->rowCount(), rows + 1);
+    QCOMPARE(form_->model->rowCount(), rows + 1);
     QCOMPARE(ActionRowName(na + 1), "copia de " + second);
     QVERIFY(Title().endsWith("(no guardado)"));
 
-    form_->ActAddAction->trigger();
+    form_->addActionItem->trigger();
     QCOMPARE(St().Na, na + 2);
-    QCOMPARE(form_->Model->rowCount(), rows + 2);
+    QCOMPARE(form_->model->rowCount(), rows + 2);
 
     const QString firstCrit = CritColName(1);
     ClickCell(kRowName, kFirstCritCol);
-    form_->ActDupCrit->trigger();
+    form_->duplicateCriterionItem->trigger();
     QCOMPARE(St().Nc, nc + 1);
-    QCOMPARE(form_->Model->columnCount(), cols + 1);
+    QCOMPARE(form_->model->columnCount(), cols + 1);
     QCOMPARE(CritColName(nc + 1), "copia de " + firstCrit);
-    form_->ActAddCrit->trigger();
+    form_->addCriterionItem->trigger();
     QCOMPARE(St().Nc, nc + 2);
-    QCOMPARE(form_->Model->columnCount(), cols + 2);
+    QCOMPARE(form_->model->columnCount(), cols + 2);
 
     // A new scenario's tab is selected.
-    form_->TabScen->setCurrentIndex(1);
+    form_->scenarioTabs->setCurrentIndex(1);
     const QString firstScen = QString::fromStdString(St().Scenarios[St().ScenOrder[1]].Name);
-    form_->ActDupScen->trigger();
+    form_->duplicateScenarioItem->trigger();
     QCOMPARE(St().Ns, ns + 1);
-    QCOMPARE(form_->TabScen->count(), ns + 2);
-    QCOMPARE(form_->TabScen->currentIndex(), ns + 1);
+    QCOMPARE(form_->scenarioTabs->count(), ns + 2);
+    QCOMPARE(form_->scenarioTabs->currentIndex(), ns + 1);
     QCOMPARE(St().CurrentTab, ns + 1);
-    QCOMPARE(form_->TabScen->tabText(ns + 1), "copia de " + firstScen);
-    form_->ActAddScen->trigger();
+    QCOMPARE(form_->scenarioTabs->tabText(ns + 1), "copia de " + firstScen);
+    form_->addScenarioItem->trigger();
     QCOMPARE(St().Ns, ns + 2);
-    QCOMPARE(form_->TabScen->currentIndex(), ns + 2);
+    QCOMPARE(form_->scenarioTabs->currentIndex(), ns + 2);
     QVERIFY(Title().endsWith("(no guardado)"));
     QVERIFY(ui_.questions.isEmpty());
   }
@@ -315,27 +315,27 @@ class MenuTest : public QObject {
     ClickCell(kRowWeight, kColName);  // a property row, left of the criteria
     QCOMPARE(form_->SelectedActionPos, 0);
     QCOMPARE(form_->SelectedCritPos, 0);
-    form_->ActDelAction->trigger();
-    form_->ActDupAction->trigger();
-    form_->ActDelCrit->trigger();
-    form_->ActDupCrit->trigger();
+    form_->deleteActionItem->trigger();
+    form_->duplicateActionItem->trigger();
+    form_->deleteCriterionItem->trigger();
+    form_->duplicateCriterionItem->trigger();
     QCOMPARE(St().Na, na);
     QCOMPARE(St().Nc, nc);
     QVERIFY(ui_.questions.isEmpty());
     QVERIFY(Sess().IsSaved);
 
-    form_->ActAddScen->trigger();  // two scenarios at least
+    form_->addScenarioItem->trigger();  // two scenarios at least
     const int ns = St().Ns;
-    form_->TabScen->setCurrentIndex(0);
-    QVERIFY(!form_->ActDupScen->isEnabled());
-    QVERIFY(!form_->ActDelScen->isEnabled());
-    form_->ActDupScen->trigger();
-    form_->ActDelScen->trigger();
+    form_->scenarioTabs->setCurrentIndex(0);
+    QVERIFY(!form_->duplicateScenarioItem->isEnabled());
+    QVERIFY(!form_->deleteScenarioItem->isEnabled());
+    form_->duplicateScenarioItem->trigger();
+    form_->deleteScenarioItem->trigger();
     QCOMPARE(St().Ns, ns);
     QVERIFY(ui_.questions.isEmpty());
-    form_->TabScen->setCurrentIndex(1);
-    QVERIFY(form_->ActDupScen->isEnabled());
-    QVERIFY(form_->ActDelScen->isEnabled());
+    form_->scenarioTabs->setCurrentIndex(1);
+    QVERIFY(form_->duplicateScenarioItem->isEnabled());
+    QVERIFY(form_->deleteScenarioItem->isEnabled());
   }
 
   void DeleteAsksNamingTheShownItem_data() {
@@ -352,11 +352,11 @@ class MenuTest : public QObject {
     // Orders differ from ids, so a position mistaken for an id shows.
     std::swap(St().ActOrder[1], St().ActOrder[3]);
     std::swap(St().CritOrder[1], St().CritOrder[2]);
-    form_->ActAddScen->trigger();
-    form_->ActAddScen->trigger();
+    form_->addScenarioItem->trigger();
+    form_->addScenarioItem->trigger();
     const QString file = QStringLiteral("del-%1-%2.qzg").arg(what).arg(yes);
     ui_.files = {dir_.filePath(file)};
-    form_->SaveAsClick();
+    form_->saveAs();
     form_->PrepSheet();
     QVERIFY(Sess().IsSaved);
 
@@ -367,18 +367,18 @@ class MenuTest : public QObject {
       gone = ActionRowName(1);
       ClickCell(kFirstActionRow, kColName);
       question = "Eliminar alternativa " + gone + " ?";
-      command = form_->ActDelAction;
+      command = form_->deleteActionItem;
     } else if (what == "criterion") {
       gone = CritColName(1);
       ClickCell(kRowName, kFirstCritCol);
       question = "Eliminar criterio " + gone + " ?";
-      command = form_->ActDelCrit;
+      command = form_->deleteCriterionItem;
     } else {
       // The last tab: afterwards the one before it is selected.
-      form_->TabScen->setCurrentIndex(ns);
-      gone = form_->TabScen->tabText(ns);
+      form_->scenarioTabs->setCurrentIndex(ns);
+      gone = form_->scenarioTabs->tabText(ns);
       question = "Eliminar escenario " + gone + " ?";
-      command = form_->ActDelScen;
+      command = form_->deleteScenarioItem;
     }
     ui_.answers = {yes};
     command->trigger();
@@ -388,7 +388,7 @@ class MenuTest : public QObject {
     QStringList shown;
     for (int i = 1; i <= St().Na; ++i) shown << ActionRowName(i);
     for (int j = 1; j <= St().Nc; ++j) shown << CritColName(j);
-    for (int t = 1; t < form_->TabScen->count(); ++t) shown << form_->TabScen->tabText(t);
+    for (int t = 1; t < form_->scenarioTabs->count(); ++t) shown << form_->scenarioTabs->tabText(t);
     if (!yes) {
       QCOMPARE(St().Na, na);
       QCOMPARE(St().Nc, nc);
@@ -401,12 +401,12 @@ class MenuTest : public QObject {
     QCOMPARE(St().Nc, nc - (what == "criterion"));
     QCOMPARE(St().Ns, ns - (what == "scenario"));
     QVERIFY2(!shown.contains(gone), qPrintable(gone));
-    QCOMPARE(form_->Model->rowCount(), kFirstActionRow + St().Na);
-    QCOMPARE(form_->Model->columnCount(), kFirstCritCol + St().Nc);
-    QCOMPARE(form_->TabScen->count(), St().Ns + 1);
+    QCOMPARE(form_->model->rowCount(), kFirstActionRow + St().Na);
+    QCOMPARE(form_->model->columnCount(), kFirstCritCol + St().Nc);
+    QCOMPARE(form_->scenarioTabs->count(), St().Ns + 1);
     QVERIFY(Title().endsWith(file + " (no guardado)"));
     if (what == "scenario") {
-      QCOMPARE(form_->TabScen->currentIndex(), ns - 1);
+      QCOMPARE(form_->scenarioTabs->currentIndex(), ns - 1);
       QCOMPARE(St().CurrentTab, ns - 1);
     }
   }
@@ -415,14 +415,14 @@ class MenuTest : public QObject {
     while (St().Na > 2) {
       ClickCell(kFirstActionRow, kColName);
       ui_.answers = {true};
-      form_->ActDelAction->trigger();
+      form_->deleteActionItem->trigger();
     }
     // The rule is told before anything is asked.
     ClickCell(kFirstActionRow, kColName);
     ui_.questions.clear();
-    form_->ActDelAction->trigger();
+    form_->deleteActionItem->trigger();
     QCOMPARE(St().Na, 2);
-    QCOMPARE(form_->Model->rowCount(), kFirstActionRow + 2);
+    QCOMPARE(form_->model->rowCount(), kFirstActionRow + 2);
     QVERIFY(ui_.questions.isEmpty());
     QCOMPARE(ui_.messages.size(), 1);
     QVERIFY(ui_.messages[0].contains("al menos dos alternativas"));
@@ -433,16 +433,16 @@ class MenuTest : public QObject {
   void CommandsFollowTheCurrentCellMovedByKeys() {
     const QString third = ActionRowName(3);
     ClickCell(kFirstActionRow, kColName);
-    QTableView* v = form_->MainGrid;
+    QTableView* v = form_->mainGrid;
     v->setFocus();
     QTest::keyClick(v, Qt::Key_Down);
     QTest::keyClick(v, Qt::Key_Down);
     QCOMPARE(v->currentIndex().row(), kFirstActionRow + 2);
     ui_.answers = {false};
-    form_->ActDelAction->trigger();
+    form_->deleteActionItem->trigger();
     QCOMPARE(ui_.questions, QStringList{"Eliminar alternativa " + third + " ?"});
     const int na = St().Na;
-    form_->ActDupAction->trigger();
+    form_->duplicateActionItem->trigger();
     QCOMPARE(St().Na, na + 1);
     QCOMPARE(ActionRowName(na + 1), "copia de " + third);
   }
@@ -451,7 +451,7 @@ class MenuTest : public QObject {
     const int a = St().Order[1][0];
     const double phi = St().Phi[a][0];
     St().Phi[a][0] = 42;
-    form_->ActRecalc->trigger();
+    form_->recalcItem->trigger();
     QCOMPARE(St().Phi[a][0], phi);
     QVERIFY(Sess().IsSaved);
   }
@@ -522,7 +522,7 @@ class MenuTest : public QObject {
     bool allowed = true;
     w.Register(WinId::Ranking, window, {[&] { ++redraws; }, {}, [&] { return allowed; }});
     QVERIFY(rank->isEnabled());
-    QToolButton* button = qobject_cast<QToolButton*>(form_->ViewToolbar->widgetForAction(rank));
+    QToolButton* button = qobject_cast<QToolButton*>(form_->viewToolbar->widgetForAction(rank));
     QVERIFY(button && button->isEnabled());
 
     QTest::keyClick(form_.get(), Qt::Key_1, Qt::AltModifier);

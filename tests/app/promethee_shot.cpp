@@ -8,7 +8,7 @@
 #include "files/number_format.h"
 #include "model/editing.h"
 #include "shell/app_start.h"
-#include "views/flow_grids.h"
+#include "views/flow_grids_window.h"
 #include "views/network_window.h"
 #include "views/rainbow_window.h"
 
@@ -24,27 +24,27 @@ int main(int argc, char** argv) {
   TLocaleEntry fmt = PlainFormat();
   fmt.DecimalSep = ",";
   fmt.ThousandSep = ".";
-  TFNetwork network(st, fmt, nullptr);
-  TFRainbow rainbow(st, nullptr);
-  TFPrTable table(st, fmt, nullptr);
-  TFFlowMatrix matrix(st, fmt, nullptr);
+  NetworkWindow network(st, fmt, nullptr);
+  RainbowWindow rainbow(st, nullptr);
+  FlowTableWindow table(st, fmt, nullptr);
+  FlowMatrixWindow matrix(st, fmt, nullptr);
   QList<QWidget*> all{&network, &rainbow, &table, &matrix};
   for (QWidget* w : all) w->show();
   for (QWidget* w : all)
     if (!QTest::qWaitForWindowExposed(w)) return 1;
   QTest::qWait(50);
   network.grab().save(out.filePath("network.png"));
-  network.Showflows1Click();
+  network.toggleFlows();
   QTest::qWait(20);
   network.grab().save(out.filePath("network_names.png"));
   rainbow.grab().save(out.filePath("rainbow.png"));
   table.grab().save(out.filePath("flow_table.png"));
   matrix.grab().save(out.filePath("flow_matrix_uni.png"));
-  matrix.TSFlowsClick(1);
+  matrix.showFlowsTab(1);
   QTest::qWait(20);
   matrix.grab().save(out.filePath("flow_matrix_multi.png"));
   st.CurrentTab = 0;
-  matrix.TSFlowsClick(0);
+  matrix.showFlowsTab(0);
   QTest::qWait(20);
   matrix.grab().save(out.filePath("flow_matrix_todos.png"));
   return 0;

@@ -14,7 +14,7 @@
 
 #include "analysis/promsort_window.h"
 #include "shell/app_start.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "fake_ui.h"
 
 using namespace orv;
@@ -27,28 +27,28 @@ int main(int argc, char** argv) {
   test::FakeUi ui;
   ui.files = {QStringLiteral(ORV_FIXTURES "/sort_classes.qzg")};
   UiSeam::Install(&ui);
-  TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
   form.resize(900, 600);
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  form.ActOpen->trigger();
+  form.openItem->trigger();
   form.Windows().Action(WinId::PromSort)->trigger();
-  auto* win = qobject_cast<TFPromSort*>(form.Windows().Window(WinId::PromSort));
+  auto* win = qobject_cast<PromSortWindow*>(form.Windows().Window(WinId::PromSort));
   if (!win || !QTest::qWaitForWindowExposed(win)) return 1;
-  win->CLBClass->setCurrentItem(win->CLBClass->topLevelItem(1));
+  win->classTree->setCurrentItem(win->classTree->topLevelItem(1));
   QTest::qWait(100);
   win->grab().save(out.filePath("promsort_1.png"));
-  win->PageControl->setCurrentIndex(1);
-  win->LBout->setCurrentRow(0);
+  win->pages->setCurrentIndex(1);
+  win->outList->setCurrentRow(0);
   QTest::qWait(50);
   win->grab().save(out.filePath("promsort_2.png"));
-  win->PageControl->setCurrentIndex(2);
-  win->RBProm1->click();
+  win->pages->setCurrentIndex(2);
+  win->promethee1Radio->click();
   QTest::qWait(50);
   win->grab().save(out.filePath("promsort_3.png"));
-  win->PageControl->setCurrentIndex(3);
-  win->LBActions->setCurrentRow(3);
-  win->LBActionsClick();
+  win->pages->setCurrentIndex(3);
+  win->actionList->setCurrentRow(3);
+  win->selectAction();
   QTest::qWait(50);
   win->grab().save(out.filePath("promsort_4.png"));
   UiSeam::Install(nullptr);

@@ -22,7 +22,7 @@
 #include "analysis/promsort_window.h"
 #include "engine/sort.h"
 #include "files/problem_file.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "fake_ui.h"
 
 using namespace orv;
@@ -51,17 +51,17 @@ class PromSortTest : public QObject {
 
   QTemporaryDir dir_;
   FakeUi ui_;
-  std::unique_ptr<TMyMainForm> form_;
-  TFPromSort* win_ = nullptr;
+  std::unique_ptr<MainWindow> form_;
+  PromSortWindow* win_ = nullptr;
 
   Store& St() { return form_->St(); }
   Session& Sess() { return form_->Sess(); }
 
   // The grid's text for action a in class j.
   QString GridCell(int a, int j) {
-    const auto& rows = win_->GridModel->Rows();
+    const auto& rows = win_->gridModel->Rows();
     const int r = static_cast<int>(std::find(rows.begin(), rows.end(), a) - rows.begin());
-    return win_->GridModel->index(r, j + 1).data().toString();
+    return win_->gridModel->index(r, j + 1).data().toString();
   }
   // "X" in the columns of the stored phi interval, nothing elsewhere.
   void CheckGridFollowsStore(int s) {
@@ -82,17 +82,17 @@ class PromSortTest : public QObject {
   void cleanupTestCase() { UiSeam::Install(nullptr); }
 
   void init() {
-    form_ = std::make_unique<TMyMainForm>(
+    form_ = std::make_unique<MainWindow>(
         ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     ui_.files = {Fixture()};
-    form_->ActOpen->trigger();
+    form_->openItem->trigger();
     QCOMPARE(St().LastClass, 2);
     QAction* command = form_->Windows().Action(WinId::PromSort);
     QVERIFY(command && command->isEnabled());
     command->trigger();
-    win_ = qobject_cast<TFPromSort*>(form_->Windows().Window(WinId::PromSort));
+    win_ = qobject_cast<PromSortWindow*>(form_->Windows().Window(WinId::PromSort));
     QVERIFY(win_ && win_->isVisible());
   }
   void cleanup() {
@@ -104,42 +104,42 @@ class PromSortTest : public QObject {
   void opensFromItsCommandAndSorts() {
     QAction* command = form_->Windows().Action(WinId::PromSort);
     QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_T));
-    QVERIFY(form_->ViewToolbar->actions().contains(command));
+    QVERIFY(form_->viewToolbar->actions().contains(command));
     QCOMPARE(win_->windowTitle(), QStringLiteral("PROMETHEE Sort"));
     QCOMPARE(win_->size(), QSize(476, 378));
-    QCOMPARE(win_->PageControl->currentIndex(), 0);
-    QCOMPARE(win_->PageControl->count(), 4);
-    QCOMPARE(win_->PageControl->tabText(3), QStringLiteral("Visual Sort"));
+    QCOMPARE(win_->pages->currentIndex(), 0);
+    QCOMPARE(win_->pages->count(), 4);
+    QCOMPARE(win_->pages->tabText(3), QStringLiteral("Visual Sort"));
     QVERIFY(win_->VisualSortVisible());
-    QVERIFY(!win_->BtClasses->isEnabled() && !win_->BtCategories->isEnabled());
-    QVERIFY(!win_->BtAllActions->isEnabled() && !win_->CBProfiles->isEnabled());
+    QVERIFY(!win_->classesButton->isEnabled() && !win_->categoriesButton->isEnabled());
+    QVERIFY(!win_->allActionsButton->isEnabled() && !win_->profilesCheck->isEnabled());
 
     // The classes, worst first, with their categories.
-    QCOMPARE(win_->CLBClass->topLevelItemCount(), 3);
-    QCOMPARE(win_->CLBClass->topLevelItem(2)->text(1), QStringLiteral("Preferente"));
-    QCOMPARE(win_->CLBClass->topLevelItem(1)->text(2), QStringLiteral("Límite alto"));
-    QVERIFY(!win_->LblWorse->isHidden() && !win_->LblBetter->isHidden());
+    QCOMPARE(win_->classTree->topLevelItemCount(), 3);
+    QCOMPARE(win_->classTree->topLevelItem(2)->text(1), QStringLiteral("Preferente"));
+    QCOMPARE(win_->classTree->topLevelItem(1)->text(2), QStringLiteral("Límite alto"));
+    QVERIFY(!win_->worseLabel->isHidden() && !win_->betterLabel->isHidden());
 
     // "Clasificar" goes to the results: eight suppliers, the first column
     // headed by the problem's word for actions.
-    QTest::mouseClick(win_->BtSort, Qt::LeftButton);
-    QCOMPARE(win_->PageControl->currentIndex(), 2);
-    QCOMPARE(win_->GridModel->rowCount(), 8);
-    QCOMPARE(win_->GridModel->columnCount(), 4);
-    QCOMPARE(win_->GridModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+    QTest::mouseClick(win_->sortButton, Qt::LeftButton);
+    QCOMPARE(win_->pages->currentIndex(), 2);
+    QCOMPARE(win_->gridModel->rowCount(), 8);
+    QCOMPARE(win_->gridModel->columnCount(), 4);
+    QCOMPARE(win_->gridModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Proveedores"));
-    QCOMPARE(win_->GridModel->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+    QCOMPARE(win_->gridModel->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
              QColor(0, 0x80, 0));
-    QVERIFY(win_->GridModel->headerData(3, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-    QCOMPARE(win_->GridModel->index(0, 2).data(Qt::TextAlignmentRole).toInt(),
+    QVERIFY(win_->gridModel->headerData(3, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(win_->gridModel->index(0, 2).data(Qt::TextAlignmentRole).toInt(),
              int(Qt::AlignCenter));
     CheckGridFollowsStore(1);
     QCOMPARE(GridCell(5, 2), QStringLiteral("X"));  // Acme, "Preferente"
     QCOMPARE(GridCell(7, 0), QStringLiteral("X"));  // Cobalto, "Riesgo"
 
     // PROMETHEE I: one "X" per flow whose interval holds the class.
-    QTest::mouseClick(win_->RBProm1, Qt::LeftButton, {}, QPoint(8, win_->RBProm1->height() / 2));
-    QVERIFY(!win_->GridModel->Promethee2());
+    QTest::mouseClick(win_->promethee1Radio, Qt::LeftButton, {}, QPoint(8, win_->promethee1Radio->height() / 2));
+    QVERIFY(!win_->gridModel->Promethee2());
     const TSortCell& c = SortCellOf(St(), 8, 1);  // Delta
     for (int j = 0; j <= 2; ++j) {
       QString want;
@@ -157,43 +157,43 @@ class PromSortTest : public QObject {
 
   void radioGroupsHideVisualSort() {
     QVERIFY(Sess().IsSaved);
-    QVERIFY(!win_->RGDistance->isEnabled());
-    ClickRadio(win_->ProfilesGroup, 1);  // "  Central"
+    QVERIFY(!win_->distanceBox->isEnabled());
+    ClickRadio(win_->profilesGroup, 1);  // "  Central"
     QVERIFY(!St().SortLimitProfiles);
     QVERIFY(!Sess().IsSaved);
     QVERIFY(!win_->VisualSortVisible());
-    QVERIFY(win_->RGDistance->isEnabled());
+    QVERIFY(win_->distanceBox->isEnabled());
     // Distances now, "Min" by default; "Preferente" has no profiles: 2 x nC.
     // In the fixture's own number format (Belgian, "LOCALS" 2).
     QCOMPARE(GridCell(5, 2), QStringLiteral("6,00"));
-    ClickRadio(win_->DistanceGroup, 2);  // "Max"
+    ClickRadio(win_->distanceGroup, 2);  // "Max"
     QCOMPARE(St().SortDistance, 2);
     QCOMPARE(GridCell(5, 2), QStringLiteral("0,00"));
     QCOMPARE(GridCell(5, 0),
              QString::fromStdString(FormatFixed(SortCellOf(St(), 5, 1).SortDist[0], 2,
                                                 form_->NumberFormat())));
 
-    ClickRadio(win_->OrderGroup, 1);  // "Sin ordenar"
+    ClickRadio(win_->orderGroup, 1);  // "Sin ordenar"
     QVERIFY(!St().SortOrdered);
-    QVERIFY(!win_->RGProfiles->isEnabled());
-    QVERIFY(win_->ProfilesGroup->button(1)->isChecked());
-    QVERIFY(win_->LblWorse->isHidden());
+    QVERIFY(!win_->profilesBox->isEnabled());
+    QVERIFY(win_->profilesGroup->button(1)->isChecked());
+    QVERIFY(win_->worseLabel->isHidden());
 
-    ClickRadio(win_->OrderGroup, 0);
-    QVERIFY(win_->RGProfiles->isEnabled());
+    ClickRadio(win_->orderGroup, 0);
+    QVERIFY(win_->profilesBox->isEnabled());
     QVERIFY(!win_->VisualSortVisible());
-    ClickRadio(win_->ProfilesGroup, 0);
+    ClickRadio(win_->profilesGroup, 0);
     QVERIFY(St().SortLimitProfiles);
     QVERIFY(win_->VisualSortVisible());
-    QVERIFY(!win_->RGDistance->isEnabled());
+    QVERIFY(!win_->distanceBox->isEnabled());
     CheckGridFollowsStore(1);
 
     // The settings come back from the store after a change elsewhere.
     St().SortLimitProfiles = false;
     St().SortDistance = 1;
     form_->RedrawWins();
-    QVERIFY(win_->ProfilesGroup->button(1)->isChecked());
-    QVERIFY(win_->DistanceGroup->button(1)->isChecked());
+    QVERIFY(win_->profilesGroup->button(1)->isChecked());
+    QVERIFY(win_->distanceGroup->button(1)->isChecked());
     QVERIFY(!win_->VisualSortVisible());
   }
 
@@ -202,122 +202,122 @@ class PromSortTest : public QObject {
   // the store; a click that changes nothing records nothing.
   void editsAreUndoSteps() {
     const std::string original = FormatProblemFile(St());
-    const QString firstClass = win_->CLBClass->topLevelItem(0)->text(1);
-    ClickRadio(win_->OrderGroup, 0);  // ordered already
+    const QString firstClass = win_->classTree->topLevelItem(0)->text(1);
+    ClickRadio(win_->orderGroup, 0);  // ordered already
     QCOMPARE(form_->Hist().UndoCount(), 0);
     QVERIFY(Sess().IsSaved);
-    QVERIFY(!form_->ActUndo->isEnabled());
+    QVERIFY(!form_->undoItem->isEnabled());
 
-    ClickRadio(win_->ProfilesGroup, 1);
-    win_->CLBClass->setCurrentItem(win_->CLBClass->topLevelItem(2));
-    QTest::mouseClick(win_->SBClassFirst, Qt::LeftButton);
+    ClickRadio(win_->profilesGroup, 1);
+    win_->classTree->setCurrentItem(win_->classTree->topLevelItem(2));
+    QTest::mouseClick(win_->classFirstButton, Qt::LeftButton);
     QCOMPARE(form_->Hist().UndoCount(), 2);
-    QCOMPARE(form_->ActUndo->text(), QStringLiteral("Deshacer orden de las clases"));
+    QCOMPARE(form_->undoItem->text(), QStringLiteral("Deshacer orden de las clases"));
     const std::string edited = FormatProblemFile(St());
     QVERIFY(edited != original);
 
-    form_->ActUndo->trigger();
-    QCOMPARE(form_->ActUndo->text(), QStringLiteral("Deshacer perfiles"));
-    form_->ActUndo->trigger();
+    form_->undoItem->trigger();
+    QCOMPARE(form_->undoItem->text(), QStringLiteral("Deshacer perfiles"));
+    form_->undoItem->trigger();
     QCOMPARE(FormatProblemFile(St()), original);
     QVERIFY(Sess().IsSaved);
-    QVERIFY(win_->ProfilesGroup->button(0)->isChecked());
-    QCOMPARE(win_->CLBClass->topLevelItem(0)->text(1), firstClass);
+    QVERIFY(win_->profilesGroup->button(0)->isChecked());
+    QCOMPARE(win_->classTree->topLevelItem(0)->text(1), firstClass);
     CheckGridFollowsStore(1);
 
-    form_->ActRedo->trigger();
-    form_->ActRedo->trigger();
+    form_->redoItem->trigger();
+    form_->redoItem->trigger();
     QCOMPARE(FormatProblemFile(St()), edited);
     QVERIFY(!Sess().IsSaved);
-    QVERIFY(win_->ProfilesGroup->button(1)->isChecked());
+    QVERIFY(win_->profilesGroup->button(1)->isChecked());
   }
 
   void categoryMovedOutAndIn() {
-    QCOMPARE(Items(win_->LBin), QStringList{QStringLiteral("Proveedores")});
-    QVERIFY(Items(win_->LBout).contains(QStringLiteral("Archivo")));
+    QCOMPARE(Items(win_->inList), QStringList{QStringLiteral("Proveedores")});
+    QVERIFY(Items(win_->outList).contains(QStringLiteral("Archivo")));
     // Nothing selected: nothing moves.
-    QTest::mouseClick(win_->SBOut, Qt::LeftButton);
-    QCOMPARE(win_->LBin->count(), 1);
+    QTest::mouseClick(win_->outButton, Qt::LeftButton);
+    QCOMPARE(win_->inList->count(), 1);
 
-    win_->PageControl->setCurrentIndex(1);
-    win_->LBin->setCurrentRow(0);
-    QTest::mouseClick(win_->SBOut, Qt::LeftButton);
+    win_->pages->setCurrentIndex(1);
+    win_->inList->setCurrentRow(0);
+    QTest::mouseClick(win_->outButton, Qt::LeftButton);
     QVERIFY(!St().ActCats[3].ToSort);
     QVERIFY(!Sess().IsSaved);
-    QCOMPARE(win_->LBin->count(), 0);
-    QVERIFY(Items(win_->LBout).contains(QStringLiteral("Proveedores")));
-    QCOMPARE(win_->PageControl->currentIndex(), 1);
-    QCOMPARE(win_->GridModel->rowCount(), 0);
-    QCOMPARE(win_->LBActions->count(), 0);
+    QCOMPARE(win_->inList->count(), 0);
+    QVERIFY(Items(win_->outList).contains(QStringLiteral("Proveedores")));
+    QCOMPARE(win_->pages->currentIndex(), 1);
+    QCOMPARE(win_->gridModel->rowCount(), 0);
+    QCOMPARE(win_->actionList->count(), 0);
 
     // "Archivo" in by a double click: one archived supplier to sort.
-    const int row = static_cast<int>(Items(win_->LBout).indexOf(QStringLiteral("Archivo")));
-    QListWidgetItem* item = win_->LBout->item(row);
-    win_->LBout->setCurrentItem(item);
-    QVERIFY(win_->LBout->isVisible());
-    const QRect r = win_->LBout->visualItemRect(item);
+    const int row = static_cast<int>(Items(win_->outList).indexOf(QStringLiteral("Archivo")));
+    QListWidgetItem* item = win_->outList->item(row);
+    win_->outList->setCurrentItem(item);
+    QVERIFY(win_->outList->isVisible());
+    const QRect r = win_->outList->visualItemRect(item);
     // A double click arrives after the press of its first click.
-    QTest::mousePress(win_->LBout->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseRelease(win_->LBout->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(win_->LBout->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mousePress(win_->outList->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(win_->outList->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(win_->outList->viewport(), Qt::LeftButton, {}, r.center());
     QVERIFY(St().ActCats[5].ToSort);
-    QCOMPARE(Items(win_->LBin), QStringList{QStringLiteral("Archivo")});
-    QCOMPARE(win_->GridModel->rowCount(), 1);
+    QCOMPARE(Items(win_->inList), QStringList{QStringLiteral("Archivo")});
+    QCOMPARE(win_->gridModel->rowCount(), 1);
     QVERIFY(SortCellOf(St(), 13, 1).Assigned);
     CheckGridFollowsStore(1);
   }
 
   void classMovedKeepsTheProfiles() {
     const int lowProf = St().ActCats[1].ProfID, highProf = St().ActCats[2].ProfID;
-    win_->CLBClass->setCurrentItem(win_->CLBClass->topLevelItem(2));
-    QTest::mouseClick(win_->SBClassFirst, Qt::LeftButton);
+    win_->classTree->setCurrentItem(win_->classTree->topLevelItem(2));
+    QTest::mouseClick(win_->classFirstButton, Qt::LeftButton);
     QCOMPARE(QString::fromStdString(St().Classes[0].Name), QStringLiteral("Preferente"));
     QCOMPARE(QString::fromStdString(St().Classes[1].Name), QStringLiteral("Riesgo"));
     QCOMPARE(St().ActCats[1].ProfID, lowProf);
     QCOMPARE(St().ActCats[2].ProfID, highProf);
     QVERIFY(!Sess().IsSaved);
-    QCOMPARE(win_->CLBClass->indexOfTopLevelItem(win_->CLBClass->currentItem()), 0);
-    QCOMPARE(win_->CLBClass->topLevelItem(0)->text(1), QStringLiteral("Preferente"));
-    QCOMPARE(win_->GridModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+    QCOMPARE(win_->classTree->indexOfTopLevelItem(win_->classTree->currentItem()), 0);
+    QCOMPARE(win_->classTree->topLevelItem(0)->text(1), QStringLiteral("Preferente"));
+    QCOMPARE(win_->gridModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Preferente"));
     // The same profiles bound the same positions: Acme stays in the top one.
     QCOMPARE(GridCell(5, 2), QStringLiteral("X"));
     // Down one, then an impossible move up from the top.
-    QTest::mouseClick(win_->SBClassDown, Qt::LeftButton);
+    QTest::mouseClick(win_->classDownButton, Qt::LeftButton);
     QCOMPARE(QString::fromStdString(St().Classes[1].Name), QStringLiteral("Preferente"));
-    win_->CLBClass->setCurrentItem(win_->CLBClass->topLevelItem(0));
-    QTest::mouseClick(win_->SBClassUp, Qt::LeftButton);
+    win_->classTree->setCurrentItem(win_->classTree->topLevelItem(0));
+    QTest::mouseClick(win_->classUpButton, Qt::LeftButton);
     QCOMPARE(QString::fromStdString(St().Classes[0].Name), QStringLiteral("Riesgo"));
   }
 
   void followsTheScenarioTabs() {
-    form_->TabScen->setCurrentIndex(2);
+    form_->scenarioTabs->setCurrentIndex(2);
     QCOMPARE(CurrentScenario(St()), 2);
-    QCOMPARE(win_->PageControl->currentIndex(), 0);
+    QCOMPARE(win_->pages->currentIndex(), 0);
     CheckGridFollowsStore(2);
     // "Todos" has no preference parameters: nothing assigned.
-    form_->TabScen->setCurrentIndex(0);
+    form_->scenarioTabs->setCurrentIndex(0);
     QCOMPARE(GridCell(5, 0), QStringLiteral("n/a"));
     const Picture pic = win_->Geometry(300, 300);
     QCOMPARE(static_cast<int>(pic.Items.size()), 4);  // diamond and scales only
   }
 
   void visualSortDrawsTheChosenAction() {
-    win_->PageControl->setCurrentIndex(3);
-    QCOMPARE(win_->LBActions->count(), 8);
+    win_->pages->setCurrentIndex(3);
+    QCOMPARE(win_->actionList->count(), 8);
     QCOMPARE(win_->Selected(), 0);
-    QListWidgetItem* item = win_->LBActions->item(3);  // Delta
-    QTest::mouseClick(win_->LBActions->viewport(), Qt::LeftButton, {},
-                      win_->LBActions->visualItemRect(item).center());
+    QListWidgetItem* item = win_->actionList->item(3);  // Delta
+    QTest::mouseClick(win_->actionList->viewport(), Qt::LeftButton, {},
+                      win_->actionList->visualItemRect(item).center());
     QCOMPARE(win_->Selected(), 8);
     QVERIFY(Sess().IsSaved);  // choosing an action changes nothing kept
-    const Picture pic = win_->Geometry(win_->PB->width(), win_->PB->height());
+    const Picture pic = win_->Geometry(win_->paintBox->width(), win_->paintBox->height());
     const PicItem& name = pic.Items.back();
     QCOMPARE(QString::fromStdString(name.Text), QStringLiteral("Delta"));
     QVERIFY(name.Bold);
     QImage img;
     win_->GetBitmap(img);
-    QCOMPARE(img.size(), win_->PB->size());
+    QCOMPARE(img.size(), win_->paintBox->size());
     // The selection stays through a change elsewhere, and goes when the
     // action stops being sortable.
     form_->RedrawWins();
@@ -326,7 +326,7 @@ class PromSortTest : public QObject {
     form_->Compute(0, -1);
     form_->RedrawWins();
     QCOMPARE(win_->Selected(), 0);
-    QCOMPARE(win_->LBActions->count(), 7);
+    QCOMPARE(win_->actionList->count(), 7);
   }
 };
 

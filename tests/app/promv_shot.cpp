@@ -23,7 +23,7 @@
 #include "engine/compute.h"
 #include "model/editing.h"
 #include "shell/app_start.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 using namespace orv;
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   InstallProgramFont();
   QDir out(argc > 1 ? argv[1] : ".");
   QTemporaryDir dir;
-  TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
   form.resize(900, 600);
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   w->grab().save(out.filePath("promv_constraints.png"));
 
   QSignalSpy solved(w, &PromVWindow::Solved);
-  w->PCPr5->setCurrentIndex(1);
+  w->pageTabs->setCurrentIndex(1);
   if (!solved.count() && !solved.wait(20000)) return 1;
   QTest::qWait(100);
   w->grab().save(out.filePath("promv_solution.png"));
@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
   LongSearch(form.St(), 40, true);
   form.GetReady(1);
   form.RedrawWins();
-  w->PCPr5->setCurrentIndex(1);
+  w->pageTabs->setCurrentIndex(1);
   QTest::qWait(1500);
   w->grab().save(out.filePath("promv_progress.png"));
-  QTest::mouseClick(w->BtCancel, Qt::LeftButton);
+  QTest::mouseClick(w->cancelButton, Qt::LeftButton);
   if (!solved.wait(20000)) return 1;
   QTest::qWait(100);
   w->grab().save(out.filePath("promv_cancelled.png"));
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   form.GetReady(1);
   form.RedrawWins();
   QTest::qWait(100);
-  w->IPGrid->horizontalScrollBar()->setValue(w->IPGrid->horizontalScrollBar()->maximum() / 2);
+  w->constraintGrid->horizontalScrollBar()->setValue(w->constraintGrid->horizontalScrollBar()->maximum() / 2);
   QTest::qWait(100);
   w->grab().save(out.filePath("promv_wide.png"));
   form.Sess().IsSaved = true;

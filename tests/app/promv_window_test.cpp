@@ -28,7 +28,7 @@
 #include "model/defaults.h"
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "fake_ui.h"
 
 using namespace orv;
@@ -68,12 +68,12 @@ class PromVWindowTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  std::unique_ptr<TMyMainForm> form_;
+  std::unique_ptr<MainWindow> form_;
   FakeUi ui_;
 
   // The main window on a problem, saved, with the tab of scenario 1.
-  TMyMainForm& Form(void (*make)(Store&) = nullptr) {
-    form_ = std::make_unique<TMyMainForm>(
+  MainWindow& Form(void (*make)(Store&) = nullptr) {
+    form_ = std::make_unique<MainWindow>(
         ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
     if (make) make(form_->St());
     else LoadSampleProblem(form_->St());
@@ -92,7 +92,7 @@ class PromVWindowTest : public QObject {
   // Turns to "Solución" and waits for the solve.
   bool SolveShown(PromVWindow* w) {
     QSignalSpy solved(w, &PromVWindow::Solved);
-    w->PCPr5->setCurrentIndex(1);
+    w->pageTabs->setCurrentIndex(1);
     return solved.count() > 0 || solved.wait(20000);
   }
   void TypeInBox(QSpinBox* box, const QString& text) {
@@ -126,11 +126,11 @@ class PromVWindowTest : public QObject {
   }
 
   void opensFromMenuAndToolBarAndSolvesTheSample() {
-    TMyMainForm& form = Form();
+    MainWindow& form = Form();
     QAction* command = form.Windows().Action(WinId::PromV);
     QVERIFY(command->isEnabled());
     QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_0));
-    QVERIFY(form.ViewToolbar->actions().contains(command));
+    QVERIFY(form.viewToolbar->actions().contains(command));
     QWidget* hidden = form.Windows().Window(WinId::PromV);
     QVERIFY(hidden && !hidden->isVisible());
     PromVWindow* w = Open();
@@ -138,11 +138,11 @@ class PromVWindowTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("PROMETHEE V"));
     QCOMPARE(w->objectName(), QStringLiteral("TFProm5"));
     QCOMPARE(w->size(), QSize(765, 450));
-    QCOMPARE(w->PCPr5->tabText(0), QStringLiteral("Restricciones"));
-    QCOMPARE(w->PCPr5->tabText(1), QStringLiteral("Solución"));
+    QCOMPARE(w->pageTabs->tabText(0), QStringLiteral("Restricciones"));
+    QCOMPARE(w->pageTabs->tabText(1), QStringLiteral("Solución"));
 
     // The constraint grid as laid out: 6 actions + 4 columns, rows 0..3.
-    QAbstractItemModel* ip = w->IPModel;
+    QAbstractItemModel* ip = w->constraintModel;
     QCOMPARE(ip->columnCount(), 10);
     QCOMPARE(ip->rowCount(), 4);
     QCOMPARE(Cell(ip, 1, 1), QStringLiteral("Flujo Neto"));
@@ -152,28 +152,28 @@ class PromVWindowTest : public QObject {
     QCOMPARE(Cell(ip, 3, 9), QString::fromStdString(FormatFixed(55000, 2, form.NumberFormat())));
     const int a1 = form.St().ActOrder[1];
     QCOMPARE(Cell(ip, 1, 2), QString::fromStdString(FormatFixed(form.St().Phi[a1][1], 4, form.NumberFormat())));
-    QCOMPARE(w->EdMin->value(), 2);
-    QCOMPARE(w->EdMax->value(), 2);
+    QCOMPARE(w->minimumSpin->value(), 2);
+    QCOMPARE(w->maximumSpin->value(), 2);
 
     Store expect = form.St();
     SolveAndStoreSelection(expect, expect.ScenOrder[1]);
     QVERIFY(SolveShown(w));
-    QCOMPARE(w->EdStatus->text(), QStringLiteral("Terminado!"));
+    QCOMPARE(w->statusEdit->text(), QStringLiteral("Terminado!"));
     QVERIFY(form.St().OptimalSelection == expect.OptimalSelection);
     QCOMPARE(form.St().OptimalValue, expect.OptimalValue);
     QVERIFY(!form.St().PromVDirty);
-    QAbstractItemModel* act = w->ActModel;
+    QAbstractItemModel* act = w->actionModel;
     QCOMPARE(act->rowCount(), 8);
     QCOMPARE(Cell(act, 0, 3), QStringLiteral("Optimo"));
     QCOMPARE(Cell(act, 1, 2), QStringLiteral("Total:"));
     int si = 0;
     for (int r = 2; r < 8; ++r) si += Cell(act, r, 3) == QStringLiteral("Si");
     QCOMPARE(si, 2);
-    QAbstractItemModel* cg = w->ConstrModel;
+    QAbstractItemModel* cg = w->solutionConstraintModel;
     QCOMPARE(cg->rowCount(), 5);
     QCOMPARE(Cell(cg, 0, 1), QStringLiteral("Optimo"));
-    QCOMPARE(w->ConstrGrid->columnSpan(0, 1), 3);
-    QCOMPARE(w->ConstrGrid->columnSpan(0, 4), 3);
+    QCOMPARE(w->solutionConstraintGrid->columnSpan(0, 1), 3);
+    QCOMPARE(w->solutionConstraintGrid->columnSpan(0, 4), 3);
     QCOMPARE(Cell(cg, 4, 0), QStringLiteral("Budget"));
     QCOMPARE(Cell(cg, 4, 1), QString::fromStdString(FormatFixed(expect.OptimalLHS[3], 2, form.NumberFormat())));
 
@@ -182,111 +182,111 @@ class PromVWindowTest : public QObject {
     QVERIFY(!form.Windows().WindowOpen(WinId::PromV));
     command->trigger();
     QVERIFY(w->isVisible());
-    QCOMPARE(w->PCPr5->currentIndex(), 0);
+    QCOMPARE(w->pageTabs->currentIndex(), 0);
   }
 
   void addAndDeleteConstraints() {
-    TMyMainForm& form = Form([](Store& st) { NewProblem(st, 4, 2, 1); });
+    MainWindow& form = Form([](Store& st) { NewProblem(st, 4, 2, 1); });
     PromVWindow* w = Open();
     QVERIFY(form.Sess().IsSaved);
-    QTest::mouseClick(w->BtAddCst, Qt::LeftButton);
+    QTest::mouseClick(w->addConstraintButton, Qt::LeftButton);
     QCOMPARE(form.St().NConstraints, 3);
     QVERIFY(!form.Sess().IsSaved);  // kept with the problem: not saved
-    QCOMPARE(w->IPModel->rowCount(), 4);
-    QCOMPARE(Cell(w->IPModel, 3, 1), QStringLiteral("restricción 3"));
-    QCOMPARE(Cell(w->IPModel, 3, 6), QStringLiteral(">="));
-    for (int c = 2; c <= 5; ++c) QCOMPARE(Cell(w->IPModel, 3, c), QString::fromStdString(FormatFixed(0, 2, form.NumberFormat())));
-    QCOMPARE(Cell(w->IPModel, 3, 7), QString::fromStdString(FormatFixed(0, 2, form.NumberFormat())));
-    while (form.St().NConstraints < kMaxConstraints) w->BtAddCstClick();
-    QTest::mouseClick(w->BtAddCst, Qt::LeftButton);  // the 51st: nothing
+    QCOMPARE(w->constraintModel->rowCount(), 4);
+    QCOMPARE(Cell(w->constraintModel, 3, 1), QStringLiteral("restricción 3"));
+    QCOMPARE(Cell(w->constraintModel, 3, 6), QStringLiteral(">="));
+    for (int c = 2; c <= 5; ++c) QCOMPARE(Cell(w->constraintModel, 3, c), QString::fromStdString(FormatFixed(0, 2, form.NumberFormat())));
+    QCOMPARE(Cell(w->constraintModel, 3, 7), QString::fromStdString(FormatFixed(0, 2, form.NumberFormat())));
+    while (form.St().NConstraints < kMaxConstraints) w->addConstraint();
+    QTest::mouseClick(w->addConstraintButton, Qt::LeftButton);  // the 51st: nothing
     QCOMPARE(form.St().NConstraints, 50);
-    QCOMPARE(w->IPModel->rowCount(), 51);
+    QCOMPARE(w->constraintModel->rowCount(), 51);
 
     // "Eliminar" without a selected row does nothing and asks nothing.
-    QTest::mouseClick(w->BtDelCst, Qt::LeftButton);
+    QTest::mouseClick(w->deleteConstraintButton, Qt::LeftButton);
     QCOMPARE(form.St().NConstraints, 50);
     QVERIFY(ui_.questions.isEmpty());
 
     form.St().Constraints[4].Name = "cuatro";
     form.St().Constraints[5].Name = "cinco";
-    ClickCell(w->IPGrid, 4, 3);
+    ClickCell(w->constraintGrid, 4, 3);
     QCOMPARE(w->SelectedConstraint(), 4);
     ui_.answers = {false, true};
-    QTest::mouseClick(w->BtDelCst, Qt::LeftButton);  // No
+    QTest::mouseClick(w->deleteConstraintButton, Qt::LeftButton);  // No
     QCOMPARE(form.St().NConstraints, 50);
-    QTest::mouseClick(w->BtDelCst, Qt::LeftButton);  // Yes
+    QTest::mouseClick(w->deleteConstraintButton, Qt::LeftButton);  // Yes
     QCOMPARE(ui_.questions.value(0), QStringLiteral("Eliminar restricción \"cuatro\". Confirmar"));
     QCOMPARE(ui_.captions.value(0), QStringLiteral("Confirmar"));
     QCOMPARE(form.St().NConstraints, 49);
     QCOMPARE(form.St().NConstraints2, 49);
-    QCOMPARE(Cell(w->IPModel, 4, 1), QStringLiteral("cinco"));
-    QCOMPARE(w->IPModel->rowCount(), 50);
+    QCOMPARE(Cell(w->constraintModel, 4, 1), QStringLiteral("cinco"));
+    QCOMPARE(w->constraintModel->rowCount(), 50);
   }
 
   // The window's edits are steps of the one change path: undone and redone
   // to the same bytes from the main window's commands, the window refilled
   // from the store; an edit that changes nothing records nothing.
   void editsAreUndoSteps() {
-    TMyMainForm& form = Form();
+    MainWindow& form = Form();
     PromVWindow* w = Open();
     const std::string original = FormatProblemFile(form.St());
-    w->ComboChange(w->IPModel->RelationCol(), 3, form.St().Constraints[3].LGE + 1);  // as it is
-    w->CheckBoxClick(1, 3);  // not the active box
+    w->comboChanged(w->constraintModel->RelationCol(), 3, form.St().Constraints[3].LGE + 1);  // as it is
+    w->checkBoxClicked(1, 3);  // not the active box
     QCOMPARE(form.Hist().UndoCount(), 0);
     QVERIFY(form.Sess().IsSaved);
 
-    const int a = w->IPModel->ActionAt(3);
+    const int a = w->constraintModel->ActionAt(3);
     QVERIFY(w->CellValidate(3, 3, QStringLiteral("31000")));
-    QTest::mouseClick(w->BtAddCst, Qt::LeftButton);
-    TypeInBox(w->EdMax, "4");
+    QTest::mouseClick(w->addConstraintButton, Qt::LeftButton);
+    TypeInBox(w->maximumSpin, "4");
     QCOMPARE(form.Hist().UndoCount(), 3);
-    QCOMPARE(form.ActUndo->text(), QStringLiteral("Deshacer máximo"));
+    QCOMPARE(form.undoItem->text(), QStringLiteral("Deshacer máximo"));
     const std::string edited = FormatProblemFile(form.St());
 
-    while (form.ActUndo->isEnabled()) form.ActUndo->trigger();
+    while (form.undoItem->isEnabled()) form.undoItem->trigger();
     QCOMPARE(FormatProblemFile(form.St()), original);
     QVERIFY(form.Sess().IsSaved);
-    QCOMPARE(w->IPModel->rowCount(), 4);
-    QCOMPARE(w->EdMax->value(), 2);
-    QCOMPARE(Cell(w->IPModel, 3, 3), QString::fromStdString(FormatFixed(form.St().Constraints[3].A[a], 2, form.NumberFormat())));
+    QCOMPARE(w->constraintModel->rowCount(), 4);
+    QCOMPARE(w->maximumSpin->value(), 2);
+    QCOMPARE(Cell(w->constraintModel, 3, 3), QString::fromStdString(FormatFixed(form.St().Constraints[3].A[a], 2, form.NumberFormat())));
 
-    while (form.ActRedo->isEnabled()) form.ActRedo->trigger();
+    while (form.redoItem->isEnabled()) form.redoItem->trigger();
     QCOMPARE(FormatProblemFile(form.St()), edited);
-    QCOMPARE(w->IPModel->rowCount(), 5);
-    QCOMPARE(w->EdMax->value(), 4);
+    QCOMPARE(w->constraintModel->rowCount(), 5);
+    QCOMPARE(w->maximumSpin->value(), 4);
     QCOMPARE(form.St().Constraints[3].A[a], 31000.0);
   }
 
   void numberBoxesFollowEachOther() {
-    TMyMainForm& form = Form([](Store& st) { NewProblem(st, 6, 2, 1); });
+    MainWindow& form = Form([](Store& st) { NewProblem(st, 6, 2, 1); });
     PromVWindow* w = Open();
-    QCOMPARE(w->EdMin->value(), 1);
-    QCOMPARE(w->EdMax->value(), 6);
-    QCOMPARE(w->EdMax->maximum(), 6);
-    TypeInBox(w->EdMax, "3");
+    QCOMPARE(w->minimumSpin->value(), 1);
+    QCOMPARE(w->maximumSpin->value(), 6);
+    QCOMPARE(w->maximumSpin->maximum(), 6);
+    TypeInBox(w->maximumSpin, "3");
     QCOMPARE(form.St().Constraints[2].B, 3.0);
-    TypeInBox(w->EdMin, "5");  // above Max: Max follows
-    QCOMPARE(w->EdMax->value(), 5);
+    TypeInBox(w->minimumSpin, "5");  // above Max: Max follows
+    QCOMPARE(w->maximumSpin->value(), 5);
     QCOMPARE(form.St().Constraints[1].B, 5.0);
     QCOMPARE(form.St().Constraints[2].B, 5.0);
-    TypeInBox(w->EdMax, "2");  // below Min: Min follows
-    QCOMPARE(w->EdMin->value(), 2);
+    TypeInBox(w->maximumSpin, "2");  // below Min: Min follows
+    QCOMPARE(w->minimumSpin->value(), 2);
     QCOMPARE(form.St().Constraints[1].B, 2.0);
     QVERIFY(!form.Sess().IsSaved);
 
     // A non-number never reaches the store.
     form.Sess().IsSaved = true;
-    TypeInBox(w->EdMin, "x");
+    TypeInBox(w->minimumSpin, "x");
     QCOMPARE(form.St().Constraints[1].B, 2.0);
     QCOMPARE(form.St().Constraints[2].B, 2.0);
   }
 
   void gridEditsThroughTheView() {
-    TMyMainForm& form = Form();
+    MainWindow& form = Form();
     PromVWindow* w = Open();
-    FrozenGrid* g = w->IPGrid;
+    FrozenGrid* g = w->constraintGrid;
     auto type = [&](int row, int col, const QString& text) {
-      const QModelIndex idx = w->IPModel->index(row, col);
+      const QModelIndex idx = w->constraintModel->index(row, col);
       g->scrollTo(idx);
       g->setCurrentIndex(idx);
       g->edit(idx);
@@ -299,7 +299,7 @@ class PromVWindowTest : public QObject {
       QTest::keyClick(edit, Qt::Key_Return);
       QApplication::processEvents();
     };
-    const int a = w->IPModel->ActionAt(3);
+    const int a = w->constraintModel->ActionAt(3);
     type(3, 3, "31000");
     QCOMPARE(form.St().Constraints[3].A[a], 31000.0);
     QVERIFY(!form.Sess().IsSaved);
@@ -311,82 +311,82 @@ class PromVWindowTest : public QObject {
     // The active box, then "n/a" in the solution and silver in the grid.
     ClickCell(g, 3, 0);
     QVERIFY(!form.St().Constraints[3].Active);
-    QCOMPARE(w->IPModel->data(w->IPModel->index(3, 2), Qt::ForegroundRole).value<QColor>(),
+    QCOMPARE(w->constraintModel->data(w->constraintModel->index(3, 2), Qt::ForegroundRole).value<QColor>(),
              QColor(0xC0, 0xC0, 0xC0));
     QVERIFY(SolveShown(w));
-    QCOMPARE(Cell(w->ConstrModel, 4, 1), QStringLiteral("n/a"));
-    QCOMPARE(Cell(w->ConstrModel, 4, 4), QStringLiteral("n/a"));
+    QCOMPARE(Cell(w->solutionConstraintModel, 4, 1), QStringLiteral("n/a"));
+    QCOMPARE(Cell(w->solutionConstraintModel, 4, 4), QStringLiteral("n/a"));
   }
 
   void toggleReevaluatesWithoutSolvingAndResetRestores() {
-    TMyMainForm& form = Form();
+    MainWindow& form = Form();
     PromVWindow* w = Open();
     QVERIFY(SolveShown(w));
     const long long nodes = form.St().PromVNodes;
     QSignalSpy solved(w, &PromVWindow::Solved);
     // The first unselected active action: selecting it breaks Max = 2.
     int row = 2;
-    while (Cell(w->ActModel, row, 4) != QStringLiteral("No")) ++row;
-    ClickCell(w->ActGrid, row, 4);
-    QCOMPARE(Cell(w->ActModel, row, 4), QStringLiteral("Yes"));
+    while (Cell(w->actionModel, row, 4) != QStringLiteral("No")) ++row;
+    ClickCell(w->actionGrid, row, 4);
+    QCOMPARE(Cell(w->actionModel, row, 4), QStringLiteral("Yes"));
     QVERIFY(!form.St().CompareFeasible);
-    QCOMPARE(w->ActModel->data(w->ActModel->index(0, 4), Qt::BackgroundRole).value<QBrush>().color(),
+    QCOMPARE(w->actionModel->data(w->actionModel->index(0, 4), Qt::BackgroundRole).value<QBrush>().color(),
              QColor(0xFF, 0, 0));
     QCOMPARE(form.St().CompareLHS[2], 3.0);
-    QCOMPARE(w->ConstrModel->data(w->ConstrModel->index(3, 4), Qt::ForegroundRole).value<QColor>(),
+    QCOMPARE(w->solutionConstraintModel->data(w->solutionConstraintModel->index(3, 4), Qt::ForegroundRole).value<QColor>(),
              QColor(0xFF, 0, 0));
     QCOMPARE(solved.count(), 0);
     QCOMPARE(form.St().PromVNodes, nodes);
-    QTest::mouseClick(w->BtReset, Qt::LeftButton);
-    QCOMPARE(Cell(w->ActModel, row, 4), QStringLiteral("No"));
+    QTest::mouseClick(w->resetButton, Qt::LeftButton);
+    QCOMPARE(Cell(w->actionModel, row, 4), QStringLiteral("No"));
     QVERIFY(form.St().CompareSelection == form.St().OptimalSelection);
     QVERIFY(form.St().CompareFeasible);
     QCOMPARE(form.St().CompareValue, form.St().OptimalValue);
   }
 
   void noFeasibleSelectionShowsIt() {
-    TMyMainForm& form = Form();
+    MainWindow& form = Form();
     form.St().Constraints[3].B = 100;  // no two cars that cheap
     PromVWindow* w = Open();
     QVERIFY(SolveShown(w));
-    QCOMPARE(w->EdStatus->text(), QStringLiteral("Sin solución factible"));
-    QCOMPARE(w->EdStatus->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+    QCOMPARE(w->statusEdit->text(), QStringLiteral("Sin solución factible"));
+    QCOMPARE(w->statusEdit->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
     for (int a = 1; a <= form.St().Na; ++a) QCOMPARE(form.St().OptimalSelection[a], 0);
     QCOMPARE(form.St().OptimalValue, 0.0);
   }
 
   void longSearchShowsProgressAndStopsOnCancel() {
-    TMyMainForm& form = Form(MakeLongSearch);
+    MainWindow& form = Form(MakeLongSearch);
     PromVWindow* w = Open();
     QSignalSpy solved(w, &PromVWindow::Solved);
-    w->PCPr5->setCurrentIndex(1);
-    QCOMPARE(w->EdStatus->text(), QStringLiteral("Se calcula..."));
-    QVERIFY(w->BtCancel->isVisible());
+    w->pageTabs->setCurrentIndex(1);
+    QCOMPARE(w->statusEdit->text(), QStringLiteral("Se calcula..."));
+    QVERIFY(w->cancelButton->isVisible());
     // The window keeps answering: the node count grows while the search runs.
-    QTRY_VERIFY_WITH_TIMEOUT(w->LblProgress->text().startsWith(QStringLiteral("Nodos: ")), 10000);
-    const QString first = w->LblProgress->text();
-    QTRY_VERIFY_WITH_TIMEOUT(w->LblProgress->text() != first, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->progressLabel->text().startsWith(QStringLiteral("Nodos: ")), 10000);
+    const QString first = w->progressLabel->text();
+    QTRY_VERIFY_WITH_TIMEOUT(w->progressLabel->text() != first, 10000);
     QVERIFY(w->Solving());
-    QTest::mouseClick(w->BtCancel, Qt::LeftButton);
+    QTest::mouseClick(w->cancelButton, Qt::LeftButton);
     QVERIFY(solved.wait(10000));
-    QCOMPARE(w->EdStatus->text(), QStringLiteral("Interrumpido"));
-    QCOMPARE(w->EdStatus->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+    QCOMPARE(w->statusEdit->text(), QStringLiteral("Interrumpido"));
+    QCOMPARE(w->statusEdit->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
     QCOMPARE(form.St().PromVStatus, static_cast<int>(SelStatus::Interrupted));
     QVERIFY(form.St().PromVNodes > 1000);
-    QVERIFY(!w->BtCancel->isVisible());
+    QVERIFY(!w->cancelButton->isVisible());
     // Nothing feasible was found before the stop: every action 0.
     for (int a = 1; a <= form.St().Na; ++a) QCOMPARE(form.St().OptimalSelection[a], 0);
   }
 
   void changeOfTheProblemDropsARunningSolve() {
-    TMyMainForm& form = Form(MakeLongSearch);
+    MainWindow& form = Form(MakeLongSearch);
     PromVWindow* w = Open();
     QSignalSpy solved(w, &PromVWindow::Solved);
-    w->PCPr5->setCurrentIndex(1);
+    w->pageTabs->setCurrentIndex(1);
     QVERIFY(w->Solving());
     form.RedrawWins();
     QVERIFY(!w->Solving());
-    QCOMPARE(w->PCPr5->currentIndex(), 0);
+    QCOMPARE(w->pageTabs->currentIndex(), 0);
     QVERIFY(form.St().PromVDirty);
     QTest::qWait(300);
     QCOMPARE(solved.count(), 0);  // the dropped result never arrives

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   orv::SetUpApplication();
   QTemporaryDir dir;
-  orv::TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")},
+  orv::MainWindow form({dir.filePath("settings"), dir.filePath("docs")},
                         orv::SystemLocaleEntry());
   form.move(20, 20);
   form.resize(1000, 680);
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("ORV_SHOT_NARROW")) {
     form.resize(520, 680);
     QTimer::singleShot(700, [&] {
-      form.MainGrid->horizontalScrollBar()->setValue(form.MainGrid->horizontalScrollBar()->maximum());
+      form.mainGrid->horizontalScrollBar()->setValue(form.mainGrid->horizontalScrollBar()->maximum());
     });
   }
   // ORV_SHOT_FROZEN: thirty actions more, scrolled right and down, to see
@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("ORV_SHOT_FROZEN")) {
     form.resize(640, 720);
     QTimer::singleShot(600, [&] {
-      for (int i = 0; i < 30; ++i) form.ActAddAction->trigger();
+      for (int i = 0; i < 30; ++i) form.addActionItem->trigger();
       QTimer::singleShot(300, [&] {
-        QTableView* grid = form.MainGrid;
+        QTableView* grid = form.mainGrid;
         grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
         grid->verticalScrollBar()->setValue(20);
       });

@@ -15,7 +15,7 @@
 #include "engine/compute.h"
 #include "files/problem_file.h"
 #include "shell/app_start.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/recovery.h"
 #include "shell/texts.h"
 #include "fake_ui.h"
@@ -58,17 +58,17 @@ class UndoTest : public QObject {
  private:
   QTemporaryDir dir_;
   FakeUi ui_;
-  std::unique_ptr<TMyMainForm> form_;
+  std::unique_ptr<MainWindow> form_;
 
-  TMyMainForm& F() { return *form_; }
+  MainWindow& F() { return *form_; }
   Store& St() { return form_->St(); }
   QString Path(const QString& name) { return dir_.filePath(name); }
   bool Edit(int row, int col, const QVariant& value, int role = Qt::EditRole) {
-    return F().Model->setData(F().Model->index(row, col), value, role);
+    return F().model->setData(F().model->index(row, col), value, role);
   }
   double Value(int pos, int col) {
-    const int k = F().Model->CritAt(col), a = F().Model->ActionAt(kFirstActionRow + pos - 1);
-    return St().Cells[FlatIndex(St(), k, a, F().Model->Scen())].Value;
+    const int k = F().model->CritAt(col), a = F().model->ActionAt(kFirstActionRow + pos - 1);
+    return St().Cells[FlatIndex(St(), k, a, F().model->Scen())].Value;
   }
   bool Saved() { return F().windowTitle().endsWith(txt::kSaved); }
 
@@ -78,7 +78,7 @@ class UndoTest : public QObject {
     ui_ = FakeUi{};
     ui_.otherwise = true;
     UiSeam::Install(&ui_);
-    form_ = std::make_unique<TMyMainForm>(
+    form_ = std::make_unique<MainWindow>(
         ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
     form_->show();
   }
@@ -89,13 +89,13 @@ class UndoTest : public QObject {
   }
 
   void commandsNameTheStepAndFollowTheHistory() {
-    QAction* undo = F().ActUndo;
-    QAction* redo = F().ActRedo;
+    QAction* undo = F().undoItem;
+    QAction* redo = F().redoItem;
     QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
-    QVERIFY(F().MainToolbar->actions().contains(undo));
-    QVERIFY(F().MainToolbar->actions().contains(redo));
+    QVERIFY(F().mainToolbar->actions().contains(undo));
+    QVERIFY(F().mainToolbar->actions().contains(redo));
 
     struct State { QString undo, redo; bool canUndo, canRedo; };
     auto check = [&](const State& s) {
@@ -135,53 +135,53 @@ class UndoTest : public QObject {
     QVERIFY(Saved());
     QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "5"));
     QVERIFY(!Saved());
-    F().ActUndo->trigger();
+    F().undoItem->trigger();
     QVERIFY(Saved());
-    QVERIFY(!F().ActSave->isEnabled());
-    F().ActRedo->trigger();
+    QVERIFY(!F().saveItem->isEnabled());
+    F().redoItem->trigger();
     QVERIFY(!Saved());
 
     // Saved in the middle of the history: that state is the saved one.
     ui_.files = {Path("mid.qzg")};
-    F().SaveAsClick();
+    F().saveAs();
     QVERIFY(Saved());
-    F().AddActionClick();
+    F().addNewAction();
     QCOMPARE(St().Na, 7);
     QVERIFY(!Saved());
-    F().ActUndo->trigger();
+    F().undoItem->trigger();
     QCOMPARE(St().Na, 6);
     QVERIFY(Saved());
-    F().ActUndo->trigger();
+    F().undoItem->trigger();
     QVERIFY(!Saved());
-    F().ActRedo->trigger();
+    F().redoItem->trigger();
     QVERIFY(Saved());
-    QCOMPARE(F().Model->rowCount(), kFirstActionRow + 6);
+    QCOMPARE(F().model->rowCount(), kFirstActionRow + 6);
   }
 
   void openingOrCreatingClearsTheHistory() {
     ui_.files = {Path("p.qzg")};
-    F().SaveAsClick();
+    F().saveAs();
     QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "5"));
-    QVERIFY(F().ActUndo->isEnabled());
+    QVERIFY(F().undoItem->isEnabled());
     ui_.files = {Path("p.qzg")};
-    F().OpenClick();
-    QVERIFY(!F().ActUndo->isEnabled());
-    QVERIFY(!F().ActRedo->isEnabled());
+    F().openProblem();
+    QVERIFY(!F().undoItem->isEnabled());
+    QVERIFY(!F().redoItem->isEnabled());
     QVERIFY(Saved());
 
     QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "7"));
-    F().ActUndo->trigger();
-    QVERIFY(F().ActRedo->isEnabled());
+    F().undoItem->trigger();
+    QVERIFY(F().redoItem->isEnabled());
     ui_.files = {Path("p.qzg")};
-    F().OpenClick();
-    QVERIFY(!F().ActRedo->isEnabled());
+    F().openProblem();
+    QVERIFY(!F().redoItem->isEnabled());
   }
 
   void theCapKeepsTheNewestHundredSteps() {
     const int col = kFirstCritCol;
     for (int i = 1; i <= 105; ++i) QVERIFY(Edit(kFirstActionRow, col, QString::number(i)));
     QCOMPARE(F().Hist().UndoCount(), History::kMaxSteps);
-    while (F().ActUndo->isEnabled()) F().ActUndo->trigger();
+    while (F().undoItem->isEnabled()) F().undoItem->trigger();
     QCOMPARE(Value(1, col), 5.0);  // steps 1 to 5 are gone
     QVERIFY(!Saved());
   }
@@ -206,35 +206,35 @@ class UndoTest : public QObject {
         case 5: Edit(pick(kRowWeight, kRowS), col, QString::number(pick(1, 9))); break;
         case 6: Edit(kRowCheck, col, pick(0, 1) == 1, Qt::CheckStateRole); break;
         case 7: Edit(row, kColCheck, pick(0, 1) == 1, Qt::CheckStateRole); break;
-        case 8: F().TabScenClick(pick(0, St().Ns)); break;
+        case 8: F().selectScenarioTab(pick(0, St().Ns)); break;
         case 9:
           F().SelectedActionPos = pick(1, St().Na);
-          pick(0, 2) ? F().DupActionClick() : F().DelActionClick();
+          pick(0, 2) ? F().duplicateAction() : F().deleteAction();
           break;
         case 10:
           F().SelectedCritPos = pick(1, St().Nc);
-          pick(0, 2) ? F().DupCritClick() : F().DelCritClick();
+          pick(0, 2) ? F().duplicateCriterion() : F().deleteCriterion();
           break;
-        case 11: pick(0, 1) ? F().AddScenClick() : F().DelScenClick(); break;
-        case 12: F().AddActionClick(); break;
+        case 11: pick(0, 1) ? F().addNewScenario() : F().deleteScenario(); break;
+        case 12: F().addNewAction(); break;
         case 13: Edit(kRowUnit, col, QStringLiteral("u%1").arg(step)); break;
       }
       const QString stale = Stale(St());
       QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(stale)));
-      QCOMPARE(F().Model->rowCount(), kFirstActionRow + St().Na);
-      QCOMPARE(F().Model->columnCount(), kFirstCritCol + St().Nc);
-      QCOMPARE(F().TabScen->count(), St().Ns + 1);
+      QCOMPARE(F().model->rowCount(), kFirstActionRow + St().Na);
+      QCOMPARE(F().model->columnCount(), kFirstCritCol + St().Nc);
+      QCOMPARE(F().scenarioTabs->count(), St().Ns + 1);
     }
     QVERIFY(F().Hist().UndoCount() > 100);
     const std::string final = FormatProblemFile(St());
-    while (F().ActUndo->isEnabled()) {
-      F().ActUndo->trigger();
+    while (F().undoItem->isEnabled()) {
+      F().undoItem->trigger();
       QVERIFY(Stale(St()).isEmpty());
     }
     QCOMPARE(FormatProblemFile(St()), original);
     QVERIFY(Saved());
-    QCOMPARE(F().TabScen->count(), St().Ns + 1);
-    while (F().ActRedo->isEnabled()) F().ActRedo->trigger();
+    QCOMPARE(F().scenarioTabs->count(), St().Ns + 1);
+    while (F().redoItem->isEnabled()) F().redoItem->trigger();
     QCOMPARE(FormatProblemFile(St()), final);
     QVERIFY(Stale(St()).isEmpty());
   }
@@ -248,7 +248,7 @@ class UndoTest : public QObject {
   // to its file; a clean exit leaves no copy behind.
   void aCrashedWindowsWorkIsOfferedBack() {
     ui_.files = {Path("orig.qzg")};
-    F().SaveAsClick();
+    F().saveAs();
     QVERIFY(RecoveryFiles().isEmpty());
     QVERIFY(Edit(kFirstActionRow + 2, kFirstCritCol + 1, "77"));
     QVERIFY(F().Recovery().Pending());
@@ -260,7 +260,7 @@ class UndoTest : public QObject {
     const auto alive = RecoveryFile::OwnerAlive;
     RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
     ui_.questions.clear();
-    TMyMainForm second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+    MainWindow second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
                        PlainFormat());
     RecoveryFile::OwnerAlive = alive;
     QCOMPARE(ui_.questions.size(), 1);
@@ -273,11 +273,11 @@ class UndoTest : public QObject {
     QCOMPARE(QString::fromStdString(second.Sess().CurrentFile), Path("orig.qzg"));
     QVERIFY(second.windowTitle().startsWith("Orvanta - orig.qzg"));
     QVERIFY(second.windowTitle().endsWith(txt::kNotSaved));
-    QVERIFY(!second.ActUndo->isEnabled());
+    QVERIFY(!second.undoItem->isEnabled());
     // The copy is the second window's own now: a third sees nothing.
     ui_.questions.clear();
     RecoveryFile::OwnerAlive = [](qint64, const QString&) { return true; };
-    { TMyMainForm third(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+    { MainWindow third(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
                         PlainFormat()); }
     RecoveryFile::OwnerAlive = alive;
     QVERIFY(ui_.questions.isEmpty());
@@ -297,7 +297,7 @@ class UndoTest : public QObject {
     RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
     ui_.otherwise = false;
     {
-      TMyMainForm second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+      MainWindow second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
                          PlainFormat());
       QVERIFY(second.Sess().IsSaved);  // the sample, as without a copy
     }
@@ -309,14 +309,14 @@ class UndoTest : public QObject {
     QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "13"));
     F().Recovery().WriteNow();
     QCOMPARE(RecoveryFiles().size(), 2);
-    F().ActUndo->trigger();
-    F().ActUndo->trigger();
+    F().undoItem->trigger();
+    F().undoItem->trigger();
     QVERIFY(Saved());
     QVERIFY(RecoveryFiles().isEmpty());
     QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "14"));
     F().Recovery().WriteNow();
     ui_.files = {Path("s.qzg")};
-    F().SaveAsClick();
+    F().saveAs();
     QVERIFY(RecoveryFiles().isEmpty());
     QVERIFY(!F().Recovery().Pending());
   }

@@ -21,8 +21,8 @@
 #include "engine/compute.h"
 #include "model/editing.h"
 #include "shell/eval_model.h"
-#include "shell/main_form.h"
-#include "views/gaia_view.h"
+#include "shell/main_window.h"
+#include "views/gaia_window.h"
 #include "views/picture_window.h"
 
 using namespace orv;
@@ -84,34 +84,34 @@ class GaiaViewTest : public QObject {
 
   void zoomInThreeTimesDisablesZoomIn() {
     Store st = Sample();
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     const double rho = w.Result().Radius;
     QVERIFY(rho > 0);
-    QVERIFY(!w.TBZoomOut->isEnabled() && !w.ZoomOut1->isEnabled());
-    QVERIFY(w.HScrollBar->isHidden() && w.VScrollBar->isHidden());
+    QVERIFY(!w.zoomOutButton->isEnabled() && !w.zoomOutAction->isEnabled());
+    QVERIFY(w.hScrollBar->isHidden() && w.vScrollBar->isHidden());
     for (int zoom : {2, 4, 8}) {
-      QVERIFY(w.TBZoomIn->isEnabled());
-      w.TBZoomIn->click();
+      QVERIFY(w.zoomInButton->isEnabled());
+      w.zoomInButton->click();
       const GaiaZoom z = w.ViewState().Zoom;
       QCOMPARE(z.Zoom, zoom);
       // Half the width each time, about the centre of the plane.
       QCOMPARE(z.xR - z.xL, 2 * rho / zoom);
       QCOMPARE(z.xL + z.xR, 0.0);
       QCOMPARE(z.yT - z.yB, 2 * rho / zoom);
-      QVERIFY(w.TBZoomOut->isEnabled() && w.ZoomOut1->isEnabled());
-      QVERIFY(!w.HScrollBar->isHidden() && !w.VScrollBar->isHidden());
+      QVERIFY(w.zoomOutButton->isEnabled() && w.zoomOutAction->isEnabled());
+      QVERIFY(!w.hScrollBar->isHidden() && !w.vScrollBar->isHidden());
     }
-    QVERIFY(!w.TBZoomIn->isEnabled());
-    QVERIFY(!w.ZoomIn1->isEnabled());
+    QVERIFY(!w.zoomInButton->isEnabled());
+    QVERIFY(!w.zoomInAction->isEnabled());
     GaiaZoom z = w.ViewState().Zoom, before = z;
     QVERIFY(!GaiaZoomIn(z));
     QCOMPARE(z, before);
     // "Reset" from any depth gives the whole plane and zoom 1.
-    w.Reset1->trigger();
+    w.resetZoomAction->trigger();
     GaiaZoom whole;
     ResetGaiaZoom(whole, rho);
     QCOMPARE(w.ViewState().Zoom, whole);
-    QVERIFY(w.TBZoomIn->isEnabled() && !w.TBZoomOut->isEnabled());
+    QVERIFY(w.zoomInButton->isEnabled() && !w.zoomOutButton->isEnabled());
   }
 
   void zoomOutFromACornerReturnsExactlyToThePlane_data() {
@@ -127,18 +127,18 @@ class GaiaViewTest : public QObject {
     QFETCH(int, h);
     QFETCH(int, v);
     Store st = Sample();
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     const double rho = w.Result().Radius;
-    for (int i = 0; i < 3; ++i) w.TBZoomInClick();
-    w.HScrollBar->setValue(h);
-    w.VScrollBar->setValue(v);
+    for (int i = 0; i < 3; ++i) w.zoomIn();
+    w.hScrollBar->setValue(h);
+    w.vScrollBar->setValue(v);
     GaiaZoom z = w.ViewState().Zoom;
     QVERIFY(InsidePlane(z, rho));
     if (h == 100) QCOMPARE(z.xR, rho);
     if (v == 0) QCOMPARE(z.yT, rho);  // the top of the bar is the top of the plane
     if (v == 100) QCOMPARE(z.yB, -rho);
     for (int zoom : {4, 2}) {
-      w.TBZoomOut->click();
+      w.zoomOutButton->click();
       z = w.ViewState().Zoom;
       QCOMPARE(z.Zoom, zoom);
       QVERIFY(InsidePlane(z, rho));
@@ -146,15 +146,15 @@ class GaiaViewTest : public QObject {
       QVERIFY(std::fabs((z.yT - z.yB) - 2 * rho / zoom) < 1e-12 * rho);
       // The thumbs follow the window.
       const auto thumbs = GaiaThumbs(z, rho);
-      QCOMPARE(w.HScrollBar->value(), thumbs[0]);
-      QCOMPARE(w.VScrollBar->value(), thumbs[1]);
+      QCOMPARE(w.hScrollBar->value(), thumbs[0]);
+      QCOMPARE(w.vScrollBar->value(), thumbs[1]);
     }
-    w.ZoomOut1->trigger();
+    w.zoomOutAction->trigger();
     GaiaZoom whole;
     ResetGaiaZoom(whole, rho);
     QCOMPARE(w.ViewState().Zoom, whole);
-    QVERIFY(w.HScrollBar->isHidden());
-    QVERIFY(!w.TBZoomOut->isEnabled());
+    QVERIFY(w.hScrollBar->isHidden());
+    QVERIFY(!w.zoomOutButton->isEnabled());
   }
 
   void thumbsAndWindowAgree() {
@@ -198,7 +198,7 @@ class GaiaViewTest : public QObject {
 
   void labelsSitBesideTheirSymbols() {
     Store st = Sample();
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     const GaiaPicture pic = w.PlaneGeometry(400, 400);
     const GaiaResult& g = w.Result();
     const int C = pic.ScreenX(0), D = pic.ScreenY(0);
@@ -221,7 +221,7 @@ class GaiaViewTest : public QObject {
       QCOMPARE(t->P[0].y, D < Y ? Y + 1 : Y - 15);
     }
     // Short names on request, for each kind on its own.
-    w.Actions1->trigger();
+    w.shortActionsAction->trigger();
     const GaiaPicture shortActs = w.PlaneGeometry(400, 400);
     QVERIFY(FindText(shortActs, st.Actions[g.Acts[0]].Short));
     QVERIFY(FindText(shortActs, g.VarName[1]));
@@ -248,34 +248,34 @@ class GaiaViewTest : public QObject {
     TLocaleEntry comma = PlainFormat();
     comma.DecimalSep = ",";
     comma.ThousandSep = ".";
-    TFGAIA w(st, comma, nullptr);
+    GaiaWindow w(st, comma, nullptr);
     const auto& d = w.Result().Delta;
     struct Case {
       QRadioButton* rb;
       double q;
       std::array<const char*, 2> names;
-    } cases[] = {{w.RBUW, (d[0] + d[2]) * 100, {"U", "W"}},
-                 {w.RBVW, (d[1] + d[2]) * 100, {"W", "V"}},
-                 {w.RBUV, (d[0] + d[1]) * 100, {"U", "V"}}};
+    } cases[] = {{w.planeUWRadio, (d[0] + d[2]) * 100, {"U", "W"}},
+                 {w.planeVWRadio, (d[1] + d[2]) * 100, {"W", "V"}},
+                 {w.planeUVRadio, (d[0] + d[1]) * 100, {"U", "V"}}};
     for (const Case& c : cases) {
       c.rb->click();
       QCOMPARE(w.Quality(), c.q);
-      QCOMPARE(w.LblQuality->text(),
+      QCOMPARE(w.qualityLabel->text(),
                QString::fromStdString("Calidad : " + FormatFixed(c.q, 1, comma) + "%"));
-      QVERIFY(w.LblQuality->text().contains(','));
-      QCOMPARE(w.LblQuality->palette().color(QPalette::WindowText),
+      QVERIFY(w.qualityLabel->text().contains(','));
+      QCOMPARE(w.qualityLabel->palette().color(QPalette::WindowText),
                ToQColor(GaiaQualityColour(c.q)));
       const GaiaPicture pic = w.PlaneGeometry(400, 400);
       QVERIFY(FindText(pic, c.names[0]) && FindText(pic, c.names[1]));
     }
-    QVERIFY(w.LblUV->text().endsWith('%'));
+    QVERIFY(w.planeUVLabel->text().endsWith('%'));
   }
 
   // ------------------------------------------------------------ the drawing
 
   void planeShowsWhatTheButtonsAsk() {
     Store st = Sample();
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     const GaiaResult& g = w.Result();
     GaiaPicture pic = w.PlaneGeometry(420, 400);
     QCOMPARE(pic.Right, 400 - 15);
@@ -290,14 +290,14 @@ class GaiaViewTest : public QObject {
     QVERIFY(FindText(pic, "Zoom:100%"));
 
     // All three buttons up: frame, axes, their names and the zoom remain.
-    for (QToolButton* b : {w.BtnAct, w.BtnCrit, w.BtnPI}) b->click();
+    for (QToolButton* b : {w.actionsButton, w.criteriaButton, w.decisionAxisButton}) b->click();
     pic = w.PlaneGeometry(420, 400);
     QCOMPARE(CountSymbols(pic), 0);
     QCOMPARE(CountItems(pic, IsStick), 0);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.Kind == PicKind::Text; }), 3);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.Pen == kClSilver; }), 2);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.N == 5; }), 1);  // frame
-    w.TBZoomInClick();
+    w.zoomIn();
     pic = w.PlaneGeometry(420, 400);
     QCOMPARE(CountItems(pic, [](const PicItem& it) { return it.N == 5; }), 0);
     QVERIFY(FindText(pic, "Zoom:200%"));
@@ -305,11 +305,11 @@ class GaiaViewTest : public QObject {
 
   void shownAxisProjectsEveryAction() {
     Store st = Sample();
-    TFGAIA w(st, fmt_, nullptr);
-    emit w.PopupMenu->aboutToShow();
-    QCOMPARE(w.ShowAxis1->actions().size(), st.NDims);
+    GaiaWindow w(st, fmt_, nullptr);
+    emit w.popupMenu->aboutToShow();
+    QCOMPARE(w.showAxisMenu->actions().size(), st.NDims);
     const int j = 2;
-    w.ShowAxis1->actions()[j - 1]->trigger();
+    w.showAxisMenu->actions()[j - 1]->trigger();
     QCOMPARE(w.ViewState().ShownAxis, j);
     const GaiaResult& g = w.Result();
     const GaiaPicture pic = w.PlaneGeometry(600, 600);
@@ -338,9 +338,9 @@ class GaiaViewTest : public QObject {
              }),
              1);
     // Chosen again: hidden; a recomputation forgets it too.
-    w.Allcriteria1Click(j);
+    w.locateCriterion(j);
     QCOMPARE(w.ViewState().ShownAxis, 0);
-    w.Allcriteria1Click(j);
+    w.locateCriterion(j);
     w.RecalcGAIA();
     QCOMPARE(w.ViewState().ShownAxis, 0);
   }
@@ -367,57 +367,57 @@ class GaiaViewTest : public QObject {
 
   void multiScenarioModesOnTheAllTab() {
     Store st = Sample(2, 0);
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.RBGScen->isEnabled() && w.RBGCrit->isEnabled());
-    QVERIFY(!w.RBGAct->isEnabled() && !w.CBAct->isEnabled());
+    QVERIFY(w.scenariosModeRadio->isEnabled() && w.oneCriterionModeRadio->isEnabled());
+    QVERIFY(!w.actionsModeRadio->isEnabled() && !w.actionCombo->isEnabled());
 
-    w.RBGScen->click();
+    w.scenariosModeRadio->click();
     QCOMPARE(w.Result().Mode, kGaiaScenarios);
     QCOMPARE(w.Result().m, 2);
     QCOMPARE(w.Result().VarName[2], st.Scenarios[st.ScenOrder[2]].Name);
-    QVERIFY(w.BtnPI->isEnabled());
+    QVERIFY(w.decisionAxisButton->isEnabled());
 
     // One criterion across the scenarios: the criterion's own dimension,
     // and no stick.
-    QVERIFY(!w.CBCrit->isEnabled());
-    w.RBGCrit->click();
-    QVERIFY(w.CBCrit->isEnabled());
-    w.CBCritChange(2);
-    const int crit = w.CBCrit->itemData(2).toInt();
+    QVERIFY(!w.criterionCombo->isEnabled());
+    w.oneCriterionModeRadio->click();
+    QVERIFY(w.criterionCombo->isEnabled());
+    w.chooseCriterion(2);
+    const int crit = w.criterionCombo->itemData(2).toInt();
     QCOMPARE(w.Result().Mode, kGaiaOneCrit);
     QCOMPARE(w.Result().Dim, st.Criteria[crit].DimID);
-    QVERIFY(!w.BtnPI->isEnabled() && !w.BtnPI->isChecked());
+    QVERIFY(!w.decisionAxisButton->isEnabled() && !w.decisionAxisButton->isChecked());
     QCOMPARE(CountItems(w.PlaneGeometry(400, 400), IsStick), 0);
 
-    w.RBGCrits->click();
+    w.criteriaModeRadio->click();
     QCOMPARE(w.Result().Mode, kGaiaCriteria);
     QCOMPARE(w.Result().m, st.NDims);
-    QVERIFY(w.BtnPI->isEnabled());
+    QVERIFY(w.decisionAxisButton->isEnabled());
 
     // Leaving "C:" brings the stick back when it was shown, by the radio
     // buttons or by a change of tab.
     for (bool byTab : {false, true}) {
-      w.BtnPI->setChecked(true);
-      w.RBGCrit->click();
-      QVERIFY(!w.BtnPI->isChecked());
+      w.decisionAxisButton->setChecked(true);
+      w.oneCriterionModeRadio->click();
+      QVERIFY(!w.decisionAxisButton->isChecked());
       if (byTab) {
         st.CurrentTab = 1;
         w.Refresh();
         st.CurrentTab = 0;
       } else {
-        w.RBGScen->click();
+        w.scenariosModeRadio->click();
       }
-      QVERIFY2(w.BtnPI->isEnabled() && w.BtnPI->isChecked(), byTab ? "tab" : "radio");
+      QVERIFY2(w.decisionAxisButton->isEnabled() && w.decisionAxisButton->isChecked(), byTab ? "tab" : "radio");
       QVERIFY(CountItems(w.PlaneGeometry(400, 400), IsStick) > 0);
       w.Refresh();
     }
     // Not shown before: not shown after.
-    w.BtnPI->setChecked(false);
-    w.RBGCrit->click();
-    w.RBGCrits->click();
-    QVERIFY(!w.BtnPI->isChecked());
+    w.decisionAxisButton->setChecked(false);
+    w.oneCriterionModeRadio->click();
+    w.criteriaModeRadio->click();
+    QVERIFY(!w.decisionAxisButton->isChecked());
   }
 
   void modeFallsBackToCriteria_data() {
@@ -428,10 +428,10 @@ class GaiaViewTest : public QObject {
   void modeFallsBackToCriteria() {
     QFETCH(bool, leaveTheAllTab);
     Store st = Sample(2, 0);
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.RBGScen->click();
+    w.scenariosModeRadio->click();
     QCOMPARE(w.GaiaMode(), kGaiaScenarios);
     if (leaveTheAllTab) {
       st.CurrentTab = 1;
@@ -444,8 +444,8 @@ class GaiaViewTest : public QObject {
     QCOMPARE(w.GaiaMode(), kGaiaCriteria);
     QCOMPARE(w.Result().Mode, kGaiaCriteria);
     QCOMPARE(w.Result().m, st.NDims);
-    QVERIFY(w.RBGCrits->isChecked());
-    QVERIFY(!w.RBGScen->isEnabled() && !w.RBGCrit->isEnabled() && !w.CBCrit->isEnabled());
+    QVERIFY(w.criteriaModeRadio->isChecked());
+    QVERIFY(!w.scenariosModeRadio->isEnabled() && !w.oneCriterionModeRadio->isEnabled() && !w.criterionCombo->isEnabled());
     // Back on "Todos" with two scenarios the choice is offered again, from
     // criteria.
     st.CurrentTab = 0;
@@ -453,7 +453,7 @@ class GaiaViewTest : public QObject {
     RebuildActive(st);
     Compute(st, -1, -1);
     w.Refresh();
-    QVERIFY(w.RBGScen->isEnabled());
+    QVERIFY(w.scenariosModeRadio->isEnabled());
     QCOMPARE(w.GaiaMode(), kGaiaCriteria);
   }
 
@@ -461,46 +461,46 @@ class GaiaViewTest : public QObject {
 
   void locatedActionInABalloon() {
     Store st = Sample();
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    emit w.PopupMenu->aboutToShow();
-    QCOMPARE(w.Locate1->actions().size(), st.NaActive);
+    emit w.popupMenu->aboutToShow();
+    QCOMPARE(w.locateMenu->actions().size(), st.NaActive);
     const int pos = 2;
     const int a = st.ActOrder[pos];
-    w.Locate1->actions()[pos - 1]->trigger();
-    QVERIFY(w.Balloon->isVisible());
-    QVERIFY(w.Balloon->text().contains(QStringLiteral("Alternativa:")));
-    QVERIFY(w.Balloon->text().contains(QString::fromStdString(st.Actions[a].Name)));
-    QVERIFY(w.Locate1->actions()[pos - 1]->isChecked());
+    w.locateMenu->actions()[pos - 1]->trigger();
+    QVERIFY(w.balloon->isVisible());
+    QVERIFY(w.balloon->text().contains(QStringLiteral("Alternativa:")));
+    QVERIFY(w.balloon->text().contains(QString::fromStdString(st.Actions[a].Name)));
+    QVERIFY(w.locateMenu->actions()[pos - 1]->isChecked());
     // Moving the window hides it; the same item again forgets the action.
     w.move(w.pos() + QPoint(30, 20));
-    QTRY_VERIFY(!w.Balloon->isVisible());
-    w.Allactions1Click(a);
-    QVERIFY(!w.Balloon->isVisible());
+    QTRY_VERIFY(!w.balloon->isVisible());
+    w.locateAction(a);
+    QVERIFY(!w.balloon->isVisible());
     QCOMPARE(w.ViewState().Located, 0);
     // A recomputation forgets the located action as well.
-    w.Allactions1Click(a);
-    QVERIFY(w.Balloon->isVisible());
+    w.locateAction(a);
+    QVERIFY(w.balloon->isVisible());
     w.Refresh();
-    QVERIFY(!w.Balloon->isVisible());
+    QVERIFY(!w.balloon->isVisible());
     QCOMPARE(w.ViewState().Located, 0);
   }
 
   void bitmapWithoutShowing() {
     Store st = Sample();
-    TFGAIA w(st, fmt_, nullptr);
+    GaiaWindow w(st, fmt_, nullptr);
     QImage img;
     w.GetBitmap(img);
     QVERIFY(!w.isVisible());
-    QCOMPARE(img.size(), w.PB->size());
+    QCOMPARE(img.size(), w.paintBox->size());
     int red = 0;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) red += img.pixel(x, y) == qRgb(255, 0, 0);
     QVERIFY(red > 50);  // the stick
     // "Copiar" puts the same picture on the clipboard.
     QApplication::clipboard()->clear();
-    w.Copy1->trigger();
+    w.copyAction->trigger();
     QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), img);
   }
 
@@ -508,14 +508,14 @@ class GaiaViewTest : public QObject {
 
   void openedByItsCommandFollowsTheTable() {
     QTemporaryDir dir;
-    TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+    MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QAction* command = form.Windows().Action(WinId::Gaia);
     QVERIFY(command && command->isEnabled());
     QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_5));
     command->trigger();
-    auto* w = qobject_cast<TFGAIA*>(form.Windows().Window(WinId::Gaia));
+    auto* w = qobject_cast<GaiaWindow*>(form.Windows().Window(WinId::Gaia));
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QVERIFY(command->isChecked());
@@ -525,8 +525,8 @@ class GaiaViewTest : public QObject {
     // A weight typed in the table moves the stick to where a fresh plane
     // puts it.
     const std::array<double, 3> before = w->Result().Stick;
-    QTableView* v = form.MainGrid;
-    const QModelIndex ix = form.Model->index(sheet::kRowWeight, sheet::kFirstCritCol);
+    QTableView* v = form.mainGrid;
+    const QModelIndex ix = form.model->index(sheet::kRowWeight, sheet::kFirstCritCol);
     v->scrollTo(ix);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
     QLineEdit* edit = nullptr;
@@ -538,14 +538,14 @@ class GaiaViewTest : public QObject {
     QTest::keyClicks(edit, "40");
     QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::processEvents();
-    const int k = form.Model->CritAt(sheet::kFirstCritCol);
+    const int k = form.model->CritAt(sheet::kFirstCritCol);
     QCOMPARE(form.St().Criteria[k].Pref[1].Weight, 40.0);
     GaiaRequest req;
     req.Scenario = CurrentScenario(form.St());
     const GaiaResult fresh = ComputeGAIA(form.St(), req);
     QVERIFY(w->Result().Stick != before);
     QCOMPARE(w->Result().Stick, fresh.Stick);
-    const GaiaPicture pic = w->PlaneGeometry(w->PB->width(), w->PB->height());
+    const GaiaPicture pic = w->PlaneGeometry(w->paintBox->width(), w->paintBox->height());
     for (const PicLayer& l : pic.Layers)
       for (const PicItem& it : l.Items)
         if (IsStick(it))

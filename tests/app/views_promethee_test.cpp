@@ -10,7 +10,7 @@
 #include "engine/sensitivity.h"
 #include "files/number_format.h"
 #include "model/editing.h"
-#include "views/flow_grids.h"
+#include "views/flow_grids_window.h"
 #include "views/network_geometry.h"
 #include "views/rainbow_geometry.h"
 

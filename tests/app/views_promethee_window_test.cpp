@@ -18,11 +18,11 @@
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
 #include "shell/eval_model.h"
-#include "shell/main_form.h"
-#include "views/flow_grids.h"
+#include "shell/main_window.h"
+#include "views/flow_grids_window.h"
 #include "views/network_window.h"
 #include "views/rainbow_window.h"
-#include "views/walking_view.h"
+#include "views/walking_weights_window.h"
 
 using namespace orv;
 
@@ -73,11 +73,11 @@ class ViewsPrometheeWindowTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  std::unique_ptr<TMyMainForm> form_;
+  std::unique_ptr<MainWindow> form_;
 
-  TMyMainForm& Form() {
+  MainWindow& Form() {
     if (!form_) {
-      form_ = std::make_unique<TMyMainForm>(
+      form_ = std::make_unique<MainWindow>(
           ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
       LoadSampleProblem(form_->St());
       form_->GetReady(1);  // the tab of scenario 1
@@ -98,9 +98,9 @@ class ViewsPrometheeWindowTest : public QObject {
   }
 
   void TypeWeight(int col, const char* text) {
-    TMyMainForm& f = Form();
-    QTableView* grid = f.MainGrid;
-    QModelIndex cell = f.Model->index(sheet::kRowWeight, col);
+    MainWindow& f = Form();
+    QTableView* grid = f.mainGrid;
+    QModelIndex cell = f.model->index(sheet::kRowWeight, col);
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     QLineEdit* edit = nullptr;
@@ -120,7 +120,7 @@ class ViewsPrometheeWindowTest : public QObject {
   }
 
   void commandsAndToolButtonsAreEnabled() {
-    TMyMainForm& f = Form();
+    MainWindow& f = Form();
     for (WinId id : {WinId::Network, WinId::Rainbow, WinId::FlowTable, WinId::FlowMatrix}) {
       QAction* command = f.Windows().Action(id);
       QVERIFY(command);
@@ -132,12 +132,12 @@ class ViewsPrometheeWindowTest : public QObject {
   }
 
   void fourWindowsFollowATypedWeightATabAndAWalk() {
-    TMyMainForm& f = Form();
+    MainWindow& f = Form();
     Store& st = f.St();
-    auto* network = Open<TFNetwork>(WinId::Network);
-    auto* rainbow = Open<TFRainbow>(WinId::Rainbow);
-    auto* table = Open<TFPrTable>(WinId::FlowTable);
-    auto* matrix = Open<TFFlowMatrix>(WinId::FlowMatrix);
+    auto* network = Open<NetworkWindow>(WinId::Network);
+    auto* rainbow = Open<RainbowWindow>(WinId::Rainbow);
+    auto* table = Open<FlowTableWindow>(WinId::FlowTable);
+    auto* matrix = Open<FlowMatrixWindow>(WinId::FlowMatrix);
     QVERIFY(network && rainbow && table && matrix);
     QCOMPARE(network->windowTitle(), QStringLiteral("PROMETHEE Network"));
     QCOMPARE(rainbow->windowTitle(), QStringLiteral("PROMETHEE Rainbow"));
@@ -145,34 +145,34 @@ class ViewsPrometheeWindowTest : public QObject {
     QCOMPARE(matrix->windowTitle(), QStringLiteral("Flujos de Preferencia"));
     for (QWidget* w : std::initializer_list<QWidget*>{network, rainbow, table, matrix})
       QVERIFY(w->isVisible());
-    QCOMPARE(table->Model->rowCount(), st.NaActive);
-    QCOMPARE(matrix->TSFlows->currentIndex(), 0);
-    matrix->TSFlowsClick(1);
-    QCOMPARE(matrix->Model->columnCount(), 4);
+    QCOMPARE(table->model->rowCount(), st.NaActive);
+    QCOMPARE(matrix->flowTabs->currentIndex(), 0);
+    matrix->showFlowsTab(1);
+    QCOMPARE(matrix->model->columnCount(), 4);
 
-    const int w = network->PB->width(), h = network->PB->height();
+    const int w = network->paintBox->width(), h = network->paintBox->height();
     Picture netBefore = network->Geometry(w, h);
-    Picture rainBefore = rainbow->Geometry(rainbow->PB->width(), rainbow->PB->height());
-    QStringList phiBefore = Column(*table->Model, 3), plusBefore = Column(*matrix->Model, 1);
+    Picture rainBefore = rainbow->Geometry(rainbow->paintBox->width(), rainbow->paintBox->height());
+    QStringList phiBefore = Column(*table->model, 3), plusBefore = Column(*matrix->model, 1);
     const int runs = network->ArrowRuns();
 
     TypeWeight(4, "25");
-    QCOMPARE(st.Criteria[f.Model->CritAt(4)].Pref[1].Weight, 25.0);
+    QCOMPARE(st.Criteria[f.model->CritAt(4)].Pref[1].Weight, 25.0);
     auto phiColumn = [&] {
       QStringList out;
       for (int a : RankedActions(st))
         out << QString::fromStdString(FormatFixed(st.Phi[a][1], 4, f.NumberFormat()));
       return out;
     };
-    QVERIFY(Column(*table->Model, 3) != phiBefore);
-    QCOMPARE(Column(*table->Model, 3), phiColumn());
-    QVERIFY(Column(*matrix->Model, 1) != plusBefore);
+    QVERIFY(Column(*table->model, 3) != phiBefore);
+    QCOMPARE(Column(*table->model, 3), phiColumn());
+    QVERIFY(Column(*matrix->model, 1) != plusBefore);
     Picture netAfter = network->Geometry(w, h);
     QVERIFY(Texts(netAfter) != Texts(netBefore));
     QCOMPARE(network->ArrowRuns(), runs + 1);
     network->Geometry(w, h);  // nothing changed: the arrows are kept
     QCOMPARE(network->ArrowRuns(), runs + 1);
-    Picture rainAfter = rainbow->Geometry(rainbow->PB->width(), rainbow->PB->height());
+    Picture rainAfter = rainbow->Geometry(rainbow->paintBox->width(), rainbow->paintBox->height());
     QVERIFY(rainAfter.Items.size() == rainBefore.Items.size());
     bool moved = false;
     for (std::size_t i = 0; i < rainAfter.Items.size(); ++i)
@@ -180,22 +180,22 @@ class ViewsPrometheeWindowTest : public QObject {
     QVERIFY(moved);
 
     // The aggregate tab: no unicriterion flows to show.
-    f.TabScenClick(0);
-    matrix->TSFlowsClick(0);
-    QVERIFY(matrix->Model->columnCount() > 1);
-    QCOMPARE(matrix->Model->index(0, 1).data().toString(), QStringLiteral("n/a"));
-    matrix->TSFlowsClick(1);
-    QCOMPARE(matrix->Model->index(0, 1).data().toString(),
-             QString::fromStdString(FormatFixed(st.PhiPlus[matrix->Model->Action(0)][0], 4,
+    f.selectScenarioTab(0);
+    matrix->showFlowsTab(0);
+    QVERIFY(matrix->model->columnCount() > 1);
+    QCOMPARE(matrix->model->index(0, 1).data().toString(), QStringLiteral("n/a"));
+    matrix->showFlowsTab(1);
+    QCOMPARE(matrix->model->index(0, 1).data().toString(),
+             QString::fromStdString(FormatFixed(st.PhiPlus[matrix->model->Action(0)][0], 4,
                                                 f.NumberFormat())));
-    f.TabScenClick(1);
+    f.selectScenarioTab(1);
 
     // A walk step: the table is rebuilt, the network recomputes its arrows once.
-    auto* walk = Open<TFWWeights>(WinId::WalkingWeights);
+    auto* walk = Open<WalkingWeightsWindow>(WinId::WalkingWeights);
     QVERIFY(walk);
     const int before = network->ArrowRuns();
-    QTest::keyClick(walk->TrackWW, Qt::Key_End);
-    QCOMPARE(Column(*table->Model, 3), phiColumn());
+    QTest::keyClick(walk->weightSlider, Qt::Key_End);
+    QCOMPARE(Column(*table->model, 3), phiColumn());
     QTRY_VERIFY(network->ArrowRuns() == before + 1);
     walk->close();
 
@@ -210,30 +210,30 @@ class ViewsPrometheeWindowTest : public QObject {
     LoadSampleProblem(st);
     st.CurrentTab = 1;
     TLocaleEntry fmt = PlainFormat();
-    TFNetwork network(st, fmt, nullptr);
-    QCOMPARE(Captions(network.PopupMenu),
+    NetworkWindow network(st, fmt, nullptr);
+    QCOMPARE(Captions(network.popupMenu),
              (QStringList{"Copiar", "Nombres cortos", "Mostrar flujos", "Localizar"}));
-    QCOMPARE(network.Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-    QVERIFY(network.Showflows1->isChecked());
-    QVERIFY(!network.Shortnames->isChecked());
+    QCOMPARE(network.copyAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QVERIFY(network.showFlowsAction->isChecked());
+    QVERIFY(!network.shortNamesAction->isChecked());
     network.Redraw();
-    QCOMPARE(static_cast<int>(network.Locate1->actions().size()), st.NaActive);
+    QCOMPARE(static_cast<int>(network.locateMenu->actions().size()), st.NaActive);
     // Locating only checks the item: the picture stays as it was.
     Picture before = network.Geometry(450, 450);
     const int second = RankedActions(st)[1];
-    network.Locate1->actions()[1]->trigger();
+    network.locateMenu->actions()[1]->trigger();
     QCOMPARE(network.Located(), second);
-    QVERIFY(network.Locate1->actions()[1]->isChecked());
+    QVERIFY(network.locateMenu->actions()[1]->isChecked());
     QVERIFY(Texts(network.Geometry(450, 450)) == Texts(before));
-    network.Showflows1Click();
+    network.toggleFlows();
     QVERIFY(!network.ViewState().ShowFlows);
 
-    TFRainbow rainbow(st, nullptr);
-    QCOMPARE(Captions(rainbow.PopupMenu),
+    RainbowWindow rainbow(st, nullptr);
+    QCOMPARE(Captions(rainbow.popupMenu),
              (QStringList{"Copiar", "Mostrar criterios", "Nombres cortos"}));
-    QCOMPARE(Captions(rainbow.ShortNamesMenu), (QStringList{"Alternativas", "Criterios"}));
-    QVERIFY(rainbow.ShowCritMenu->isChecked());
-    rainbow.ShortCriteriaClick();
+    QCOMPARE(Captions(rainbow.shortNamesMenu), (QStringList{"Alternativas", "Criterios"}));
+    QVERIFY(rainbow.showCriteriaAction->isChecked());
+    rainbow.toggleShortCriterionNames();
     RainbowState v = rainbow.ViewState();
     QVERIFY(v.ShowCriteria && !v.ShortActions && v.ShortCriteria);
   }
@@ -243,37 +243,37 @@ class ViewsPrometheeWindowTest : public QObject {
     LoadSampleProblem(st);
     st.CurrentTab = 1;
     TLocaleEntry fmt = PlainFormat();
-    TFNetwork network(st, fmt, nullptr);
-    network.Copy1Click();
+    NetworkWindow network(st, fmt, nullptr);
+    network.copyPicture();
     QImage img = QApplication::clipboard()->image();
-    QCOMPARE(img.size(), network.PB->size());
+    QCOMPARE(img.size(), network.paintBox->size());
     QVERIFY(img.pixelColor(0, 0) == QColor(Qt::white));
-    TFRainbow rainbow(st, nullptr);
-    rainbow.Copy1Click();
-    QCOMPARE(QApplication::clipboard()->image().size(), rainbow.PB->size());
+    RainbowWindow rainbow(st, nullptr);
+    rainbow.copyPicture();
+    QCOMPARE(QApplication::clipboard()->image().size(), rainbow.paintBox->size());
 
-    TFPrTable table(st, fmt, nullptr);
-    table.FormShow();
-    table.Button1Click();
+    FlowTableWindow table(st, fmt, nullptr);
+    table.refill();
+    table.copyTable();
     QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), st.NaActive + 1);
     QVERIFY(lines[0].startsWith("Rango:\t"));
     const int a = RankedActions(st)[0];
     QCOMPARE(lines[1].split('\t')[4], QString::fromStdString(FormatShortest(st.PhiPlus[a][1], fmt)));
 
-    TFFlowMatrix matrix(st, fmt, nullptr);
-    matrix.FormShow();
-    matrix.Copy1Click();
+    FlowMatrixWindow matrix(st, fmt, nullptr);
+    matrix.refill();
+    matrix.copyTable();
     lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), matrix.Model->rowCount() + 1);
-    QCOMPARE(lines[0].split('\t').size(), matrix.Model->columnCount());
+    QCOMPARE(lines.size(), matrix.model->rowCount() + 1);
+    QCOMPARE(lines[0].split('\t').size(), matrix.model->columnCount());
   }
 
   void networkArrowsInAWorkerOnLargeProblems() {
     Store st;
     SpreadFlows(st, 2500);
     TLocaleEntry fmt = PlainFormat();
-    TFNetwork network(st, fmt, nullptr);
+    NetworkWindow network(st, fmt, nullptr);
     // The boxes at once, the arrows when the worker is done.
     QVERIFY(!network.Arrows(false));
     QCOMPARE(network.ArrowRuns(), 1);

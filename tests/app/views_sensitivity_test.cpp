@@ -24,14 +24,14 @@
 #include "engine/compute.h"
 #include "engine/sensitivity.h"
 #include "model/editing.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
-#include "views/gaia_view.h"
+#include "views/gaia_window.h"
 #include "views/ranking_window.h"
 #include "views/sensitivity_geometry.h"
-#include "views/walking_view.h"
-#include "views/wsi_view.h"
+#include "views/walking_weights_window.h"
+#include "views/stability_window.h"
 
 using namespace orv;
 
@@ -88,10 +88,10 @@ class ViewsSensitivityTest : public QObject {
 
   // The main window on the sample problem, with the tab of scenario 1.
   QTemporaryDir dir_;
-  std::unique_ptr<TMyMainForm> form_;
-  TMyMainForm& Form() {
+  std::unique_ptr<MainWindow> form_;
+  MainWindow& Form() {
     if (!form_) {
-      form_ = std::make_unique<TMyMainForm>(
+      form_ = std::make_unique<MainWindow>(
           ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
       LoadSampleProblem(form_->St());
       form_->Sess().IsSaved = true;
@@ -281,9 +281,9 @@ class ViewsSensitivityTest : public QObject {
   // ------------------------------------------------------------ windows
 
   void bothWindowsOpenFromTheMenuOnTheSample() {
-    TMyMainForm& f = Form();
-    auto* ww = Open<TFWWeights>(WinId::WalkingWeights);
-    auto* wsi = Open<TFWSI>(WinId::Stability);
+    MainWindow& f = Form();
+    auto* ww = Open<WalkingWeightsWindow>(WinId::WalkingWeights);
+    auto* wsi = Open<StabilityWindow>(WinId::Stability);
     QVERIFY(ww && wsi);
     QVERIFY(ww->isVisible() && wsi->isVisible());
     QVERIFY(f.Windows().WindowOpen(WinId::WalkingWeights));
@@ -291,25 +291,25 @@ class ViewsSensitivityTest : public QObject {
     QCOMPARE(ww->windowTitle(), QStringLiteral("Walking Weights"));
     QCOMPARE(wsi->windowTitle(), QStringLiteral("Visual Stability Intervals"));
 
-    QCOMPARE(ww->CBDims->count(), 5);
-    QCOMPARE(ww->CBDims->itemText(0), QString::fromStdString(f.St().DimName[1]));
-    QCOMPARE(ww->TrackWW->value(), 20);
-    QCOMPARE(wsi->CBCriteria->count(), 5);
-    QCOMPARE(wsi->EdSL->maximum(), 6);
-    QCOMPARE(wsi->EdSL->value(), 6);
+    QCOMPARE(ww->dimensionCombo->count(), 5);
+    QCOMPARE(ww->dimensionCombo->itemText(0), QString::fromStdString(f.St().DimName[1]));
+    QCOMPARE(ww->weightSlider->value(), 20);
+    QCOMPARE(wsi->criteriaCombo->count(), 5);
+    QCOMPARE(wsi->stabilityLevelSpin->maximum(), 6);
+    QCOMPARE(wsi->stabilityLevelSpin->value(), 6);
     StabilityResult r = orv::CalcIt(f.St(), 1, 1, 6);
-    QCOMPARE(wsi->LblWSI->text(), QString::fromStdString(WsiLabel(r, true, f.NumberFormat())));
-    QVERIFY(wsi->LblWSI->text().startsWith("WSI: [ "));
+    QCOMPARE(wsi->stabilityLabel->text(), QString::fromStdString(WsiLabel(r, true, f.NumberFormat())));
+    QVERIFY(wsi->stabilityLabel->text().startsWith("WSI: [ "));
     // In the sample's own (Belgian) number format.
-    QVERIFY2(wsi->LblWSI->text().contains(',') && !wsi->LblWSI->text().contains('.'),
-             qPrintable(wsi->LblWSI->text()));
+    QVERIFY2(wsi->stabilityLabel->text().contains(',') && !wsi->stabilityLabel->text().contains('.'),
+             qPrintable(wsi->stabilityLabel->text()));
 
     // Both pictures have something of the problem in them.
     QImage a, b;
     ww->GetBitmap(a);
     wsi->GetBitmap(b);
-    QCOMPARE(a.size(), ww->PB->size());
-    QVERIFY(b.pixelColor(wsi->PB->width() / 2, 30) != QColor(Qt::black));
+    QCOMPARE(a.size(), ww->paintBox->size());
+    QVERIFY(b.pixelColor(wsi->paintBox->width() / 2, 30) != QColor(Qt::black));
     int blue = 0;
     for (int y = 0; y < b.height(); ++y)
       for (int x = 0; x < b.width(); ++x) blue += b.pixel(x, y) == qRgb(0, 0, 255);
@@ -324,29 +324,29 @@ class ViewsSensitivityTest : public QObject {
   // The track bar walks; the ranking, the Diamond, GAIA and the intervals
   // repaint at once, with no full computation.
   void trackBarWalksAndTheOpenViewsFollow() {
-    TMyMainForm& f = Form();
+    MainWindow& f = Form();
     Store& st = f.St();
-    auto* ranking = Open<TFRanking>(WinId::Ranking);
-    auto* diamond = Open<TFPicture>(WinId::Diamond);
-    auto* gaia = Open<TFGAIA>(WinId::Gaia);
-    auto* wsi = Open<TFWSI>(WinId::Stability);
-    auto* ww = Open<TFWWeights>(WinId::WalkingWeights);
+    auto* ranking = Open<RankingWindow>(WinId::Ranking);
+    auto* diamond = Open<PictureWindow>(WinId::Diamond);
+    auto* gaia = Open<GaiaWindow>(WinId::Gaia);
+    auto* wsi = Open<StabilityWindow>(WinId::Stability);
+    auto* ww = Open<WalkingWeightsWindow>(WinId::WalkingWeights);
     QVERIFY(ranking && diamond && gaia && wsi && ww);
     QTest::qWait(20);
     const auto criteria = st.Criteria;
     const auto base = st.DimWeightBase;
-    const QString label = wsi->LblWSI->text();
+    const QString label = wsi->stabilityLabel->text();
 
     PaintCounter counter;
-    for (TFPicture* w : std::initializer_list<TFPicture*>{ranking, diamond, wsi, ww})
-      w->PB->installEventFilter(&counter);
-    gaia->PB->installEventFilter(&counter);
+    for (PictureWindow* w : std::initializer_list<PictureWindow*>{ranking, diamond, wsi, ww})
+      w->paintBox->installEventFilter(&counter);
+    gaia->paintBox->installEventFilter(&counter);
 
     // Dimension 3 to 100 %: the flows are its own, so is the ranking.
-    ww->CBDimsChange(2);
-    QCOMPARE(ww->TrackWW->value(), 20);
-    QTest::keyClick(ww->TrackWW, Qt::Key_End);
-    QCOMPARE(ww->TrackWW->value(), 100);
+    ww->chooseDimension(2);
+    QCOMPARE(ww->weightSlider->value(), 20);
+    QTest::keyClick(ww->weightSlider, Qt::Key_End);
+    QCOMPARE(ww->weightSlider->value(), 100);
     QCOMPARE(st.DimWeight[3][1], 1.0);
     for (int j : {1, 2, 4, 5}) QCOMPARE(st.DimWeight[j][1], 0.0);
     for (int a = 1; a <= st.Na; ++a)
@@ -355,11 +355,11 @@ class ViewsSensitivityTest : public QObject {
     QVERIFY(std::is_sorted(ranked.begin(), ranked.end(), [&](int a, int b) {
       return st.DimPhi[FlatIndex(st, 3, a, 1)] > st.DimPhi[FlatIndex(st, 3, b, 1)];
     }));
-    QTRY_VERIFY(counter.paints[ranking->PB] > 0);
-    for (TFPicture* w : std::initializer_list<TFPicture*>{diamond, wsi, ww})
-      QVERIFY(counter.paints[w->PB] > 0);
-    QVERIFY(counter.paints[gaia->PB] > 0);  // its stick follows the weights
-    QVERIFY(wsi->LblWSI->text() != label);
+    QTRY_VERIFY(counter.paints[ranking->paintBox] > 0);
+    for (PictureWindow* w : std::initializer_list<PictureWindow*>{diamond, wsi, ww})
+      QVERIFY(counter.paints[w->paintBox] > 0);
+    QVERIFY(counter.paints[gaia->paintBox] > 0);  // its stick follows the weights
+    QVERIFY(wsi->stabilityLabel->text() != label);
     QCOMPARE(wsi->State().Dim, 1);
     // Only the working weights moved.
     QCOMPARE(st.DimWeightBase, base);
@@ -367,91 +367,91 @@ class ViewsSensitivityTest : public QObject {
     QVERIFY(f.Sess().IsSaved);
 
     // Page steps of 5 from there; "Reset" brings back the reference.
-    QTest::keyClick(ww->TrackWW, Qt::Key_PageDown);
-    QCOMPARE(ww->TrackWW->value(), 95);
+    QTest::keyClick(ww->weightSlider, Qt::Key_PageDown);
+    QCOMPARE(ww->weightSlider->value(), 95);
     QCOMPARE(st.DimWeight[3][1], 0.95);
-    ww->BtnReset->click();
+    ww->resetButton->click();
     QCOMPARE(st.DimWeight, base);
-    QCOMPARE(ww->TrackWW->value(), 20);
+    QCOMPARE(ww->weightSlider->value(), 20);
 
     // A closed view is left alone.
     f.Windows().Hide(WinId::Diamond);
     QTest::qWait(20);
     counter.paints.clear();
-    QTest::keyClick(ww->TrackWW, Qt::Key_Home);
-    QTRY_VERIFY(counter.paints[ranking->PB] > 0);
-    QCOMPARE(counter.paints[diamond->PB], 0);
+    QTest::keyClick(ww->weightSlider, Qt::Key_Home);
+    QTRY_VERIFY(counter.paints[ranking->paintBox] > 0);
+    QCOMPARE(counter.paints[diamond->paintBox], 0);
   }
 
   void lockButtonAndDoubleClickOnABar() {
-    TFWWeights ww(st_, nullptr);
+    WalkingWeightsWindow ww(st_, nullptr);
     ww.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ww));
     const int s = 1;
 
     // Dimension 2 locked with the button; walking dimension 1 leaves it.
-    ww.CBDimsChange(1);
-    QVERIFY(!ww.SBLock->isChecked());
-    ww.SBLock->click();
+    ww.chooseDimension(1);
+    QVERIFY(!ww.lockButton->isChecked());
+    ww.lockButton->click();
     QVERIFY(st_.DimLocked[2]);
-    ww.CBDimsChange(0);
-    QVERIFY(!ww.SBLock->isChecked());
-    ww.TrackWW->setValue(40);
+    ww.chooseDimension(0);
+    QVERIFY(!ww.lockButton->isChecked());
+    ww.weightSlider->setValue(40);
     QCOMPARE(st_.DimWeight[1][s], 0.4);
     QCOMPARE(st_.DimWeight[2][s], 0.2);
     QVERIFY(std::abs(st_.DimWeight[3][s] - 0.4 / 3) < 1e-12);
 
     // The locked dimension's own track bar goes back to its weight.
-    ww.CBDimsChange(1);
-    QVERIFY(ww.SBLock->isChecked());
-    QTest::keyClick(ww.TrackWW, Qt::Key_End);
+    ww.chooseDimension(1);
+    QVERIFY(ww.lockButton->isChecked());
+    QTest::keyClick(ww.weightSlider, Qt::Key_End);
     QCOMPARE(st_.DimWeight[2][s], 0.2);
-    QCOMPARE(ww.TrackWW->value(), 20);
+    QCOMPARE(ww.weightSlider->value(), 20);
 
     // A click on a weight bar selects it, a double click also (un)locks it;
     // right of the last bar is the last one.
-    const int W = ww.PB->width(), H = ww.PB->height();
-    const int y = (H / 2 + 20 + H - 10 - PictureMetrics(ww.PB->font()).Height) / 2;
+    const int W = ww.paintBox->width(), H = ww.paintBox->height();
+    const int y = (H / 2 + 20 + H - 10 - PictureMetrics(ww.paintBox->font()).Height) / 2;
     auto barX = [&](int j) { return 20 + 5 + ((j - 1) * (W - 50) + (W - 50) / 2) / 5; };
     // What the system sends for a double click.
     auto doubleClick = [&](QPoint at) {
-      QTest::mouseClick(ww.PB, Qt::LeftButton, {}, at);
-      QTest::mouseDClick(ww.PB, Qt::LeftButton, {}, at);
-      QTest::mouseRelease(ww.PB, Qt::LeftButton, {}, at);
+      QTest::mouseClick(ww.paintBox, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(ww.paintBox, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(ww.paintBox, Qt::LeftButton, {}, at);
     };
-    QTest::mouseClick(ww.PB, Qt::LeftButton, {}, QPoint(barX(4), y));
+    QTest::mouseClick(ww.paintBox, Qt::LeftButton, {}, QPoint(barX(4), y));
     QCOMPARE(ww.Dim(), 4);
-    QCOMPARE(ww.CBDims->currentIndex(), 3);
-    QCOMPARE(ww.TrackWW->value(), WalkTrackPos(st_, s, 4));
+    QCOMPARE(ww.dimensionCombo->currentIndex(), 3);
+    QCOMPARE(ww.weightSlider->value(), WalkTrackPos(st_, s, 4));
     doubleClick(QPoint(barX(3), y));
     QCOMPARE(ww.Dim(), 3);
     QVERIFY(st_.DimLocked[3]);
-    QVERIFY(ww.SBLock->isChecked());
+    QVERIFY(ww.lockButton->isChecked());
     doubleClick(QPoint(barX(3), y));
     QVERIFY(!st_.DimLocked[3]);
-    QTest::mouseClick(ww.PB, Qt::LeftButton, {}, QPoint(W - 2, y));
+    QTest::mouseClick(ww.paintBox, Qt::LeftButton, {}, QPoint(W - 2, y));
     QCOMPARE(ww.Dim(), 5);
-    QCOMPARE(ww.CBDims->currentIndex(), 4);
+    QCOMPARE(ww.dimensionCombo->currentIndex(), 4);
     // The right button and the flows half select nothing.
-    QTest::mouseClick(ww.PB, Qt::RightButton, {}, QPoint(barX(1), y));
-    QTest::mouseClick(ww.PB, Qt::LeftButton, {}, QPoint(barX(1), H / 4));
+    QTest::mouseClick(ww.paintBox, Qt::RightButton, {}, QPoint(barX(1), y));
+    QTest::mouseClick(ww.paintBox, Qt::LeftButton, {}, QPoint(barX(1), H / 4));
     QCOMPARE(ww.Dim(), 5);
   }
 
   void actualizarIsOffOnTodosAndWritesTheWeights() {
-    TMyMainForm& f = Form();
+    MainWindow& f = Form();
     Store& st = f.St();
-    auto* ww = Open<TFWWeights>(WinId::WalkingWeights);
-    QVERIFY(ww->BtnUpdate->isEnabled());
-    f.TabScenClick(0);
-    QVERIFY(!ww->BtnUpdate->isEnabled());
-    f.TabScenClick(1);
-    QVERIFY(ww->BtnUpdate->isEnabled());
+    auto* ww = Open<WalkingWeightsWindow>(WinId::WalkingWeights);
+    QVERIFY(ww->updateButton->isEnabled());
+    f.selectScenarioTab(0);
+    QVERIFY(!ww->updateButton->isEnabled());
+    f.selectScenarioTab(1);
+    QVERIFY(ww->updateButton->isEnabled());
 
-    ww->CBDimsChange(0);
-    ww->TrackWW->setValue(40);
+    ww->chooseDimension(0);
+    ww->weightSlider->setValue(40);
     QVERIFY(f.windowTitle().endsWith(txt::kSaved));
-    ww->BtnUpdate->click();
+    ww->updateButton->click();
     QVERIFY(f.windowTitle().endsWith(txt::kNotSaved));
     QVERIFY(!f.Sess().IsSaved);
     // One criterion per dimension in the sample: its weight is 100 w.
@@ -460,89 +460,89 @@ class ViewsSensitivityTest : public QObject {
       QVERIFY(std::abs(st.Criteria[c].Pref[1].Weight - 100 * st.DimWeight[j][1]) < 1e-9);
     }
     // The walk now survives a full computation.
-    f.RecalcClick();
+    f.recalculate();
     QVERIFY(std::abs(st.DimWeight[1][1] - 0.4) < 1e-12);
-    QCOMPARE(ww->TrackWW->value(), 40);
+    QCOMPARE(ww->weightSlider->value(), 40);
   }
 
   void equalizeAndBestToWorst() {
-    TFWWeights ww(st_, nullptr);
+    WalkingWeightsWindow ww(st_, nullptr);
     int repaints = 0, tables = 0;
     ww.RedrawViews = [&] { ++repaints; };
     ww.RedrawTable = [&] { ++tables; };
-    ww.TrackWW->setValue(60);
+    ww.weightSlider->setValue(60);
     QCOMPARE(repaints, 1);
-    ww.TrackWW->setValue(60);  // where the weight already is: nothing
+    ww.weightSlider->setValue(60);  // where the weight already is: nothing
     QCOMPARE(repaints, 1);
-    ww.BtnEqual->click();
+    ww.equalButton->click();
     QCOMPARE(repaints, 2);
     QCOMPARE(tables, 1);
     for (int j = 1; j <= st_.NDims; ++j) QCOMPARE(st_.DimWeight[j][1], 0.2);
-    QCOMPARE(ww.TrackWW->value(), 20);
+    QCOMPARE(ww.weightSlider->value(), 20);
 
-    ww.TrackWW->setValue(0);
+    ww.weightSlider->setValue(0);
     QVERIFY(st_.RefOrder != st_.Order);
-    ww.BtnSort->click();
+    ww.sortButton->click();
     QCOMPARE(st_.RefOrder, st_.Order);
   }
 
   void stabilityControls() {
-    TFWSI wsi(st_, fmt_, nullptr);
+    StabilityWindow wsi(st_, fmt_, nullptr);
     wsi.Refresh();
     QCOMPARE(wsi.State().Dim, 1);
-    QCOMPARE(wsi.EdSL->value(), 6);
-    const QString all = wsi.LblWSI->text();
+    QCOMPARE(wsi.stabilityLevelSpin->value(), 6);
+    const QString all = wsi.stabilityLabel->text();
 
-    wsi.CBCriteriaChange(1);
+    wsi.chooseCriteria(1);
     QCOMPARE(wsi.State().Dim, 2);
     StabilityResult r2 = orv::CalcIt(st_, 1, 2, 6);
-    QCOMPARE(wsi.LblWSI->text(), QString::fromStdString(WsiLabel(r2, true, fmt_)));
+    QCOMPARE(wsi.stabilityLabel->text(), QString::fromStdString(WsiLabel(r2, true, fmt_)));
     // The level comes down with the arrows and stops at 1.
-    for (int i = 0; i < 8; ++i) wsi.EdSL->stepDown();
-    QCOMPARE(wsi.EdSL->value(), 1);
+    for (int i = 0; i < 8; ++i) wsi.stabilityLevelSpin->stepDown();
+    QCOMPARE(wsi.stabilityLevelSpin->value(), 1);
     QCOMPARE(wsi.State().Level, 1);
     StabilityResult r1 = orv::CalcIt(st_, 1, 2, 1);
-    QCOMPARE(wsi.LblWSI->text(), QString::fromStdString(WsiLabel(r1, true, fmt_)));
+    QCOMPARE(wsi.stabilityLabel->text(), QString::fromStdString(WsiLabel(r1, true, fmt_)));
 
     // Without the interval: empty label, nothing blue in the picture.
-    wsi.CBWSI->click();
-    QVERIFY(!wsi.CBWSI->isChecked());
-    QCOMPARE(wsi.LblWSI->text(), QString());
+    wsi.stabilityLevelCheck->click();
+    QVERIFY(!wsi.stabilityLevelCheck->isChecked());
+    QCOMPARE(wsi.stabilityLabel->text(), QString());
     QVERIFY(!HasPen(wsi.Geometry(506, 420), kBlue));
-    wsi.CBWSI->click();
+    wsi.stabilityLevelCheck->click();
     QVERIFY(HasPen(wsi.Geometry(506, 420), kBlue));
 
     // Showing the window checks the whole ranking again.
     wsi.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wsi));
     QCOMPARE(wsi.State().Level, 6);
-    QCOMPARE(wsi.EdSL->value(), 6);
+    QCOMPARE(wsi.stabilityLevelSpin->value(), 6);
 
     // Stored positions beyond what exists come back inside: a dimension
     // past the list, a level past the ranked actions.
-    wsi.CBCriteriaChange(4);
+    wsi.chooseCriteria(4);
     QCOMPARE(wsi.State().Dim, 5);
     st_.Actions[1].Active = false;
     st_.Criteria[5].Active = false;
     Compute(st_, -1, -1);
     wsi.Refresh();
     QCOMPARE(wsi.State().Dim, st_.NDims);
-    QCOMPARE(wsi.CBCriteria->count(), st_.NDims);
-    QCOMPARE(wsi.EdSL->maximum(), 5);
+    QCOMPARE(wsi.criteriaCombo->count(), st_.NDims);
+    QCOMPARE(wsi.stabilityLevelSpin->maximum(), 5);
     QCOMPARE(wsi.State().Level, 5);
-    QVERIFY(wsi.LblWSI->text() != all);
-    wsi.CBCriteriaChange(40);
+    QVERIFY(wsi.stabilityLabel->text() != all);
+    wsi.chooseCriteria(40);
     QCOMPARE(wsi.State().Dim, st_.NDims);
   }
 
   // The window keeps the action lines between paints; what it shows must
   // stay the whole picture as the reports get it, whatever changed.
   void intervalWindowShowsTheWholePicture() {
-    TFWSI wsi(st_, fmt_, nullptr);
+    StabilityWindow wsi(st_, fmt_, nullptr);
     wsi.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wsi));
     auto shownMatchesBitmap = [&] {
-      QImage shown = wsi.PB->grab().toImage().convertToFormat(QImage::Format_RGB32), whole;
+      QImage shown = wsi.paintBox->grab().toImage().convertToFormat(QImage::Format_RGB32), whole;
       wsi.GetBitmap(whole);
       if (shown.size() != whole.size()) return false;
       int worst = 0;
@@ -558,43 +558,43 @@ class ViewsSensitivityTest : public QObject {
     WalkStep(st_, 1, 1, 70);  // the weight moves, the lines stay
     wsi.AfterWalk();
     QVERIFY(shownMatchesBitmap());
-    wsi.Allactions1Click(RankedActions(st_)[2]);  // a line drawn again on top
+    wsi.locateAction(RankedActions(st_)[2]);  // a line drawn again on top
     QVERIFY(shownMatchesBitmap());
-    wsi.CBCriteriaChange(3);  // other lines
+    wsi.chooseCriteria(3);  // other lines
     QVERIFY(shownMatchesBitmap());
     wsi.resize(600, 560);
     QVERIFY(shownMatchesBitmap());
   }
 
   void popupMenusCopyAndShortNames() {
-    TFWWeights ww(st_, nullptr);
+    WalkingWeightsWindow ww(st_, nullptr);
     QStringList top;
-    for (QAction* a : ww.PopupMenu->actions()) top << a->text();
+    for (QAction* a : ww.popupMenu->actions()) top << a->text();
     QCOMPARE(top, (QStringList{"Copiar", "Nombres cortos"}));
     // Actions and criteria apart; the real font's labels fit these names.
     QVERIFY(FindText(ww.Geometry(544, 340), st_.DimName[3]));
-    ww.Criteria1Click();
+    ww.toggleShortCriterionNames();
     QVERIFY(ww.ViewState().ShortCriteria && !ww.ViewState().ShortActions);
     QVERIFY(FindText(ww.Geometry(544, 340), st_.DimShort[3]));
     QVERIFY(!FindText(ww.Geometry(544, 340), st_.DimName[3]));
-    ww.Actions1Click();
+    ww.toggleShortActionNames();
     QVERIFY(ww.ViewState().ShortActions);
     QVERIFY(FindText(ww.Geometry(544, 340), st_.Actions[st_.RefOrder[1][1]].Short));
 
-    TFWSI wsi(st_, fmt_, nullptr);
+    StabilityWindow wsi(st_, fmt_, nullptr);
     wsi.Refresh();
     QStringList wsiMenu;
-    for (QAction* a : wsi.PopupMenu->actions()) wsiMenu << a->text();
+    for (QAction* a : wsi.popupMenu->actions()) wsiMenu << a->text();
     QCOMPARE(wsiMenu, (QStringList{"Copiar", "Nombres cortos", "Localizar"}));
-    QCOMPARE(static_cast<int>(wsi.Locate1->actions().size()), st_.NaActive);
-    wsi.Locate1->actions()[3]->trigger();
+    QCOMPARE(static_cast<int>(wsi.locateMenu->actions().size()), st_.NaActive);
+    wsi.locateMenu->actions()[3]->trigger();
     const int located = RankedActions(st_)[3];
     QCOMPARE(wsi.Located(), located);
     QCOMPARE(wsi.Geometry(506, 420).Items.back().Text, st_.Actions[located].Name + " <");
 
-    for (TFPicture* w : std::initializer_list<TFPicture*>{&ww, &wsi}) {
+    for (PictureWindow* w : std::initializer_list<PictureWindow*>{&ww, &wsi}) {
       QApplication::clipboard()->clear();
-      w->Copy1Click();
+      w->copyPicture();
       QImage drawn;
       w->GetBitmap(drawn);
       QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), drawn);

@@ -22,18 +22,18 @@ int main(int argc, char** argv) {
   TLocaleEntry fmt = PlainFormat();
   fmt.DecimalSep = ",";
   fmt.ThousandSep = ".";
-  TFRanking ranking(st, fmt, nullptr);
-  TFDiamond diamond(st, nullptr);
+  RankingWindow ranking(st, fmt, nullptr);
+  DiamondWindow diamond(st, nullptr);
   std::vector<int> ranked = RankedActions(st);
   if (ranked.size() > 2) {
-    ranking.Allactions1Click(ranked[2]);
-    diamond.Allactions1Click(ranked[2]);
+    ranking.locateAction(ranked[2]);
+    diamond.locateAction(ranked[2]);
   }
   ranking.show();
   diamond.show();
   if (!QTest::qWaitForWindowExposed(&ranking) || !QTest::qWaitForWindowExposed(&diamond)) return 1;
   ranking.grab().save(out.filePath("ranking_I.png"));
-  ranking.TabRankClick(1);
+  ranking.showRankingTab(1);
   ranking.grab().save(out.filePath("ranking_II.png"));
   diamond.grab().save(out.filePath("diamond.png"));
   diamond.resize(600, 520);

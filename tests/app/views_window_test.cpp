@@ -17,7 +17,7 @@
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
 #include "shell/eval_model.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/diamond_window.h"
 #include "views/ranking_window.h"
 
@@ -54,7 +54,7 @@ class ViewsWindowTest : public QObject {
 
   void rankingFollowsATypedWeight() {
     QTemporaryDir dir;
-    TMyMainForm form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+    MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QAction* command = form.Windows().Action(WinId::Ranking);
@@ -62,19 +62,19 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_1));
     QCOMPARE(form.Windows().Action(WinId::Diamond)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_2));
     command->trigger();
-    auto* ranking = qobject_cast<TFRanking*>(form.Windows().Window(WinId::Ranking));
+    auto* ranking = qobject_cast<RankingWindow*>(form.Windows().Window(WinId::Ranking));
     QVERIFY(ranking && ranking->isVisible());
     QVERIFY(form.Windows().WindowOpen(WinId::Ranking));
     QCOMPARE(ranking->windowTitle(), QStringLiteral("Ordenamiento PROMETHEE"));
-    QCOMPARE(static_cast<int>(ranking->Locate1->actions().size()), form.St().NaActive);
-    ranking->TabRank->setCurrentIndex(1);
+    QCOMPARE(static_cast<int>(ranking->locateMenu->actions().size()), form.St().NaActive);
+    ranking->rankingTabs->setCurrentIndex(1);
     QImage before;
     ranking->GetBitmap(before);
-    Picture old = ranking->Geometry(ranking->PB->width(), ranking->PB->height());
+    Picture old = ranking->Geometry(ranking->paintBox->width(), ranking->paintBox->height());
 
     // Type a weight into the table, as a person does.
-    QTableView* grid = form.MainGrid;
-    QModelIndex cell = form.Model->index(sheet::kRowWeight, 4);
+    QTableView* grid = form.mainGrid;
+    QModelIndex cell = form.model->index(sheet::kRowWeight, 4);
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     QLineEdit* edit = nullptr;
@@ -85,12 +85,12 @@ class ViewsWindowTest : public QObject {
     QTest::keyClicks(edit, "25");
     QTest::keyClick(edit, Qt::Key_Return);
     QApplication::processEvents();
-    QCOMPARE(form.St().Criteria[form.Model->CritAt(4)].Pref[1].Weight, 25.0);
+    QCOMPARE(form.St().Criteria[form.model->CritAt(4)].Pref[1].Weight, 25.0);
 
-    Picture now = ranking->Geometry(ranking->PB->width(), ranking->PB->height());
+    Picture now = ranking->Geometry(ranking->paintBox->width(), ranking->paintBox->height());
     RankingState view{false, 0, false};
     Picture expected = RankingGeometry(form.St(), view, form.NumberFormat(),
-                                       ranking->PB->width(), ranking->PB->height());
+                                       ranking->paintBox->width(), ranking->paintBox->height());
     auto texts = [](const Picture& p) {
       std::vector<std::string> out;
       for (const PicItem& it : p.Items) out.push_back(it.Text);
@@ -103,7 +103,7 @@ class ViewsWindowTest : public QObject {
     QVERIFY(after != before);
 
     // The Todos tab shows the aggregate; closing clears the open flag.
-    form.TabScenClick(0);
+    form.selectScenarioTab(0);
     QCOMPARE(CurrentScenario(form.St()), 0);
     ranking->close();
     QVERIFY(!form.Windows().WindowOpen(WinId::Ranking));
@@ -112,27 +112,27 @@ class ViewsWindowTest : public QObject {
   }
 
   void bitmapOfAWindowNeverShown() {
-    TFRanking ranking(st_, fmt_, nullptr);
-    TFDiamond diamond(st_, nullptr);
-    for (TFPicture* w : {static_cast<TFPicture*>(&ranking), static_cast<TFPicture*>(&diamond)}) {
+    RankingWindow ranking(st_, fmt_, nullptr);
+    DiamondWindow diamond(st_, nullptr);
+    for (PictureWindow* w : {static_cast<PictureWindow*>(&ranking), static_cast<PictureWindow*>(&diamond)}) {
       QImage img;
       w->GetBitmap(img);
       QVERIFY(!w->isVisible());
-      QCOMPARE(img.size(), w->PB->size());
+      QCOMPARE(img.size(), w->paintBox->size());
       QCOMPARE(img.width(), w == &ranking ? 471 : 450);
       QVERIFY(img.height() > 400);
       QVERIFY(CountColour(img, qRgb(0, 0x80, 0)) > 500);  // the green half of a scale
       QVERIFY(CountColour(img, qRgb(255, 255, 255)) < img.width() * img.height());
     }
     // The ranking's drawing area leaves room for its tabs.
-    QVERIFY(ranking.PB->height() < 471);
+    QVERIFY(ranking.paintBox->height() < 471);
   }
 
   // Labels are kept as images between paints: a renamed action must show
   // its new name, exactly as a window that never drew the old one.
   void cachedLabelsFollowARename() {
-    TFRanking ranking(st_, fmt_, nullptr);
-    TFDiamond diamond(st_, nullptr);
+    RankingWindow ranking(st_, fmt_, nullptr);
+    DiamondWindow diamond(st_, nullptr);
     QImage oldRanking, oldDiamond;
     ranking.GetBitmap(oldRanking);
     diamond.GetBitmap(oldDiamond);
@@ -140,8 +140,8 @@ class ViewsWindowTest : public QObject {
     QImage cachedRanking, cachedDiamond, freshRanking, freshDiamond;
     ranking.GetBitmap(cachedRanking);
     diamond.GetBitmap(cachedDiamond);
-    TFRanking ranking2(st_, fmt_, nullptr);
-    TFDiamond diamond2(st_, nullptr);
+    RankingWindow ranking2(st_, fmt_, nullptr);
+    DiamondWindow diamond2(st_, nullptr);
     ranking2.GetBitmap(freshRanking);
     diamond2.GetBitmap(freshDiamond);
     QVERIFY(cachedRanking != oldRanking);
@@ -151,69 +151,69 @@ class ViewsWindowTest : public QObject {
   }
 
   void copyPutsTheDrawingOnTheClipboard() {
-    TFDiamond diamond(st_, nullptr);
+    DiamondWindow diamond(st_, nullptr);
     QApplication::clipboard()->clear();
-    diamond.Copy1Click();
+    diamond.copyPicture();
     QImage copied = QApplication::clipboard()->image();
     QImage drawn;
     diamond.GetBitmap(drawn);
     QCOMPARE(copied.size(), drawn.size());
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), drawn);
-    QCOMPARE(diamond.Copy1->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    QCOMPARE(diamond.copyAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
   }
 
   void locateMenuFollowsTheRanking() {
-    TFRanking ranking(st_, fmt_, nullptr);
+    RankingWindow ranking(st_, fmt_, nullptr);
     ranking.Redraw();
     std::vector<int> ranked = RankedActions(st_);
-    QCOMPARE(static_cast<int>(ranking.Locate1->actions().size()), st_.NaActive);
+    QCOMPARE(static_cast<int>(ranking.locateMenu->actions().size()), st_.NaActive);
     QStringList expected;
     for (int a : ranked) expected << QString::fromStdString(st_.Actions[a].Name);
-    QCOMPARE(Captions(ranking.Locate1), expected);
+    QCOMPARE(Captions(ranking.locateMenu), expected);
 
     // Choosing an item locates it, choosing it again lets go.
-    ranking.Locate1->actions()[1]->trigger();
+    ranking.locateMenu->actions()[1]->trigger();
     QCOMPARE(ranking.Located(), ranked[1]);
-    QVERIFY(ranking.Locate1->actions()[1]->isChecked());
-    ranking.Locate1->actions()[2]->trigger();
+    QVERIFY(ranking.locateMenu->actions()[1]->isChecked());
+    ranking.locateMenu->actions()[2]->trigger();
     QCOMPARE(ranking.Located(), ranked[2]);
-    QVERIFY(!ranking.Locate1->actions()[1]->isChecked());
-    ranking.Locate1->actions()[2]->trigger();
+    QVERIFY(!ranking.locateMenu->actions()[1]->isChecked());
+    ranking.locateMenu->actions()[2]->trigger();
     QCOMPARE(ranking.Located(), 0);
 
     // A deactivated action leaves the menu; the located one stays chosen.
-    ranking.Allactions1Click(ranked[0]);
+    ranking.locateAction(ranked[0]);
     st_.Actions[ranked.back()].Active = false;
     Compute(st_, -1, -1);
     ranking.Redraw();
-    QCOMPARE(static_cast<int>(ranking.Locate1->actions().size()), st_.NaActive);
-    QVERIFY(!Captions(ranking.Locate1).contains(QString::fromStdString(st_.Actions[ranked.back()].Name)));
+    QCOMPARE(static_cast<int>(ranking.locateMenu->actions().size()), st_.NaActive);
+    QVERIFY(!Captions(ranking.locateMenu).contains(QString::fromStdString(st_.Actions[ranked.back()].Name)));
     QCOMPARE(ranking.Located(), ranked[0]);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   void tabsAndShortNamesChangeOnlyTheDrawing() {
-    TFRanking ranking(st_, fmt_, nullptr);
-    ranking.Allactions1Click(RankedActions(st_)[0]);
+    RankingWindow ranking(st_, fmt_, nullptr);
+    ranking.locateAction(RankedActions(st_)[0]);
     QVERIFY(ranking.ViewState().PartialMode);
-    ranking.TabRank->setCurrentIndex(1);
+    ranking.rankingTabs->setCurrentIndex(1);
     QVERIFY(!ranking.ViewState().PartialMode);
-    QCOMPARE(ranking.TabRank->tabText(1), QStringLiteral("Ordenamiento total PROMETHEE II"));
-    ranking.ShortnamesClick();
-    QVERIFY(ranking.ShortNames() && ranking.Shortnames->isChecked());
+    QCOMPARE(ranking.rankingTabs->tabText(1), QStringLiteral("Ordenamiento total PROMETHEE II"));
+    ranking.toggleShortNames();
+    QVERIFY(ranking.ShortNames() && ranking.shortNamesAction->isChecked());
     QCOMPARE(ranking.Located(), RankedActions(st_)[0]);
     Picture pic = ranking.Geometry(471, 440);
     std::string mark = st_.Actions[RankedActions(st_)[0]].Short + " <";
     QCOMPARE(pic.Items[pic.Items.size() - 2].Text, mark);
-    ranking.TabRankClick(0);
-    QCOMPARE(ranking.TabRank->currentIndex(), 0);
+    ranking.showRankingTab(0);
+    QCOMPARE(ranking.rankingTabs->currentIndex(), 0);
     QVERIFY(ranking.ViewState().PartialMode);
   }
 
   void diamondStaysSquare() {
     QWidget main;
     main.setGeometry(100, 100, 900, 700);
-    TFDiamond diamond(st_, &main);
+    DiamondWindow diamond(st_, &main);
     diamond.show();
     QVERIFY(QTest::qWaitForWindowExposed(&diamond));
     QCOMPARE(diamond.size(), QSize(450, 450));
@@ -221,14 +221,14 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(diamond.size(), QSize(380, 380));
     diamond.resize(300, 500);
     QCOMPARE(diamond.size(), QSize(300, 300));
-    QCOMPARE(diamond.PB->size(), QSize(300, 300));
+    QCOMPARE(diamond.paintBox->size(), QSize(300, 300));
   }
 
   void firstShowIsCentredOnTheMainWindow() {
     QWidget main;
     main.setGeometry(100, 100, 900, 700);
     main.show();
-    TFRanking ranking(st_, fmt_, &main);
+    RankingWindow ranking(st_, fmt_, &main);
     ranking.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ranking));
     QCOMPARE(ranking.size(), QSize(471, 471));

@@ -16,38 +16,38 @@ ConstraintDialog::ConstraintDialog(ConstraintTexts& k, QWidget* parent)
   setWindowTitle(QStringLiteral("Restricción"));
   setModal(true);
 
-  EdName = new QLineEdit(QString::fromStdString(k.Name), this);
-  EdName->setObjectName(QStringLiteral("EdName"));
-  EdShort = new QLineEdit(QString::fromStdString(k.Short), this);
-  EdShort->setObjectName(QStringLiteral("EdShort"));
-  MemDesc = new QPlainTextEdit(QString::fromStdString(k.Desc), this);
-  MemDesc->setObjectName(QStringLiteral("MemDesc"));
-  CBActive = new QCheckBox(QStringLiteral("Activo"), this);
-  CBActive->setObjectName(QStringLiteral("CBActive"));
-  CBActive->setChecked(k.Active);
+  nameEdit = new QLineEdit(QString::fromStdString(k.Name), this);
+  nameEdit->setObjectName(QStringLiteral("EdName"));
+  shortNameEdit = new QLineEdit(QString::fromStdString(k.Short), this);
+  shortNameEdit->setObjectName(QStringLiteral("EdShort"));
+  descriptionEdit = new QPlainTextEdit(QString::fromStdString(k.Desc), this);
+  descriptionEdit->setObjectName(QStringLiteral("MemDesc"));
+  activeCheck = new QCheckBox(QStringLiteral("Activo"), this);
+  activeCheck->setObjectName(QStringLiteral("CBActive"));
+  activeCheck->setChecked(k.Active);
   auto* close = new QPushButton(QStringLiteral("Cerrar"), this);
   close->setObjectName(QStringLiteral("BtClose"));
   close->setDefault(true);
 
-  connect(EdName, &QLineEdit::textEdited, this, [this](const QString& t) {
+  connect(nameEdit, &QLineEdit::textEdited, this, [this](const QString& t) {
     k_.Name = t.toStdString();
   });
-  connect(EdShort, &QLineEdit::textEdited, this, [this](const QString& t) {
+  connect(shortNameEdit, &QLineEdit::textEdited, this, [this](const QString& t) {
     k_.Short = t.toStdString();
   });
-  connect(MemDesc, &QPlainTextEdit::textChanged, this, [this] {
-    k_.Desc = MemDesc->toPlainText().toStdString();
+  connect(descriptionEdit, &QPlainTextEdit::textChanged, this, [this] {
+    k_.Desc = descriptionEdit->toPlainText().toStdString();
   });
-  connect(CBActive, &QCheckBox::toggled, this, [this](bool on) {
+  connect(activeCheck, &QCheckBox::toggled, this, [this](bool on) {
     k_.Active = on;
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Nombre"), EdName);
-  form->addRow(QStringLiteral("Nombre corto"), EdShort);
-  form->addRow(QStringLiteral("Descripción"), MemDesc);
-  form->addRow(QString(), CBActive);
+  form->addRow(QStringLiteral("Nombre"), nameEdit);
+  form->addRow(QStringLiteral("Nombre corto"), shortNameEdit);
+  form->addRow(QStringLiteral("Descripción"), descriptionEdit);
+  form->addRow(QString(), activeCheck);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(close);

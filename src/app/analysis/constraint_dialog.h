@@ -19,10 +19,10 @@ class ConstraintDialog : public QDialog {
   // Every edit goes into texts at once.
   ConstraintDialog(ConstraintTexts& texts, QWidget* parent = nullptr);
 
-  QLineEdit* EdName = nullptr;
-  QLineEdit* EdShort = nullptr;
-  QPlainTextEdit* MemDesc = nullptr;
-  QCheckBox* CBActive = nullptr;
+  QLineEdit* nameEdit = nullptr;
+  QLineEdit* shortNameEdit = nullptr;
+  QPlainTextEdit* descriptionEdit = nullptr;
+  QCheckBox* activeCheck = nullptr;
 
  private:
   ConstraintTexts& k_;

@@ -19,9 +19,9 @@ FrozenGrid::FrozenGrid(int frozenRows, int frozenCols, QWidget* parent)
           &QScrollBar::setValue);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(),
           &QScrollBar::setValue);
-  connect(this, &QTableView::clicked, this, &FrozenGrid::CellClicked);
+  connect(this, &QTableView::clicked, this, &FrozenGrid::cellClicked);
   for (QTableView* v : {corner_, top_, left_})
-    connect(v, &QTableView::clicked, this, &FrozenGrid::CellClicked);
+    connect(v, &QTableView::clicked, this, &FrozenGrid::cellClicked);
 }
 
 QTableView* FrozenGrid::MakePart() {

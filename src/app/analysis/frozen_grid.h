@@ -35,7 +35,7 @@ class FrozenGrid : public QTableView {
 
  signals:
   // A click in any of the four parts, in model coordinates.
-  void CellClicked(const QModelIndex& index);
+  void cellClicked(const QModelIndex& index);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -152,291 +152,292 @@ QVariant SortGridModel::headerData(int section, Qt::Orientation o, int role) con
 
 // ---------------------------------------------------------------- window
 
-TFPromSort::TFPromSort(Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
-    : TFPicture(st, mainWindow, QStringLiteral("PROMETHEE Sort"), 476, 378), st_(st) {
+PromSortWindow::PromSortWindow(Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
+    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Sort"), 476, 378), st_(st) {
+  setObjectName(QStringLiteral("TFPromSort"));
   setObjectName(QStringLiteral("FPromSort"));
   // Only the drawing area is white; the tabs keep the usual colours.
   setPalette(QPalette());
   setAutoFillBackground(false);
-  PB->setObjectName(QStringLiteral("PBVSort"));
-  Locate1->menuAction()->setVisible(false);
+  paintBox->setObjectName(QStringLiteral("PBVSort"));
+  locateMenu->menuAction()->setVisible(false);
 
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName(QStringLiteral("PageControl1"));
+  pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("PageControl1"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(2, 2, 2, 2);
-  box->addWidget(PageControl);
+  box->addWidget(pages);
 
   // "Definición de la clase"
   auto* tab1 = new QWidget;
-  CLBClass = new QTreeWidget(tab1);
-  CLBClass->setObjectName(QStringLiteral("CLBClass"));
-  CLBClass->setColumnCount(3);
-  CLBClass->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Clase"),
+  classTree = new QTreeWidget(tab1);
+  classTree->setObjectName(QStringLiteral("CLBClass"));
+  classTree->setColumnCount(3);
+  classTree->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Clase"),
                              QStringLiteral("Categoría")});
-  CLBClass->setRootIsDecorated(false);
-  CLBClass->setColumnWidth(0, 30);
-  CLBClass->setColumnWidth(1, 110);
-  SBClassFirst = ToolButton(tab1, QStringLiteral("SBClassFirst"), QStringLiteral("⤒"),
+  classTree->setRootIsDecorated(false);
+  classTree->setColumnWidth(0, 30);
+  classTree->setColumnWidth(1, 110);
+  classFirstButton = ToolButton(tab1, QStringLiteral("SBClassFirst"), QStringLiteral("⤒"),
                             QStringLiteral("Primera"));
-  SBClassUp = ToolButton(tab1, QStringLiteral("SBClassUp"), QStringLiteral("↑"),
+  classUpButton = ToolButton(tab1, QStringLiteral("SBClassUp"), QStringLiteral("↑"),
                          QStringLiteral("Subir"));
-  SBClassDown = ToolButton(tab1, QStringLiteral("SBClassDown"), QStringLiteral("↓"),
+  classDownButton = ToolButton(tab1, QStringLiteral("SBClassDown"), QStringLiteral("↓"),
                            QStringLiteral("Bajar"));
-  SBClassLast = ToolButton(tab1, QStringLiteral("SBClassLast"), QStringLiteral("⤓"),
+  classLastButton = ToolButton(tab1, QStringLiteral("SBClassLast"), QStringLiteral("⤓"),
                            QStringLiteral("Última"));
-  connect(SBClassFirst, &QToolButton::clicked, this, &TFPromSort::SBClassFirstClick);
-  connect(SBClassUp, &QToolButton::clicked, this, &TFPromSort::SBClassUpClick);
-  connect(SBClassDown, &QToolButton::clicked, this, &TFPromSort::SBClassDownClick);
-  connect(SBClassLast, &QToolButton::clicked, this, &TFPromSort::SBClassLastClick);
-  LblWorse = new VerticalLabel(QStringLiteral("Peor >"), tab1);
-  LblBetter = new VerticalLabel(QStringLiteral("< Mejor"), tab1);
-  RGOrder = RadioGroup(tab1, QStringLiteral("Clases"), QStringLiteral("RGOrder"),
-                       {QStringLiteral("Ordenado"), QStringLiteral("Sin ordenar")}, OrderGroup);
-  RGProfiles = RadioGroup(tab1, QStringLiteral("Perfiles"), QStringLiteral("RGProfiles"),
+  connect(classFirstButton, &QToolButton::clicked, this, &PromSortWindow::moveClassFirst);
+  connect(classUpButton, &QToolButton::clicked, this, &PromSortWindow::moveClassUp);
+  connect(classDownButton, &QToolButton::clicked, this, &PromSortWindow::moveClassDown);
+  connect(classLastButton, &QToolButton::clicked, this, &PromSortWindow::moveClassLast);
+  worseLabel = new VerticalLabel(QStringLiteral("Peor >"), tab1);
+  betterLabel = new VerticalLabel(QStringLiteral("< Mejor"), tab1);
+  orderBox = RadioGroup(tab1, QStringLiteral("Clases"), QStringLiteral("RGOrder"),
+                       {QStringLiteral("Ordenado"), QStringLiteral("Sin ordenar")}, orderGroup);
+  profilesBox = RadioGroup(tab1, QStringLiteral("Perfiles"), QStringLiteral("RGProfiles"),
                           {QStringLiteral("  Limite"), QStringLiteral("  Central")},
-                          ProfilesGroup);
-  RGDistance = RadioGroup(tab1, QStringLiteral("Distancia"), QStringLiteral("RGDistance"),
+                          profilesGroup);
+  distanceBox = RadioGroup(tab1, QStringLiteral("Distancia"), QStringLiteral("RGDistance"),
                           {QStringLiteral("Min"), QStringLiteral("Media"), QStringLiteral("Max")},
-                          DistanceGroup);
-  connect(OrderGroup, &QButtonGroup::idClicked, this, &TFPromSort::RGOrderClick);
-  connect(ProfilesGroup, &QButtonGroup::idClicked, this, &TFPromSort::RGProfilesClick);
-  connect(DistanceGroup, &QButtonGroup::idClicked, this, &TFPromSort::RGDistanceClick);
+                          distanceGroup);
+  connect(orderGroup, &QButtonGroup::idClicked, this, &PromSortWindow::chooseOrder);
+  connect(profilesGroup, &QButtonGroup::idClicked, this, &PromSortWindow::chooseProfiles);
+  connect(distanceGroup, &QButtonGroup::idClicked, this, &PromSortWindow::chooseDistance);
   // The classes dialog is not built yet.
-  BtClasses = new QPushButton(QStringLiteral("Clases"), tab1);
-  BtClasses->setObjectName(QStringLiteral("BtClasses"));
-  BtClasses->setEnabled(false);
-  BtSort = new QPushButton(QStringLiteral("Clasificar"), tab1);
-  BtSort->setObjectName(QStringLiteral("BtSort"));
-  connect(BtSort, &QPushButton::clicked, this, &TFPromSort::BtSortClick);
+  classesButton = new QPushButton(QStringLiteral("Clases"), tab1);
+  classesButton->setObjectName(QStringLiteral("BtClasses"));
+  classesButton->setEnabled(false);
+  sortButton = new QPushButton(QStringLiteral("Clasificar"), tab1);
+  sortButton->setObjectName(QStringLiteral("BtSort"));
+  connect(sortButton, &QPushButton::clicked, this, &PromSortWindow::sortActions);
   {
     auto* moves = new QVBoxLayout;
-    for (QToolButton* b : {SBClassFirst, SBClassUp, SBClassDown, SBClassLast}) moves->addWidget(b);
+    for (QToolButton* b : {classFirstButton, classUpButton, classDownButton, classLastButton}) moves->addWidget(b);
     moves->addStretch();
     auto* margin = new QVBoxLayout;
-    margin->addWidget(LblWorse);
+    margin->addWidget(worseLabel);
     margin->addStretch();
-    margin->addWidget(LblBetter);
+    margin->addWidget(betterLabel);
     auto* radios = new QVBoxLayout;
-    radios->addWidget(RGOrder);
-    radios->addWidget(RGProfiles);
-    radios->addWidget(RGDistance);
+    radios->addWidget(orderBox);
+    radios->addWidget(profilesBox);
+    radios->addWidget(distanceBox);
     radios->addStretch();
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BtClasses);
-    buttons->addWidget(BtSort);
+    buttons->addWidget(classesButton);
+    buttons->addWidget(sortButton);
     radios->addLayout(buttons);
     auto* row = new QHBoxLayout(tab1);
     row->addLayout(moves);
     row->addLayout(margin);
-    row->addWidget(CLBClass, 1);
+    row->addWidget(classTree, 1);
     row->addLayout(radios);
   }
-  PageControl->addTab(tab1, QStringLiteral("Definición de la clase"));
+  pages->addTab(tab1, QStringLiteral("Definición de la clase"));
 
   // "Configuración de las alternativas"
   auto* tab2 = new QWidget;
-  LBin = new QListWidget(tab2);
-  LBin->setObjectName(QStringLiteral("LBin"));
-  LBout = new QListWidget(tab2);
-  LBout->setObjectName(QStringLiteral("LBout"));
-  SBOut = ToolButton(tab2, QStringLiteral("SBOut"), QStringLiteral(">"), QString());
-  SBIn = ToolButton(tab2, QStringLiteral("SBIn"), QStringLiteral("<"), QString());
-  connect(SBOut, &QToolButton::clicked, this, &TFPromSort::SBOutClick);
-  connect(SBIn, &QToolButton::clicked, this, &TFPromSort::SBInClick);
-  connect(LBin, &QListWidget::itemDoubleClicked, this, [this] { SBOutClick(); });
-  connect(LBout, &QListWidget::itemDoubleClicked, this, [this] { SBInClick(); });
-  BtCategories = new QPushButton(QStringLiteral("Categories"), tab2);
-  BtCategories->setObjectName(QStringLiteral("BtCategories"));
-  BtCategories->setEnabled(false);  // the categories dialog is not built yet
-  BtSort2 = new QPushButton(QStringLiteral("Clasificar"), tab2);
-  BtSort2->setObjectName(QStringLiteral("BtSort2"));
-  connect(BtSort2, &QPushButton::clicked, this, &TFPromSort::BtSortClick);
-  BtAllActions = new QPushButton(QStringLiteral("Todas alternativas"), tab2);
-  BtAllActions->setObjectName(QStringLiteral("BtAllActions"));
-  BtAllActions->setEnabled(false);
-  CBProfiles = new QCheckBox(QStringLiteral("Incluir perfiles"), tab2);
-  CBProfiles->setObjectName(QStringLiteral("CBProfiles"));
-  CBProfiles->setEnabled(false);
+  inList = new QListWidget(tab2);
+  inList->setObjectName(QStringLiteral("LBin"));
+  outList = new QListWidget(tab2);
+  outList->setObjectName(QStringLiteral("LBout"));
+  outButton = ToolButton(tab2, QStringLiteral("SBOut"), QStringLiteral(">"), QString());
+  inButton = ToolButton(tab2, QStringLiteral("SBIn"), QStringLiteral("<"), QString());
+  connect(outButton, &QToolButton::clicked, this, &PromSortWindow::moveOut);
+  connect(inButton, &QToolButton::clicked, this, &PromSortWindow::moveIn);
+  connect(inList, &QListWidget::itemDoubleClicked, this, [this] { moveOut(); });
+  connect(outList, &QListWidget::itemDoubleClicked, this, [this] { moveIn(); });
+  categoriesButton = new QPushButton(QStringLiteral("Categories"), tab2);
+  categoriesButton->setObjectName(QStringLiteral("BtCategories"));
+  categoriesButton->setEnabled(false);  // the categories dialog is not built yet
+  sortButton2 = new QPushButton(QStringLiteral("Clasificar"), tab2);
+  sortButton2->setObjectName(QStringLiteral("BtSort2"));
+  connect(sortButton2, &QPushButton::clicked, this, &PromSortWindow::sortActions);
+  allActionsButton = new QPushButton(QStringLiteral("Todas alternativas"), tab2);
+  allActionsButton->setObjectName(QStringLiteral("BtAllActions"));
+  allActionsButton->setEnabled(false);
+  profilesCheck = new QCheckBox(QStringLiteral("Incluir perfiles"), tab2);
+  profilesCheck->setObjectName(QStringLiteral("CBProfiles"));
+  profilesCheck->setEnabled(false);
   {
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Categories to sort"), tab2));
-    left->addWidget(LBin);
+    left->addWidget(inList);
     auto* mid = new QVBoxLayout;
     mid->addStretch();
-    mid->addWidget(SBOut);
-    mid->addWidget(SBIn);
+    mid->addWidget(outButton);
+    mid->addWidget(inButton);
     mid->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Categorías que no son para ordenar"), tab2));
-    right->addWidget(LBout);
+    right->addWidget(outList);
     auto* lists = new QHBoxLayout;
     lists->addLayout(left, 1);
     lists->addLayout(mid);
     lists->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BtAllActions);
-    buttons->addWidget(CBProfiles);
+    buttons->addWidget(allActionsButton);
+    buttons->addWidget(profilesCheck);
     buttons->addStretch();
-    buttons->addWidget(BtCategories);
-    buttons->addWidget(BtSort2);
+    buttons->addWidget(categoriesButton);
+    buttons->addWidget(sortButton2);
     auto* col = new QVBoxLayout(tab2);
     col->addLayout(lists, 1);
     col->addLayout(buttons);
   }
-  PageControl->addTab(tab2, QStringLiteral("Configuración de las alternativas"));
+  pages->addTab(tab2, QStringLiteral("Configuración de las alternativas"));
 
   // "Clasificar resultados"
   auto* tab3 = new QWidget;
-  RBProm1 = new QRadioButton(QStringLiteral("PROMETHEE I"), tab3);
-  RBProm1->setObjectName(QStringLiteral("RBProm1"));
-  RBProm1->setToolTip(QStringLiteral("Sort based on Phi+ and Phi-"));
-  RBProm2 = new QRadioButton(QStringLiteral("PROMETHEE II"), tab3);
-  RBProm2->setObjectName(QStringLiteral("RBProm2"));
-  RBProm2->setToolTip(QStringLiteral("Sort based on Phi"));
-  RBProm2->setChecked(true);
-  connect(RBProm1, &QRadioButton::clicked, this, &TFPromSort::RBProm1Click);
-  connect(RBProm2, &QRadioButton::clicked, this, &TFPromSort::RBProm2Click);
-  GridModel = new SortGridModel(st_, fmt, this);
-  SortGrid = new QTableView(tab3);
-  SortGrid->setObjectName(QStringLiteral("SortGrid"));
-  SortGrid->setModel(GridModel);
-  SortGrid->verticalHeader()->hide();
-  SortGrid->verticalHeader()->setDefaultSectionSize(18);
-  SortGrid->horizontalHeader()->setDefaultSectionSize(65);
-  SortGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  promethee1Radio = new QRadioButton(QStringLiteral("PROMETHEE I"), tab3);
+  promethee1Radio->setObjectName(QStringLiteral("RBProm1"));
+  promethee1Radio->setToolTip(QStringLiteral("Sort based on Phi+ and Phi-"));
+  promethee2Radio = new QRadioButton(QStringLiteral("PROMETHEE II"), tab3);
+  promethee2Radio->setObjectName(QStringLiteral("RBProm2"));
+  promethee2Radio->setToolTip(QStringLiteral("Sort based on Phi"));
+  promethee2Radio->setChecked(true);
+  connect(promethee1Radio, &QRadioButton::clicked, this, &PromSortWindow::usePromethee1);
+  connect(promethee2Radio, &QRadioButton::clicked, this, &PromSortWindow::usePromethee2);
+  gridModel = new SortGridModel(st_, fmt, this);
+  sortGrid = new QTableView(tab3);
+  sortGrid->setObjectName(QStringLiteral("SortGrid"));
+  sortGrid->setModel(gridModel);
+  sortGrid->verticalHeader()->hide();
+  sortGrid->verticalHeader()->setDefaultSectionSize(18);
+  sortGrid->horizontalHeader()->setDefaultSectionSize(65);
+  sortGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   {
     auto* radios = new QHBoxLayout;
-    radios->addWidget(RBProm1);
-    radios->addWidget(RBProm2);
+    radios->addWidget(promethee1Radio);
+    radios->addWidget(promethee2Radio);
     radios->addStretch();
     auto* col = new QVBoxLayout(tab3);
     col->addLayout(radios);
-    col->addWidget(SortGrid, 1);
+    col->addWidget(sortGrid, 1);
   }
-  PageControl->addTab(tab3, QStringLiteral("Clasificar resultados"));
+  pages->addTab(tab3, QStringLiteral("Clasificar resultados"));
 
   // "Visual Sort"
   auto* tab4 = new QWidget;
-  PB->setParent(tab4);
-  LBActions = new QListWidget(tab4);
-  LBActions->setObjectName(QStringLiteral("LBActions"));
-  connect(LBActions, &QListWidget::itemClicked, this, &TFPromSort::LBActionsClick);
+  paintBox->setParent(tab4);
+  actionList = new QListWidget(tab4);
+  actionList->setObjectName(QStringLiteral("LBActions"));
+  connect(actionList, &QListWidget::itemClicked, this, &PromSortWindow::selectAction);
   {
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Alternativas ordenadas"), tab4));
-    right->addWidget(LBActions, 1);
+    right->addWidget(actionList, 1);
     auto* row = new QHBoxLayout(tab4);
     row->setContentsMargins(0, 0, 4, 0);
-    row->addWidget(PB, 1);
+    row->addWidget(paintBox, 1);
     row->addLayout(right);
-    LBActions->setFixedWidth(130);
+    actionList->setFixedWidth(130);
   }
-  PageControl->addTab(tab4, QStringLiteral("Visual Sort"));
-  PB->show();
-  FormShow();
+  pages->addTab(tab4, QStringLiteral("Visual Sort"));
+  paintBox->show();
+  refill();
 }
 
-Picture TFPromSort::Geometry(int width, int height) const {
+Picture PromSortWindow::Geometry(int width, int height) const {
   SortPictureState view = state_;
   view.ShortNames = ShortNames();
   return SortGeometry(St(), view, width, height);
 }
 
-bool TFPromSort::VisualSortVisible() const { return PageControl->isTabVisible(3); }
+bool PromSortWindow::VisualSortVisible() const { return pages->isTabVisible(3); }
 
-void TFPromSort::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) FormShow();
-  TFPicture::showEvent(e);
+void PromSortWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) refill();
+  PictureWindow::showEvent(e);
 }
 
-void TFPromSort::RedrawFromMain() {
+void PromSortWindow::RedrawFromMain() {
   // The window's own edit refreshes what it changed when it returns.
-  if (!editing_) FormShow();
+  if (!editing_) refill();
 }
 
-void TFPromSort::SetRadios() {
-  Check(OrderGroup, st_.SortOrdered ? 0 : 1);
-  Check(ProfilesGroup, st_.SortLimitProfiles ? 0 : 1);
-  Check(DistanceGroup, std::clamp(st_.SortDistance, 0, 2));
+void PromSortWindow::SetRadios() {
+  Check(orderGroup, st_.SortOrdered ? 0 : 1);
+  Check(profilesGroup, st_.SortLimitProfiles ? 0 : 1);
+  Check(distanceGroup, std::clamp(st_.SortDistance, 0, 2));
 }
 
-void TFPromSort::SetEnabling() {
-  LblWorse->setVisible(st_.SortOrdered);
-  LblBetter->setVisible(st_.SortOrdered);
-  RGProfiles->setEnabled(st_.SortOrdered);
-  RGDistance->setEnabled(!st_.SortLimitProfiles);
-  PageControl->setTabVisible(3, st_.SortOrdered && st_.SortLimitProfiles);
+void PromSortWindow::SetEnabling() {
+  worseLabel->setVisible(st_.SortOrdered);
+  betterLabel->setVisible(st_.SortOrdered);
+  profilesBox->setEnabled(st_.SortOrdered);
+  distanceBox->setEnabled(!st_.SortLimitProfiles);
+  pages->setTabVisible(3, st_.SortOrdered && st_.SortLimitProfiles);
 }
 
-void TFPromSort::FillClasses(int select) {
-  const QSignalBlocker block(CLBClass);
-  CLBClass->clear();
+void PromSortWindow::FillClasses(int select) {
+  const QSignalBlocker block(classTree);
+  classTree->clear();
   for (int j = 0; j <= std::clamp(st_.LastClass, 0, kMaxClassId); ++j) {
     const TClass& cl = st_.Classes[j];
     const int cat = cl.CatID >= 0 && cl.CatID <= kMaxActCatId ? cl.CatID : 0;
     auto* item = new QTreeWidgetItem(
-        CLBClass, {QString::number(j), Q(cl.Name), Q(st_.ActCats[cat].Name)});
+        classTree, {QString::number(j), Q(cl.Name), Q(st_.ActCats[cat].Name)});
     item->setTextAlignment(0, Qt::AlignCenter);
   }
-  if (QTreeWidgetItem* it = CLBClass->topLevelItem(select)) CLBClass->setCurrentItem(it);
+  if (QTreeWidgetItem* it = classTree->topLevelItem(select)) classTree->setCurrentItem(it);
 }
 
-void TFPromSort::FillCategories() {
-  const QSignalBlocker b1(LBin), b2(LBout);
-  LBin->clear();
-  LBout->clear();
+void PromSortWindow::FillCategories() {
+  const QSignalBlocker b1(inList), b2(outList);
+  inList->clear();
+  outList->clear();
   for (int p = 0; p <= st_.LastActCat; ++p) {
     const int k = st_.ActCatOrder[p];
     if (k < 0 || k > kMaxActCatId) continue;
     auto* item = new QListWidgetItem(Q(st_.ActCats[k].Name));
     item->setData(Qt::UserRole, k);
-    (st_.ActCats[k].ToSort ? LBin : LBout)->addItem(item);
+    (st_.ActCats[k].ToSort ? inList : outList)->addItem(item);
   }
 }
 
-void TFPromSort::FillActions() {
-  const QSignalBlocker block(LBActions);
-  LBActions->clear();
+void PromSortWindow::FillActions() {
+  const QSignalBlocker block(actionList);
+  actionList->clear();
   const std::vector<int> acts = SortableActions(st_);
   if (std::find(acts.begin(), acts.end(), state_.Selected) == acts.end()) state_.Selected = 0;
   for (int a : acts) {
-    auto* item = new QListWidgetItem(Q(st_.Actions[a].Name), LBActions);
+    auto* item = new QListWidgetItem(Q(st_.Actions[a].Name), actionList);
     item->setData(Qt::UserRole, a);
-    if (a == state_.Selected) LBActions->setCurrentItem(item);
+    if (a == state_.Selected) actionList->setCurrentItem(item);
   }
 }
 
-void TFPromSort::Assign() {
+void PromSortWindow::Assign() {
   state_.Scenario = CurrentScenario(st_);
   state_.Result = TSortAssignment{};
   if (state_.Selected > 0) state_.Result = SortAssign(st_, state_.Selected, state_.Scenario);
   if (!state_.Result.Assigned) state_.Result = SortReference(st_, state_.Scenario);
 }
 
-void TFPromSort::FormShow() {
-  PageControl->setCurrentIndex(0);
+void PromSortWindow::refill() {
+  pages->setCurrentIndex(0);
   SetRadios();
   SetEnabling();
   FillClasses(0);
-  GridModel->Refill();
-  SortGrid->setColumnWidth(0, 100);
+  gridModel->Refill();
+  sortGrid->setColumnWidth(0, 100);
   FillCategories();
   FillActions();
   Assign();
-  PB->update();
+  paintBox->update();
 }
 
-void TFPromSort::Refresh() {
+void PromSortWindow::Refresh() {
   RefreshSort(st_);
   FillActions();
   Assign();
-  PB->update();
-  GridModel->Refill();
-  SortGrid->setColumnWidth(0, 100);
+  paintBox->update();
+  gridModel->Refill();
+  sortGrid->setColumnWidth(0, 100);
 }
 
-bool TFPromSort::Edit(const QString& caption, const EditFn& op) {
+bool PromSortWindow::Edit(const QString& caption, const EditFn& op) {
   editing_ = true;
   bool done = false;
   if (ApplyChange) {
@@ -450,87 +451,87 @@ bool TFPromSort::Edit(const QString& caption, const EditFn& op) {
   return done;
 }
 
-void TFPromSort::RGOrderClick(int item) {
+void PromSortWindow::chooseOrder(int item) {
   Edit(QStringLiteral("clases ordenadas"),
        [item](Store& st) { return SetSortOrdered(st, item == 0); });
   SetRadios();
   SetEnabling();
 }
 
-void TFPromSort::RGProfilesClick(int item) {
+void PromSortWindow::chooseProfiles(int item) {
   Edit(QStringLiteral("perfiles"),
        [item](Store& st) { return SetSortLimitProfiles(st, item == 0); });
   SetRadios();
   SetEnabling();
 }
 
-void TFPromSort::RGDistanceClick(int item) {
+void PromSortWindow::chooseDistance(int item) {
   Edit(QStringLiteral("distancia"),
        [item](Store& st) { return SetSortDistance(st, std::clamp(item, 0, 2)); });
   SetRadios();
 }
 
-void TFPromSort::MoveClass(int to) {
-  QTreeWidgetItem* it = CLBClass->currentItem();
+void PromSortWindow::MoveClass(int to) {
+  QTreeWidgetItem* it = classTree->currentItem();
   if (!it) return;
-  const int from = CLBClass->indexOfTopLevelItem(it);
+  const int from = classTree->indexOfTopLevelItem(it);
   to = std::clamp(to, 0, st_.LastClass);
   if (from < 0 || from == to) return;
   if (!Edit(QStringLiteral("orden de las clases"),
             [from, to](Store& st) { return MoveSortClass(st, from, to); }))
     return;
-  FormShow();
+  refill();
   FillClasses(to);
 }
 
-void TFPromSort::SBClassFirstClick() { MoveClass(0); }
-void TFPromSort::SBClassLastClick() { MoveClass(st_.LastClass); }
+void PromSortWindow::moveClassFirst() { MoveClass(0); }
+void PromSortWindow::moveClassLast() { MoveClass(st_.LastClass); }
 
-void TFPromSort::SBClassUpClick() {
-  if (QTreeWidgetItem* it = CLBClass->currentItem()) {
-    const int from = CLBClass->indexOfTopLevelItem(it);
+void PromSortWindow::moveClassUp() {
+  if (QTreeWidgetItem* it = classTree->currentItem()) {
+    const int from = classTree->indexOfTopLevelItem(it);
     if (from > 0) MoveClass(from - 1);
   }
 }
 
-void TFPromSort::SBClassDownClick() {
-  if (QTreeWidgetItem* it = CLBClass->currentItem()) {
-    const int from = CLBClass->indexOfTopLevelItem(it);
+void PromSortWindow::moveClassDown() {
+  if (QTreeWidgetItem* it = classTree->currentItem()) {
+    const int from = classTree->indexOfTopLevelItem(it);
     if (from < st_.LastClass) MoveClass(from + 1);
   }
 }
 
-void TFPromSort::SBOutClick() {
-  QListWidgetItem* it = LBin->currentItem();
+void PromSortWindow::moveOut() {
+  QListWidgetItem* it = inList->currentItem();
   if (!it) return;
   const int k = it->data(Qt::UserRole).toInt();
   Edit(QStringLiteral("categorías a clasificar"),
        [k](Store& st) { return SetCategorySorted(st, k, false); });
-  FormShow();
-  PageControl->setCurrentIndex(1);
+  refill();
+  pages->setCurrentIndex(1);
 }
 
-void TFPromSort::SBInClick() {
-  QListWidgetItem* it = LBout->currentItem();
+void PromSortWindow::moveIn() {
+  QListWidgetItem* it = outList->currentItem();
   if (!it) return;
   const int k = it->data(Qt::UserRole).toInt();
   Edit(QStringLiteral("categorías a clasificar"),
        [k](Store& st) { return SetCategorySorted(st, k, true); });
-  FormShow();
-  PageControl->setCurrentIndex(1);
+  refill();
+  pages->setCurrentIndex(1);
 }
 
-void TFPromSort::BtSortClick() { PageControl->setCurrentIndex(2); }
+void PromSortWindow::sortActions() { pages->setCurrentIndex(2); }
 
-void TFPromSort::RBProm1Click() { GridModel->SetPromethee2(RBProm2->isChecked()); }
-void TFPromSort::RBProm2Click() { GridModel->SetPromethee2(RBProm2->isChecked()); }
+void PromSortWindow::usePromethee1() { gridModel->SetPromethee2(promethee2Radio->isChecked()); }
+void PromSortWindow::usePromethee2() { gridModel->SetPromethee2(promethee2Radio->isChecked()); }
 
-void TFPromSort::LBActionsClick() {
-  QListWidgetItem* it = LBActions->currentItem();
+void PromSortWindow::selectAction() {
+  QListWidgetItem* it = actionList->currentItem();
   if (!it) return;
   state_.Selected = it->data(Qt::UserRole).toInt();
   Assign();
-  PB->update();
+  paintBox->update();
 }
 
 }  // namespace orv

@@ -53,17 +53,17 @@ class SortGridModel : public QAbstractTableModel {
   bool prom2_ = true;
 };
 
-class TFPromSort : public TFPicture {
+class PromSortWindow : public PictureWindow {
   Q_OBJECT
  public:
-  TFPromSort(Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+  PromSortWindow(Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
 
   Picture Geometry(int width, int height) const override;
 
   // After every change elsewhere (RedrawWins): first tab, radio groups from
-  // the settings, FormShow.
+  // the settings, refill.
   void RedrawFromMain();
-  void FormShow();
+  void refill();
   // Sorted again through the fast path, selected action, picture and grid.
   void Refresh();
 
@@ -73,39 +73,39 @@ class TFPromSort : public TFPicture {
   std::function<bool(const QString& caption, const EditFn& op)> ApplyChange;
 
   // Handlers, public so that the tests do what a person does.
-  void RGOrderClick(int item);
-  void RGProfilesClick(int item);
-  void RGDistanceClick(int item);
-  void SBClassFirstClick();
-  void SBClassUpClick();
-  void SBClassDownClick();
-  void SBClassLastClick();
-  void SBOutClick();
-  void SBInClick();
-  void BtSortClick();
-  void RBProm1Click();
-  void RBProm2Click();
-  void LBActionsClick();
+  void chooseOrder(int item);
+  void chooseProfiles(int item);
+  void chooseDistance(int item);
+  void moveClassFirst();
+  void moveClassUp();
+  void moveClassDown();
+  void moveClassLast();
+  void moveOut();
+  void moveIn();
+  void sortActions();
+  void usePromethee1();
+  void usePromethee2();
+  void selectAction();
 
   int Selected() const { return state_.Selected; }
   bool VisualSortVisible() const;
 
-  QTabWidget* PageControl = nullptr;
-  QTreeWidget* CLBClass = nullptr;
-  QToolButton *SBClassFirst = nullptr, *SBClassUp = nullptr, *SBClassDown = nullptr,
-              *SBClassLast = nullptr;
-  QLabel *LblWorse = nullptr, *LblBetter = nullptr;
-  QGroupBox *RGOrder = nullptr, *RGProfiles = nullptr, *RGDistance = nullptr;
-  QButtonGroup *OrderGroup = nullptr, *ProfilesGroup = nullptr, *DistanceGroup = nullptr;
-  QPushButton *BtClasses = nullptr, *BtSort = nullptr;
-  QListWidget *LBin = nullptr, *LBout = nullptr;
-  QToolButton *SBOut = nullptr, *SBIn = nullptr;
-  QPushButton *BtCategories = nullptr, *BtSort2 = nullptr, *BtAllActions = nullptr;
-  QCheckBox* CBProfiles = nullptr;
-  QRadioButton *RBProm1 = nullptr, *RBProm2 = nullptr;
-  QTableView* SortGrid = nullptr;
-  SortGridModel* GridModel = nullptr;
-  QListWidget* LBActions = nullptr;
+  QTabWidget* pages = nullptr;
+  QTreeWidget* classTree = nullptr;
+  QToolButton *classFirstButton = nullptr, *classUpButton = nullptr, *classDownButton = nullptr,
+              *classLastButton = nullptr;
+  QLabel *worseLabel = nullptr, *betterLabel = nullptr;
+  QGroupBox *orderBox = nullptr, *profilesBox = nullptr, *distanceBox = nullptr;
+  QButtonGroup *orderGroup = nullptr, *profilesGroup = nullptr, *distanceGroup = nullptr;
+  QPushButton *classesButton = nullptr, *sortButton = nullptr;
+  QListWidget *inList = nullptr, *outList = nullptr;
+  QToolButton *outButton = nullptr, *inButton = nullptr;
+  QPushButton *categoriesButton = nullptr, *sortButton2 = nullptr, *allActionsButton = nullptr;
+  QCheckBox* profilesCheck = nullptr;
+  QRadioButton *promethee1Radio = nullptr, *promethee2Radio = nullptr;
+  QTableView* sortGrid = nullptr;
+  SortGridModel* gridModel = nullptr;
+  QListWidget* actionList = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;

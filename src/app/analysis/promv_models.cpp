@@ -45,7 +45,7 @@ int PromVScenario(const Store& st) {
   return st.ScenOrder[tab];
 }
 
-// ------------------------------------------------------------------ IPGrid
+// ------------------------------------------------------------------ constraintGrid
 
 ConstraintGridModel::ConstraintGridModel(Store& st, const TLocaleEntry& fmt, QObject* parent)
     : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
@@ -142,10 +142,10 @@ bool ConstraintGridModel::setData(const QModelIndex& index, const QVariant& valu
     case Qt::EditRole:
       return handler_->CellValidate(index.column(), index.row(), value.toString());
     case ListIndexRole:
-      handler_->ComboChange(index.column(), index.row(), value.toInt());
+      handler_->comboChanged(index.column(), index.row(), value.toInt());
       return true;
     case Qt::CheckStateRole:
-      handler_->CheckBoxClick(index.column(), index.row());
+      handler_->checkBoxClicked(index.column(), index.row());
       return true;
     default:
       return false;
@@ -169,7 +169,7 @@ void ConstraintGridModel::RedrawRow(int row) {
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-// ----------------------------------------------------------------- ActGrid
+// ----------------------------------------------------------------- actionGrid
 
 SolutionActionsModel::SolutionActionsModel(const Store& st, const TLocaleEntry& fmt,
                                            QObject* parent)
@@ -274,7 +274,7 @@ void SolutionActionsModel::RedrawComparison() {
   emit dataChanged(index(0, 0), index(rowCount() - 1, 4));
 }
 
-// -------------------------------------------------------------- ConstrGrid
+// -------------------------------------------------------------- solutionConstraintGrid
 
 SolutionConstraintsModel::SolutionConstraintsModel(const Store& st, const TLocaleEntry& fmt,
                                                    QObject* parent)

@@ -1,6 +1,6 @@
 // The three grids of the PROMETHEE V window as models over the store, painted
-// by the evaluation table's delegate: the constraints (IPGrid), the actions
-// of the solution (ActGrid) and the constraints of the solution (ConstrGrid).
+// by the evaluation table's delegate: the constraints (constraintGrid), the actions
+// of the solution (actionGrid) and the constraints of the solution (solutionConstraintGrid).
 #pragma once
 
 #include <QAbstractTableModel>
@@ -17,14 +17,14 @@ class ConstraintEdits {
  public:
   virtual ~ConstraintEdits() = default;
   virtual bool CellValidate(int col, int row, const QString& text) = 0;
-  virtual void ComboChange(int col, int row, int index) = 0;
-  virtual void CheckBoxClick(int col, int row) = 0;
+  virtual void comboChanged(int col, int row, int index) = 0;
+  virtual void checkBoxClicked(int col, int row) = 0;
 };
 
 // Scenario of the selected tab: the one the selection works on.
 int PromVScenario(const Store& st);
 
-// IPGrid: row 0 the actions' short-name buttons, row 1 "Flujo Neto", row 2
+// constraintGrid: row 0 the actions' short-name buttons, row 1 "Flujo Neto", row 2
 // the category shapes, rows 3..m the user constraints; column 0 the active
 // box, column 1 the name button, one column per action in display order,
 // then the relation and the right-hand side.
@@ -56,7 +56,7 @@ class ConstraintGridModel : public QAbstractTableModel {
   ConstraintEdits* handler_ = nullptr;
 };
 
-// ActGrid: 5 columns, a header row, the totals row, one row per action in
+// actionGrid: 5 columns, a header row, the totals row, one row per action in
 // display order. The comparison buttons' words live here: "Si"/"No" after a
 // fill, "Yes"/"No" after a toggle.
 class SolutionActionsModel : public QAbstractTableModel {
@@ -89,7 +89,7 @@ class SolutionActionsModel : public QAbstractTableModel {
   bool filled_ = false;
 };
 
-// ConstrGrid: 7 columns, two header rows, one row per constraint.
+// solutionConstraintGrid: 7 columns, two header rows, one row per constraint.
 class SolutionConstraintsModel : public QAbstractTableModel {
   Q_OBJECT
  public:

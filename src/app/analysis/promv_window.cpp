@@ -35,10 +35,10 @@ class ButtonHandler : public SheetHandler {
   explicit ButtonHandler(std::function<void(int, int)> click) : click_(std::move(click)) {}
   bool Apply(const QString&, const EditOperation&) override { return false; }
   void NotANumber(const QString&) override {}
-  void ButtonClick(int col, int row) override {
+  void buttonClicked(int col, int row) override {
     if (click_) click_(col, row);
   }
-  void FoldClick(int) override {}
+  void foldClicked(int) override {}
 
  private:
   std::function<void(int, int)> click_;
@@ -60,134 +60,134 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
   setWindowTitle(QStringLiteral("PROMETHEE V"));
   resize(765, 450);  // layout slot 8
 
-  PCPr5 = new QTabWidget(this);
-  PCPr5->setObjectName(QStringLiteral("PCPr5"));
+  pageTabs = new QTabWidget(this);
+  pageTabs->setObjectName(QStringLiteral("PCPr5"));
   auto* constr = new QWidget;
   constr->setObjectName(QStringLiteral("TSConstr"));
   auto* optim = new QWidget;
   optim->setObjectName(QStringLiteral("TSOptim"));
-  PCPr5->addTab(constr, QStringLiteral("Restricciones"));
-  PCPr5->addTab(optim, QStringLiteral("Solución"));
+  pageTabs->addTab(constr, QStringLiteral("Restricciones"));
+  pageTabs->addTab(optim, QStringLiteral("Solución"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(PCPr5);
+  outer->addWidget(pageTabs);
 
   // --- "Restricciones"
-  EdMin = new QSpinBox;
-  EdMin->setObjectName(QStringLiteral("EdMin"));
-  EdMax = new QSpinBox;
-  EdMax->setObjectName(QStringLiteral("EdMax"));
-  for (QSpinBox* b : {EdMin, EdMax}) {
+  minimumSpin = new QSpinBox;
+  minimumSpin->setObjectName(QStringLiteral("EdMin"));
+  maximumSpin = new QSpinBox;
+  maximumSpin->setObjectName(QStringLiteral("EdMax"));
+  for (QSpinBox* b : {minimumSpin, maximumSpin}) {
     b->setMinimum(1);
     // A typed number counts once it is complete (Enter or leaving the box).
     b->setKeyboardTracking(false);
   }
-  BtAddCst = new QPushButton(QStringLiteral("Adicionar"));
-  BtAddCst->setObjectName(QStringLiteral("BtAddCst"));
-  BtDelCst = new QPushButton(QStringLiteral("Eliminar"));
-  BtDelCst->setObjectName(QStringLiteral("BtDelCst"));
+  addConstraintButton = new QPushButton(QStringLiteral("Adicionar"));
+  addConstraintButton->setObjectName(QStringLiteral("BtAddCst"));
+  deleteConstraintButton = new QPushButton(QStringLiteral("Eliminar"));
+  deleteConstraintButton->setObjectName(QStringLiteral("BtDelCst"));
   auto* group = new QGroupBox(QStringLiteral("Restricciones"));
   auto* groupBox = new QHBoxLayout(group);
-  groupBox->addWidget(BtAddCst);
-  groupBox->addWidget(BtDelCst);
+  groupBox->addWidget(addConstraintButton);
+  groupBox->addWidget(deleteConstraintButton);
   auto* count = new QHBoxLayout;
   count->addWidget(new QLabel(QStringLiteral("Número de alternativas por seleccionar:")));
   count->addWidget(new QLabel(QStringLiteral("Mínimo:")));
-  count->addWidget(EdMin);
+  count->addWidget(minimumSpin);
   count->addWidget(new QLabel(QStringLiteral("Máximo:")));
-  count->addWidget(EdMax);
+  count->addWidget(maximumSpin);
   count->addStretch();
   count->addWidget(group);
 
-  IPModel = new ConstraintGridModel(st_, fmt_, this);
-  IPModel->SetHandler(this);
-  IPGrid = new FrozenGrid(3, 2);
-  IPGrid->setObjectName(QStringLiteral("IPGrid"));
-  IPGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+  constraintModel = new ConstraintGridModel(st_, fmt_, this);
+  constraintModel->SetHandler(this);
+  constraintGrid = new FrozenGrid(3, 2);
+  constraintGrid->setObjectName(QStringLiteral("IPGrid"));
+  constraintGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-  ipHandler_ = std::make_unique<ButtonHandler>([this](int c, int r) { ButtonClick(c, r); });
-  IPGrid->SetDelegates([this](QObject* parent) { return new EvalDelegate(*ipHandler_, parent); });
-  IPGrid->SetRowHeight(22);
-  IPGrid->SetDefaultColumnWidth(70);
-  IPGrid->setModel(IPModel);
+  ipHandler_ = std::make_unique<ButtonHandler>([this](int c, int r) { buttonClicked(c, r); });
+  constraintGrid->SetDelegates([this](QObject* parent) { return new EvalDelegate(*ipHandler_, parent); });
+  constraintGrid->SetRowHeight(22);
+  constraintGrid->SetDefaultColumnWidth(70);
+  constraintGrid->setModel(constraintModel);
   auto* constrBox = new QVBoxLayout(constr);
   constrBox->addLayout(count);
-  constrBox->addWidget(IPGrid, 1);
+  constrBox->addWidget(constraintGrid, 1);
 
   // --- "Solución"
-  EdStatus = new QLineEdit;
-  EdStatus->setObjectName(QStringLiteral("EdStatus"));
-  EdStatus->setReadOnly(true);
-  EdStatus->setMaximumWidth(180);
-  LblProgress = new QLabel;
-  LblProgress->setObjectName(QStringLiteral("LblProgress"));
-  BtCancel = new QPushButton(QStringLiteral("Cancelar"));
-  BtCancel->setObjectName(QStringLiteral("BtCancel"));
-  BtCancel->setVisible(false);
-  BtReset = new QPushButton(QStringLiteral("Reset"));
-  BtReset->setObjectName(QStringLiteral("BtReset"));
-  CBShowRanking = new QCheckBox(QStringLiteral("Desplegar ordenamiento PROMETHEE II"));
-  CBShowRanking->setObjectName(QStringLiteral("CBShowRanking"));
-  CBShowRanking->setEnabled(false);
+  statusEdit = new QLineEdit;
+  statusEdit->setObjectName(QStringLiteral("EdStatus"));
+  statusEdit->setReadOnly(true);
+  statusEdit->setMaximumWidth(180);
+  progressLabel = new QLabel;
+  progressLabel->setObjectName(QStringLiteral("LblProgress"));
+  cancelButton = new QPushButton(QStringLiteral("Cancelar"));
+  cancelButton->setObjectName(QStringLiteral("BtCancel"));
+  cancelButton->setVisible(false);
+  resetButton = new QPushButton(QStringLiteral("Reset"));
+  resetButton->setObjectName(QStringLiteral("BtReset"));
+  showRankingCheck = new QCheckBox(QStringLiteral("Desplegar ordenamiento PROMETHEE II"));
+  showRankingCheck->setObjectName(QStringLiteral("CBShowRanking"));
+  showRankingCheck->setEnabled(false);
   auto* statusRow = new QHBoxLayout;
   statusRow->addWidget(new QLabel(QStringLiteral("Status:")));
-  statusRow->addWidget(EdStatus);
-  statusRow->addWidget(LblProgress);
-  statusRow->addWidget(BtCancel);
+  statusRow->addWidget(statusEdit);
+  statusRow->addWidget(progressLabel);
+  statusRow->addWidget(cancelButton);
   statusRow->addStretch();
-  statusRow->addWidget(BtReset);
-  statusRow->addWidget(CBShowRanking);
+  statusRow->addWidget(resetButton);
+  statusRow->addWidget(showRankingCheck);
 
-  ActModel = new SolutionActionsModel(st_, fmt_, this);
-  actHandler_ = std::make_unique<ButtonHandler>([this](int c, int r) { ActButtonClick(c, r); });
-  ActGrid = new FrozenGrid(2, 2);
-  ActGrid->setObjectName(QStringLiteral("ActGrid"));
-  ActGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ActGrid->SetDelegates(
+  actionModel = new SolutionActionsModel(st_, fmt_, this);
+  actHandler_ = std::make_unique<ButtonHandler>([this](int c, int r) { actionButtonClicked(c, r); });
+  actionGrid = new FrozenGrid(2, 2);
+  actionGrid->setObjectName(QStringLiteral("ActGrid"));
+  actionGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  actionGrid->SetDelegates(
       [this](QObject* parent) { return new EvalDelegate(*actHandler_, parent); });
-  ActGrid->SetRowHeight(22);
-  ActGrid->SetDefaultColumnWidth(64);
-  ActGrid->setModel(ActModel);
-  ActGrid->SetColumnWidth(0, 100);
-  ActGrid->SetColumnWidth(1, 25);
+  actionGrid->SetRowHeight(22);
+  actionGrid->SetDefaultColumnWidth(64);
+  actionGrid->setModel(actionModel);
+  actionGrid->SetColumnWidth(0, 100);
+  actionGrid->SetColumnWidth(1, 25);
 
-  ConstrModel = new SolutionConstraintsModel(st_, fmt_, this);
+  solutionConstraintModel = new SolutionConstraintsModel(st_, fmt_, this);
   constrHandler_ = std::make_unique<ButtonHandler>(nullptr);
   auto* constrDelegate = new EvalDelegate(*constrHandler_, this);
-  ConstrGrid = new QTableView;
-  ConstrGrid->setObjectName(QStringLiteral("ConstrGrid"));
-  ConstrGrid->horizontalHeader()->hide();
-  ConstrGrid->verticalHeader()->hide();
-  ConstrGrid->verticalHeader()->setDefaultSectionSize(22);
-  ConstrGrid->horizontalHeader()->setDefaultSectionSize(60);
-  ConstrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ConstrGrid->setItemDelegate(constrDelegate);
-  ConstrGrid->setModel(ConstrModel);
-  connect(ConstrModel, &QAbstractItemModel::modelReset, this, [this] {
-    if (ConstrModel->rowCount() < 1) return;
-    ConstrGrid->setSpan(0, 1, 1, 3);
-    ConstrGrid->setSpan(0, 4, 1, 3);
-    ConstrGrid->setColumnWidth(0, 100);
-    ConstrGrid->setColumnWidth(2, 30);
-    ConstrGrid->setColumnWidth(5, 30);
+  solutionConstraintGrid = new QTableView;
+  solutionConstraintGrid->setObjectName(QStringLiteral("ConstrGrid"));
+  solutionConstraintGrid->horizontalHeader()->hide();
+  solutionConstraintGrid->verticalHeader()->hide();
+  solutionConstraintGrid->verticalHeader()->setDefaultSectionSize(22);
+  solutionConstraintGrid->horizontalHeader()->setDefaultSectionSize(60);
+  solutionConstraintGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  solutionConstraintGrid->setItemDelegate(constrDelegate);
+  solutionConstraintGrid->setModel(solutionConstraintModel);
+  connect(solutionConstraintModel, &QAbstractItemModel::modelReset, this, [this] {
+    if (solutionConstraintModel->rowCount() < 1) return;
+    solutionConstraintGrid->setSpan(0, 1, 1, 3);
+    solutionConstraintGrid->setSpan(0, 4, 1, 3);
+    solutionConstraintGrid->setColumnWidth(0, 100);
+    solutionConstraintGrid->setColumnWidth(2, 30);
+    solutionConstraintGrid->setColumnWidth(5, 30);
   });
 
   auto* grids = new QHBoxLayout;
-  grids->addWidget(ActGrid, 0);
-  grids->addWidget(ConstrGrid, 1);
-  ActGrid->setMinimumWidth(100 + 25 + 3 * 64 + 24);
+  grids->addWidget(actionGrid, 0);
+  grids->addWidget(solutionConstraintGrid, 1);
+  actionGrid->setMinimumWidth(100 + 25 + 3 * 64 + 24);
   auto* optimBox = new QVBoxLayout(optim);
   optimBox->addLayout(statusRow);
   optimBox->addLayout(grids, 1);
 
-  connect(PCPr5, &QTabWidget::currentChanged, this, &PromVWindow::PCPr5Change);
-  connect(EdMin, &QSpinBox::valueChanged, this, &PromVWindow::EdMinChange);
-  connect(EdMax, &QSpinBox::valueChanged, this, &PromVWindow::EdMaxChange);
-  connect(BtAddCst, &QPushButton::clicked, this, &PromVWindow::BtAddCstClick);
-  connect(BtDelCst, &QPushButton::clicked, this, &PromVWindow::BtDelCstClick);
-  connect(BtReset, &QPushButton::clicked, this, &PromVWindow::BtResetClick);
-  connect(BtCancel, &QPushButton::clicked, this, &PromVWindow::BtCancelClick);
-  connect(IPGrid, &FrozenGrid::CellClicked, this, &PromVWindow::IPGridClickCell);
+  connect(pageTabs, &QTabWidget::currentChanged, this, &PromVWindow::showPage);
+  connect(minimumSpin, &QSpinBox::valueChanged, this, &PromVWindow::minimumChanged);
+  connect(maximumSpin, &QSpinBox::valueChanged, this, &PromVWindow::maximumChanged);
+  connect(addConstraintButton, &QPushButton::clicked, this, &PromVWindow::addConstraint);
+  connect(deleteConstraintButton, &QPushButton::clicked, this, &PromVWindow::deleteConstraint);
+  connect(resetButton, &QPushButton::clicked, this, &PromVWindow::resetConstraints);
+  connect(cancelButton, &QPushButton::clicked, this, &PromVWindow::cancelSolve);
+  connect(constraintGrid, &FrozenGrid::cellClicked, this, &PromVWindow::constraintCellClicked);
 }
 
 PromVWindow::~PromVWindow() {
@@ -200,32 +200,32 @@ PromVWindow::~PromVWindow() {
 
 // ---------------------------------------------------------------- filling
 
-void PromVWindow::FormShow() {
+void PromVWindow::refill() {
   if (editing_) return;
   DropSolve();
   {
-    QSignalBlocker block(PCPr5);
-    PCPr5->setCurrentIndex(0);
+    QSignalBlocker block(pageTabs);
+    pageTabs->setCurrentIndex(0);
   }
   SetBoxes();
-  IPGrid->ClearColumnWidths();
-  IPModel->Reset();
-  IPGrid->SetColumnWidth(0, 25);
-  IPGrid->SetColumnWidth(1, 100);
-  IPGrid->SetColumnWidth(IPModel->RelationCol(), 40);
-  IPGrid->SetColumnWidth(IPModel->RhsCol(), 70);
+  constraintGrid->ClearColumnWidths();
+  constraintModel->Reset();
+  constraintGrid->SetColumnWidth(0, 25);
+  constraintGrid->SetColumnWidth(1, 100);
+  constraintGrid->SetColumnWidth(constraintModel->RelationCol(), 40);
+  constraintGrid->SetColumnWidth(constraintModel->RhsCol(), 70);
   selectedRow_ = 0;
 }
 
 void PromVWindow::SetBoxes() {
   // The change handlers must not see the form filling the boxes.
-  QSignalBlocker bMin(EdMin), bMax(EdMax);
+  QSignalBlocker bMin(minimumSpin), bMax(maximumSpin);
   const int n = std::max(st_.NaActive, 1);
-  EdMin->setMaximum(n);
-  EdMax->setMaximum(n);
+  minimumSpin->setMaximum(n);
+  maximumSpin->setMaximum(n);
   if (st_.NConstraints >= 2) {
-    EdMin->setValue(static_cast<int>(std::nearbyint(st_.Constraints[1].B)));
-    EdMax->setValue(static_cast<int>(std::nearbyint(st_.Constraints[2].B)));
+    minimumSpin->setValue(static_cast<int>(std::nearbyint(st_.Constraints[1].B)));
+    maximumSpin->setValue(static_cast<int>(std::nearbyint(st_.Constraints[2].B)));
   }
 }
 
@@ -248,23 +248,23 @@ bool PromVWindow::Edit(const QString& caption, const EditOperation& op) {
   return done;
 }
 
-void PromVWindow::EdMinChange(int value) {
+void PromVWindow::minimumChanged(int value) {
   Edit(QStringLiteral("mínimo"), [value](Store& st) { return SetSelectionMin(st, value); });
   SetBoxes();  // what was stored, the other bound included
 }
 
-void PromVWindow::EdMaxChange(int value) {
+void PromVWindow::maximumChanged(int value) {
   Edit(QStringLiteral("máximo"), [value](Store& st) { return SetSelectionMax(st, value); });
   SetBoxes();
 }
 
-void PromVWindow::BtAddCstClick() {
+void PromVWindow::addConstraint() {
   if (st_.NConstraints >= kMaxConstraints) return;
   if (Edit(QStringLiteral("adicionar restricción"), [](Store& st) { return AddConstraint(st); }))
-    IPModel->Reset();
+    constraintModel->Reset();
 }
 
-void PromVWindow::BtDelCstClick() {
+void PromVWindow::deleteConstraint() {
   const int r = selectedRow_;
   if (r < 3 || r > st_.NConstraints) return;
   const QString question = QStringLiteral("Eliminar restricción \"") +
@@ -274,39 +274,39 @@ void PromVWindow::BtDelCstClick() {
             [r](Store& st) { return DeleteConstraint(st, r); }))
     return;
   if (selectedRow_ > st_.NConstraints) selectedRow_ = 0;
-  IPModel->Reset();
+  constraintModel->Reset();
 }
 
 bool PromVWindow::CellValidate(int col, int row, const QString& text) {
   if (row < 3 || row > st_.NConstraints) return false;
-  const int a = IPModel->ActionAt(col);
-  if (!a && col != IPModel->RhsCol()) return false;
+  const int a = constraintModel->ActionAt(col);
+  if (!a && col != constraintModel->RhsCol()) return false;
   double v = 0;
   if (!ParseNumber(text.trimmed().toStdString(), fmt_, v) || !std::isfinite(v)) return false;
   // The same value again is no change, and no refusal either.
   Edit(QStringLiteral("restricción"),
        [row, a, v](Store& st) { return SetConstraintValue(st, row, a, v); });
-  IPModel->RedrawRow(row);
+  constraintModel->RedrawRow(row);
   return true;
 }
 
-void PromVWindow::ComboChange(int col, int row, int index) {
-  if (row < 3 || row > st_.NConstraints || col != IPModel->RelationCol()) return;
+void PromVWindow::comboChanged(int col, int row, int index) {
+  if (row < 3 || row > st_.NConstraints || col != constraintModel->RelationCol()) return;
   if (index < 0 || index > 2) return;
   Edit(QStringLiteral("restricción"),
        [row, index](Store& st) { return SetConstraintRelation(st, row, index - 1); });
-  IPModel->RedrawRow(row);
+  constraintModel->RedrawRow(row);
 }
 
-void PromVWindow::CheckBoxClick(int col, int row) {
+void PromVWindow::checkBoxClicked(int col, int row) {
   if (col != 0 || row < 3 || row > st_.NConstraints) return;
   const bool on = !st_.Constraints[row].Active;
   Edit(QStringLiteral("restricción"),
        [row, on](Store& st) { return SetConstraintActive(st, row, on); });
-  IPModel->RedrawRow(row);
+  constraintModel->RedrawRow(row);
 }
 
-void PromVWindow::ButtonClick(int col, int row) {
+void PromVWindow::buttonClicked(int col, int row) {
   // Row 0's action buttons wait for the action dialog.
   if (col != 1 || row < 3 || row > st_.NConstraints) return;
   const TConstraint& k = st_.Constraints[row];
@@ -316,28 +316,28 @@ void PromVWindow::ButtonClick(int col, int row) {
   // What the dialog holds when it closes is one step.
   Edit(QStringLiteral("restricción"),
        [row, &texts](Store& st) { return SetConstraintTexts(st, row, texts); });
-  IPModel->RedrawRow(row);
+  constraintModel->RedrawRow(row);
 }
 
-void PromVWindow::IPGridClickCell(const QModelIndex& index) {
+void PromVWindow::constraintCellClicked(const QModelIndex& index) {
   const int r = index.row();
   selectedRow_ = r >= 3 && r <= st_.NConstraints ? r : 0;
 }
 
 // ---------------------------------------------------------------- solving
 
-void PromVWindow::PCPr5Change(int index) {
+void PromVWindow::showPage(int index) {
   if (index == 1 && st_.PromVDirty && !job_) Solve();
 }
 
 void PromVWindow::Solve() {
-  EdStatus->setText(QStringLiteral("Se calcula..."));
-  SetStatusColour(EdStatus, false);
-  LblProgress->clear();
-  BtCancel->setVisible(true);
-  BtReset->setEnabled(false);
-  ActModel->Clear();
-  ConstrModel->Clear();
+  statusEdit->setText(QStringLiteral("Se calcula..."));
+  SetStatusColour(statusEdit, false);
+  progressLabel->clear();
+  cancelButton->setVisible(true);
+  resetButton->setEnabled(false);
+  actionModel->Clear();
+  solutionConstraintModel->Clear();
 
   auto job = std::make_shared<Job>();
   job->form = BuildSelectionForm(st_, PromVScenario(st_));
@@ -357,7 +357,7 @@ void PromVWindow::Solve() {
         if (job != job_) return;
         QString text = QStringLiteral("Nodos: ") + Q(FormatFixed(static_cast<double>(nodes), 0, fmt_));
         if (has) text += QStringLiteral("   Mejor: ") + Q(FormatFixed(best, 4, fmt_));
-        LblProgress->setText(text);
+        progressLabel->setText(text);
       }, Qt::QueuedConnection);
     };
     const SelResult result = SolveSelection(job->form, control);
@@ -373,28 +373,28 @@ void PromVWindow::Finished(const std::shared_ptr<Job>& job, const SelResult& res
   if (job != job_) return;  // the problem changed meanwhile: the result is stale
   job_.reset();
   StoreSelection(st_, job->form, result);
-  BtCancel->setVisible(false);
-  BtReset->setEnabled(true);
+  cancelButton->setVisible(false);
+  resetButton->setEnabled(true);
   ShowStatus();
-  ActModel->Fill();
-  ConstrModel->Fill();
+  actionModel->Fill();
+  solutionConstraintModel->Fill();
   emit Solved();
 }
 
 void PromVWindow::ShowStatus() {
   const auto status = static_cast<SelStatus>(st_.PromVStatus);
   if (status == SelStatus::Optimal) {
-    EdStatus->setText(QStringLiteral("Terminado!"));
+    statusEdit->setText(QStringLiteral("Terminado!"));
   } else {
-    EdStatus->setText(status == SelStatus::Infeasible ? QStringLiteral("Sin solución factible")
+    statusEdit->setText(status == SelStatus::Infeasible ? QStringLiteral("Sin solución factible")
                                                       : QStringLiteral("Interrumpido"));
   }
-  SetStatusColour(EdStatus, status != SelStatus::Optimal);
-  LblProgress->setText(QStringLiteral("Nodos: ") +
+  SetStatusColour(statusEdit, status != SelStatus::Optimal);
+  progressLabel->setText(QStringLiteral("Nodos: ") +
                        Q(FormatFixed(static_cast<double>(st_.PromVNodes), 0, fmt_)));
 }
 
-void PromVWindow::BtCancelClick() {
+void PromVWindow::cancelSolve() {
   // The worker stops at the next node and reports its best selection.
   if (job_) job_->cancel = true;
 }
@@ -404,10 +404,10 @@ void PromVWindow::DropSolve() {
   job_->cancel = true;
   job_.reset();
   st_.PromVDirty = true;
-  BtCancel->setVisible(false);
-  BtReset->setEnabled(true);
-  EdStatus->clear();
-  LblProgress->clear();
+  cancelButton->setVisible(false);
+  resetButton->setEnabled(true);
+  statusEdit->clear();
+  progressLabel->clear();
 }
 
 void PromVWindow::hideEvent(QHideEvent* e) {
@@ -417,22 +417,22 @@ void PromVWindow::hideEvent(QHideEvent* e) {
 
 // ---------------------------------------------------------------- comparison
 
-void PromVWindow::ActButtonClick(int col, int row) {
-  const int a = ActModel->ActionAt(row);
+void PromVWindow::actionButtonClicked(int col, int row) {
+  const int a = actionModel->ActionAt(row);
   if (col != 4 || !a || !ActionEffActive(st_, a) || job_) return;
   if (a >= static_cast<int>(st_.CompareSelection.size())) return;
   st_.CompareSelection[a] = st_.CompareSelection[a] == 1 ? 0 : 1;
   EvaluateComparison(st_);
-  ActModel->Toggled(a);
-  ConstrModel->RedrawComparison();
+  actionModel->Toggled(a);
+  solutionConstraintModel->RedrawComparison();
 }
 
-void PromVWindow::BtResetClick() {
-  if (job_ || !ActModel->Filled()) return;
+void PromVWindow::resetConstraints() {
+  if (job_ || !actionModel->Filled()) return;
   st_.CompareSelection = st_.OptimalSelection;
   EvaluateComparison(st_);
-  ActModel->Fill();
-  ConstrModel->RedrawComparison();
+  actionModel->Fill();
+  solutionConstraintModel->RedrawComparison();
 }
 
 }  // namespace orv

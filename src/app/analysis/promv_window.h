@@ -48,38 +48,38 @@ class PromVWindow : public QWidget, public ConstraintEdits {
   // First tab, number boxes and constraint grid from the store; drops a
   // running solve. The shell's refresh after every change but the window's
   // own edits, which redraw what they changed.
-  void FormShow();
+  void refill();
   bool Solving() const { return job_ != nullptr; }
 
   // Commands, for the tests.
-  void BtAddCstClick();
-  void BtDelCstClick();
-  void BtResetClick();
-  void BtCancelClick();
+  void addConstraint();
+  void deleteConstraint();
+  void resetConstraints();
+  void cancelSolve();
   int SelectedConstraint() const { return selectedRow_; }
 
-  // IPGrid's edits and clicks.
+  // constraintGrid's edits and clicks.
   bool CellValidate(int col, int row, const QString& text) override;
-  void ComboChange(int col, int row, int index) override;
-  void CheckBoxClick(int col, int row) override;
-  void ButtonClick(int col, int row);
+  void comboChanged(int col, int row, int index) override;
+  void checkBoxClicked(int col, int row) override;
+  void buttonClicked(int col, int row);
 
-  QTabWidget* PCPr5 = nullptr;
-  QSpinBox* EdMin = nullptr;
-  QSpinBox* EdMax = nullptr;
-  QPushButton* BtAddCst = nullptr;
-  QPushButton* BtDelCst = nullptr;
-  FrozenGrid* IPGrid = nullptr;
-  QLineEdit* EdStatus = nullptr;
-  QLabel* LblProgress = nullptr;
-  QPushButton* BtCancel = nullptr;
-  QPushButton* BtReset = nullptr;
-  QCheckBox* CBShowRanking = nullptr;
-  FrozenGrid* ActGrid = nullptr;
-  QTableView* ConstrGrid = nullptr;
-  ConstraintGridModel* IPModel = nullptr;
-  SolutionActionsModel* ActModel = nullptr;
-  SolutionConstraintsModel* ConstrModel = nullptr;
+  QTabWidget* pageTabs = nullptr;
+  QSpinBox* minimumSpin = nullptr;
+  QSpinBox* maximumSpin = nullptr;
+  QPushButton* addConstraintButton = nullptr;
+  QPushButton* deleteConstraintButton = nullptr;
+  FrozenGrid* constraintGrid = nullptr;
+  QLineEdit* statusEdit = nullptr;
+  QLabel* progressLabel = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QPushButton* resetButton = nullptr;
+  QCheckBox* showRankingCheck = nullptr;
+  FrozenGrid* actionGrid = nullptr;
+  QTableView* solutionConstraintGrid = nullptr;
+  ConstraintGridModel* constraintModel = nullptr;
+  SolutionActionsModel* actionModel = nullptr;
+  SolutionConstraintsModel* solutionConstraintModel = nullptr;
 
  signals:
   // A solve finished and its result is in the store.
@@ -94,17 +94,17 @@ class PromVWindow : public QWidget, public ConstraintEdits {
     std::atomic<bool> cancel{false};
   };
 
-  void PCPr5Change(int index);
-  void EdMinChange(int value);
-  void EdMaxChange(int value);
+  void showPage(int index);
+  void minimumChanged(int value);
+  void maximumChanged(int value);
   void SetBoxes();
   bool Edit(const QString& caption, const EditOperation& op);
   void Solve();
   void Finished(const std::shared_ptr<Job>& job, const SelResult& result);
   void DropSolve();
   void ShowStatus();
-  void ActButtonClick(int col, int row);
-  void IPGridClickCell(const QModelIndex& index);
+  void actionButtonClicked(int col, int row);
+  void constraintCellClicked(const QModelIndex& index);
 
   Store& st_;
   const TLocaleEntry& fmt_;

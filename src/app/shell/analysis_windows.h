@@ -107,8 +107,8 @@ class AnalysisWindows : public QObject {
   std::array<Slot, static_cast<int>(WinId::Count)> slots_;
 };
 
-class TMyMainForm;
+class MainWindow;
 // Creates the analysis windows, hidden, and registers them (create_views.cpp).
-void CreateAnalysisWindows(TMyMainForm& main);
+void CreateAnalysisWindows(MainWindow& main);
 
 }  // namespace orv

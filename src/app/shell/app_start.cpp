@@ -136,14 +136,14 @@ int RunOrvanta(int argc, char** argv) {
   splash.show();
   app.processEvents();
 
-  TMyMainForm form(DefaultFolders(), SystemLocaleEntry());
+  MainWindow form(DefaultFolders(), SystemLocaleEntry());
   QStringList args = app.arguments();
   if (args.size() == 2 && QFileInfo(args[1]).isFile()) form.SetStartFile(args[1]);
   form.show();
   splash.finish(&form);
   form.UpdateStatus(true);
   // Opened once the event loop runs (first activation on a real display).
-  QMetaObject::invokeMethod(&form, &TMyMainForm::OpenStartFile, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&form, &MainWindow::OpenStartFile, Qt::QueuedConnection);
   return app.exec();
 }
 

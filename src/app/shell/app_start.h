@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "files/number_format.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace orv {
 

@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
 
@@ -18,7 +18,7 @@ namespace orv {
 namespace {
 
 using K = CommandKind;
-using M = TMyMainForm;
+using M = MainWindow;
 
 MenuCommand Run(QString path, QString keys, Handler h, ActionSlot keep = nullptr) {
   return {std::move(path), std::move(keys), K::Handler, h, WinId::Count, false, keep, {}, {}};
@@ -56,14 +56,14 @@ MenuCommand Web(QString path, QString url) {
 const std::vector<MenuCommand>& MenuCommands() {
   static const std::vector<MenuCommand> rows = [] {
     std::vector<MenuCommand> r = {
-        Run("Archivo/Nuevo...", "Ctrl+N", &M::NewClick, &M::ActNew),
-        Off("Archivo/Asistente de Creación de Problema...", "Ctrl+W", &M::ActWizard),
+        Run("Archivo/Nuevo...", "Ctrl+N", &M::newProblem, &M::newItem),
+        Off("Archivo/Asistente de Creación de Problema...", "Ctrl+W", &M::wizardItem),
         // The desktop's usual keys beside the program's own, where they are free.
-        Run("Archivo/Abrir...", "Ctrl+F; Ctrl+O", &M::OpenClick, &M::ActOpen),
-        Run("Archivo/Abrir Ostrel (legacy) archivo...", {}, &M::OpenLegacyClick),
+        Run("Archivo/Abrir...", "Ctrl+F; Ctrl+O", &M::openProblem, &M::openItem),
+        Run("Archivo/Abrir Ostrel (legacy) archivo...", {}, &M::openLegacyProblem),
         Recent("Archivo/Archivos recientes"),
-        Run("Archivo/Guardar", "Ctrl+S", &M::SaveClick, &M::ActSave),
-        Run("Archivo/Guardar como...", "Ctrl+Shift+S", &M::SaveAsClick),
+        Run("Archivo/Guardar", "Ctrl+S", &M::save, &M::saveItem),
+        Run("Archivo/Guardar como...", "Ctrl+Shift+S", &M::saveAs),
         Line("Archivo"),
         Off("Archivo/Importar..."),
         Off("Archivo/Exportar..."),
@@ -73,19 +73,19 @@ const std::vector<MenuCommand>& MenuCommands() {
         Off("Archivo/Imprimir...", "Ctrl+P"),
         Off("Archivo/Propriedades..."),
         Line("Archivo"),
-        Run("Archivo/Salir", "Alt+F4; Ctrl+Q", &M::ExitClick),
+        Run("Archivo/Salir", "Alt+F4; Ctrl+Q", &M::exitProgram),
 
-        Run("Edición/" + txt::kUndo, "Ctrl+Z", &M::UndoClick, &M::ActUndo),
-        Run("Edición/" + txt::kRedo, "Ctrl+Y; Ctrl+Shift+Z", &M::RedoClick, &M::ActRedo),
+        Run("Edición/" + txt::kUndo, "Ctrl+Z", &M::undo, &M::undoItem),
+        Run("Edición/" + txt::kRedo, "Ctrl+Y; Ctrl+Shift+Z", &M::redo, &M::redoItem),
         Line("Edición"),
         Off("Edición/Cortar", "Ctrl+X"),
-        Run("Edición/C&opiar", "Ctrl+C", &M::CopyClick, &M::ActCopy),
+        Run("Edición/C&opiar", "Ctrl+C", &M::copyTable, &M::copyItem),
         Off("Edición/Pegar", "Ctrl+V"),
         Off("Edición/Selecciona todo", "Ctrl+A"),
         Line("Edición"),
-        Run("Edición/Duplicar la alternativa", {}, &M::DupActionClick, &M::ActDupAction),
-        Run("Edición/Duplicar el criterio", {}, &M::DupCritClick, &M::ActDupCrit),
-        Run("Edición/Duplicar el escenario", {}, &M::DupScenClick, &M::ActDupScen),
+        Run("Edición/Duplicar la alternativa", {}, &M::duplicateAction, &M::duplicateActionItem),
+        Run("Edición/Duplicar el criterio", {}, &M::duplicateCriterion, &M::duplicateCriterionItem),
+        Run("Edición/Duplicar el escenario", {}, &M::duplicateScenario, &M::duplicateScenarioItem),
 
         Off("Modelo/Info..."),
         Off("Modelo/Escalas cualitativas"),
@@ -95,8 +95,8 @@ const std::vector<MenuCommand>& MenuCommands() {
         Off("Modelo/Escenarios..."),
         Off("Modelo/Clases..."),
         Line("Modelo"),
-        Off("Modelo/Asistente de Jerarquización", {}, &M::ActHierarchy),
-        Off("Modelo/Asistente de Ponderaciones", {}, &M::ActWeighing),
+        Off("Modelo/Asistente de Jerarquización", {}, &M::hierarchyItem),
+        Off("Modelo/Asistente de Ponderaciones", {}, &M::weighingItem),
         Line("Modelo"),
         Off("Modelo/Categorias de alternativas..."),
         Off("Modelo/Grupos de Criterios..."),
@@ -108,7 +108,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         Win("Control/Filtrar", "Alt+F", WinId::Filter),
         Off("Control/Clasificar", "Alt+S"),
         Line("Control"),
-        Run("Control/Cerrar todas las ventanas", {}, &M::CloseAllClick),
+        Run("Control/Cerrar todas las ventanas", {}, &M::closeAllWindows),
 
         Win("PROMETHEE-GAIA/Ordenamiento PROMETHEE", "Alt+1", WinId::Ranking),
         Win("PROMETHEE-GAIA/PROMETHEE Diamond", "Alt+2", WinId::Diamond),
@@ -117,8 +117,8 @@ const std::vector<MenuCommand>& MenuCommands() {
         Win("PROMETHEE-GAIA/Tabla de PROMETHEE", "Alt+4", WinId::FlowTable),
         Line("PROMETHEE-GAIA"),
         Win("PROMETHEE-GAIA/Análisis Visual GAIA", "Alt+5", WinId::Gaia),
-        Off("PROMETHEE-GAIA/Perfiles de las alternativas", "Alt+6", &M::ActProfiles),
-        Off("PROMETHEE-GAIA/GAIA Webs", "Alt+7", &M::ActWebs),
+        Off("PROMETHEE-GAIA/Perfiles de las alternativas", "Alt+6", &M::profilesItem),
+        Off("PROMETHEE-GAIA/GAIA Webs", "Alt+7", &M::websItem),
         Line("PROMETHEE-GAIA"),
         Win("PROMETHEE-GAIA/Walking Weights", "Alt+8", WinId::WalkingWeights),
         Win("PROMETHEE-GAIA/Visual Stability Intervals", "Alt+9", WinId::Stability),
@@ -139,20 +139,20 @@ const std::vector<MenuCommand>& MenuCommands() {
         Win("GIS/ZIVAzo", {}, WinId::Map),
         Off("GIS/Exportar coordenadas"),
 
-        Run("Usuario/Cargar una plantilla...", {}, &M::LoadTemplateClick),
-        Run("Usuario/Salvar como plantilla...", {}, &M::SaveTemplateClick),
+        Run("Usuario/Cargar una plantilla...", {}, &M::loadTemplate),
+        Run("Usuario/Salvar como plantilla...", {}, &M::saveTemplate),
 
         Off("Asistentes/Crear...", "Ctrl+Alt+C"),
         Off("Asistentes/Jerarquizar...", "Ctrl+Alt+H"),
         Off("Asistentes/Ponderar...", "Ctrl+Alt+W"),
-        Notice("Asistentes/Analizar...", "Ctrl+Alt+A", &M::ActAnalyse),
+        Notice("Asistentes/Analizar...", "Ctrl+Alt+A", &M::analyseItem),
 
         Win("Snapshots/Weight Presets", {}, WinId::WeightPresets),
         Win("Snapshots/Layouts", {}, WinId::Layouts),
 
-        Off("Opciones", "Alt+O", &M::ActOptions),
+        Off("Opciones", "Alt+O", &M::optionsItem),
 
-        Run("Ay&uda/Ay&uda", "F1", &M::HelpClick),
+        Run("Ay&uda/Ay&uda", "F1", &M::showHelp),
         Line("Ay&uda"),
         Web("Ay&uda/" + txt::kWebSiteCaption, txt::kWebSiteUrl),
         Web("Ay&uda/The PROMETHEE Blog", txt::kBlogUrl),
@@ -192,22 +192,22 @@ ToolCommand Gap(ToolBarId bar) { return {bar, {}, nullptr, K::Separator}; }
 const std::vector<ToolCommand>& ToolCommands() {
   constexpr ToolBarId A = ToolBarId::Main, V = ToolBarId::View;
   static const std::vector<ToolCommand> rows = {
-      Shared(A, "Nuevo", "document-new", &M::ActNew),
-      Shared(A, "Abrir", "document-open", &M::ActOpen),
-      Shared(A, "Guardar", "document-save", &M::ActSave),
+      Shared(A, "Nuevo", "document-new", &M::newItem),
+      Shared(A, "Abrir", "document-open", &M::openItem),
+      Shared(A, "Guardar", "document-save", &M::saveItem),
       Gap(A),
       OwnNotice(A, "Cortar", "edit-cut"),
-      Shared(A, "Copiar", "edit-copy", &M::ActCopy),
+      Shared(A, "Copiar", "edit-copy", &M::copyItem),
       OwnNotice(A, "Pegar", "edit-paste"),
-      Shared(A, txt::kUndo, "edit-undo", &M::ActUndo),
-      Shared(A, txt::kRedo, "edit-redo", &M::ActRedo),
+      Shared(A, txt::kUndo, "edit-undo", &M::undoItem),
+      Shared(A, txt::kRedo, "edit-redo", &M::redoItem),
       Gap(A),
-      Own(A, "Adicionar una alternativa", "action-add", &M::AddActionClick, &M::ActAddAction),
-      Own(A, "Eliminar alternativa", "action-delete", &M::DelActionClick, &M::ActDelAction),
-      Own(A, "Adicionar un criterio", "criterion-add", &M::AddCritClick, &M::ActAddCrit),
-      Own(A, "Eliminar criterio", "criterion-delete", &M::DelCritClick, &M::ActDelCrit),
-      Own(A, "Adicionar un escenario", "scenario-add", &M::AddScenClick, &M::ActAddScen),
-      Own(A, "Eliminar escenario", "scenario-delete", &M::DelScenClick, &M::ActDelScen),
+      Own(A, "Adicionar una alternativa", "action-add", &M::addNewAction, &M::addActionItem),
+      Own(A, "Eliminar alternativa", "action-delete", &M::deleteAction, &M::deleteActionItem),
+      Own(A, "Adicionar un criterio", "criterion-add", &M::addNewCriterion, &M::addCriterionItem),
+      Own(A, "Eliminar criterio", "criterion-delete", &M::deleteCriterion, &M::deleteCriterionItem),
+      Own(A, "Adicionar un escenario", "scenario-add", &M::addNewScenario, &M::addScenarioItem),
+      Own(A, "Eliminar escenario", "scenario-delete", &M::deleteScenario, &M::deleteScenarioItem),
       Gap(A),
       OwnOff(A, "Asistente para crear un problema", "wizard"),
       OwnOff(A, "Asistente de Jerarquización", "hierarchy"),
@@ -215,7 +215,7 @@ const std::vector<ToolCommand>& ToolCommands() {
       OwnNotice(A, "Asistente para el Análisis", "analysis-assistant"),
       Gap(A),
       OwnOff(A, "Opciones", "preferences-system"),
-      Own(A, "Forzar el recálculo", "view-refresh", &M::RecalcClick, &M::ActRecalc),
+      Own(A, "Forzar el recálculo", "view-refresh", &M::recalculate, &M::recalcItem),
       Gap(A),
       View(A, "Centro de Activación", "activation", WinId::Activation),
       View(A, "Grouping", "grouping", WinId::Grouping),
@@ -228,8 +228,8 @@ const std::vector<ToolCommand>& ToolCommands() {
       View(V, "PROMETHEE Table", "flow-table", WinId::FlowTable),
       Gap(V),
       View(V, "GAIA", "gaia", WinId::Gaia),
-      Shared(V, "Perfiles de las alternativas", "profiles", &M::ActProfiles),
-      Shared(V, "GAIA Webs", "gaia-webs", &M::ActWebs),
+      Shared(V, "Perfiles de las alternativas", "profiles", &M::profilesItem),
+      Shared(V, "GAIA Webs", "gaia-webs", &M::websItem),
       Gap(V),
       View(V, "Walking Weights", "walking-weights", WinId::WalkingWeights),
       View(V, "Visual Stability Intervals", "stability", WinId::Stability),
@@ -261,15 +261,15 @@ QIcon Icon(const char* name) { return QIcon(QStringLiteral(":/icons/%1.svg").arg
 
 // A command's action: what was being typed is stored first, then the
 // command runs.
-QAction* NewAction(TMyMainForm& main, QAction* a, CommandKind kind, Handler h) {
-  QObject::connect(a, &QAction::triggered, &main, &TMyMainForm::CommitEditor);
+QAction* NewAction(MainWindow& main, QAction* a, CommandKind kind, Handler h) {
+  QObject::connect(a, &QAction::triggered, &main, &MainWindow::CommitEditor);
   if (kind == K::Handler && h) QObject::connect(a, &QAction::triggered, &main, h);
-  if (kind == K::Notice) QObject::connect(a, &QAction::triggered, &main, &TMyMainForm::AvailLater);
+  if (kind == K::Notice) QObject::connect(a, &QAction::triggered, &main, &MainWindow::AvailLater);
   if (kind == K::Disabled) a->setEnabled(false);
   return a;
 }
 
-void BuildMenus(TMyMainForm& main) {
+void BuildMenus(MainWindow& main) {
   QHash<QString, QMenu*> menus;
   // The menu of a path ("A/B" the submenu B of A), made on first use.
   std::function<QMenu*(const QString&)> menuOf = [&](const QString& path) -> QMenu* {
@@ -288,9 +288,9 @@ void BuildMenus(TMyMainForm& main) {
     const int slash = c.path.lastIndexOf('/');
     const QString caption = c.path.mid(slash + 1);
     if (c.kind == K::Recent) {
-      main.MenuRecent = menuOf(c.path);
+      main.recentMenu = menuOf(c.path);
       for (int i = 1; i <= kNumRecent; ++i)
-        main.RecentItems << main.MenuRecent->addAction(txt::kRecentEmpty, &main, [&main, i] {
+        main.recentItems << main.recentMenu->addAction(txt::kRecentEmpty, &main, [&main, i] {
           main.CommitEditor();
           main.LoadRecentFile(i);
         });
@@ -315,14 +315,14 @@ void BuildMenus(TMyMainForm& main) {
   }
 }
 
-void BuildToolBars(TMyMainForm& main) {
-  main.MainToolbar = main.addToolBar(QStringLiteral("MainToolbar"));
-  main.MainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+void BuildToolBars(MainWindow& main) {
+  main.mainToolbar = main.addToolBar(QStringLiteral("MainToolbar"));
+  main.mainToolbar->setObjectName(QStringLiteral("MainToolbar"));
   main.addToolBarBreak();
-  main.ViewToolbar = main.addToolBar(QStringLiteral("ViewToolbar"));
-  main.ViewToolbar->setObjectName(QStringLiteral("ViewToolbar"));
+  main.viewToolbar = main.addToolBar(QStringLiteral("ViewToolbar"));
+  main.viewToolbar->setObjectName(QStringLiteral("ViewToolbar"));
   for (const ToolCommand& c : ToolCommands()) {
-    QToolBar* tb = c.bar == ToolBarId::Main ? main.MainToolbar : main.ViewToolbar;
+    QToolBar* tb = c.bar == ToolBarId::Main ? main.mainToolbar : main.viewToolbar;
     if (c.kind == K::Separator) {
       tb->addSeparator();
       continue;
@@ -339,7 +339,7 @@ void BuildToolBars(TMyMainForm& main) {
 
 }  // namespace
 
-void BuildCommands(TMyMainForm& main) {
+void BuildCommands(MainWindow& main) {
   BuildMenus(main);
   BuildToolBars(main);
 }

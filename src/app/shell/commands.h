@@ -13,7 +13,7 @@ class QAction;
 
 namespace orv {
 
-class TMyMainForm;
+class MainWindow;
 
 enum class CommandKind {
   Handler,    // runs a main window handler
@@ -25,8 +25,8 @@ enum class CommandKind {
   Url,        // opens a web page
 };
 
-using Handler = void (TMyMainForm::*)();
-using ActionSlot = QAction* TMyMainForm::*;
+using Handler = void (MainWindow::*)();
+using ActionSlot = QAction* MainWindow::*;
 
 // One menu item. path is "Menu/Caption" ("Menu/Submenu/Caption" inside a
 // submenu; a bare caption goes on the menu bar itself), menus are made in
@@ -64,6 +64,6 @@ const std::vector<MenuCommand>& MenuCommands();
 const std::vector<ToolCommand>& ToolCommands();
 
 // Builds the menu bar and the two tool bars of main from the tables.
-void BuildCommands(TMyMainForm& main);
+void BuildCommands(MainWindow& main);
 
 }  // namespace orv

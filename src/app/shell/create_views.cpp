@@ -5,15 +5,15 @@
 #include "analysis/promsort_window.h"
 #include "analysis/promv_window.h"
 #include "shell/analysis_windows.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/diamond_window.h"
-#include "views/flow_grids.h"
-#include "views/gaia_view.h"
+#include "views/flow_grids_window.h"
+#include "views/gaia_window.h"
 #include "views/network_window.h"
 #include "views/rainbow_window.h"
 #include "views/ranking_window.h"
-#include "views/walking_view.h"
-#include "views/wsi_view.h"
+#include "views/walking_weights_window.h"
+#include "views/stability_window.h"
 
 namespace orv {
 
@@ -37,7 +37,7 @@ W* AddWindow(AnalysisWindows& windows, WinId id, W* w, F refresh) {
 
 // How a window's own edit of the problem reaches the shell: the one change
 // path (undo step, recomputation, not saved, windows redrawn).
-auto ShellApply(TMyMainForm& main) {
+auto ShellApply(MainWindow& main) {
   return [&main](const QString& caption, const EditOperation& op) {
     return main.Apply(caption, op);
   };
@@ -45,25 +45,25 @@ auto ShellApply(TMyMainForm& main) {
 
 }  // namespace
 
-void CreateAnalysisWindows(TMyMainForm& main) {
+void CreateAnalysisWindows(MainWindow& main) {
   AnalysisWindows& w = main.Windows();
   Store& st = main.St();
   const TLocaleEntry& fmt = main.NumberFormat();
-  AddPicture(w, WinId::Ranking, new TFRanking(st, fmt, &main));
-  AddPicture(w, WinId::Diamond, new TFDiamond(st, &main));
-  AddPicture(w, WinId::Network, new TFNetwork(st, fmt, &main));
-  AddPicture(w, WinId::Rainbow, new TFRainbow(st, &main));
-  AddWindow(w, WinId::FlowTable, new TFPrTable(st, fmt, &main), &TFPrTable::FormShow);
-  AddWindow(w, WinId::FlowMatrix, new TFFlowMatrix(st, fmt, &main), &TFFlowMatrix::FormShow);
+  AddPicture(w, WinId::Ranking, new RankingWindow(st, fmt, &main));
+  AddPicture(w, WinId::Diamond, new DiamondWindow(st, &main));
+  AddPicture(w, WinId::Network, new NetworkWindow(st, fmt, &main));
+  AddPicture(w, WinId::Rainbow, new RainbowWindow(st, &main));
+  AddWindow(w, WinId::FlowTable, new FlowTableWindow(st, fmt, &main), &FlowTableWindow::refill);
+  AddWindow(w, WinId::FlowMatrix, new FlowMatrixWindow(st, fmt, &main), &FlowMatrixWindow::refill);
   // GAIA opens only with a plane to show: two actions and two dimensions.
-  AddPicture(w, WinId::Gaia, new TFGAIA(st, fmt, &main, &main.Settings().StickCorner),
+  AddPicture(w, WinId::Gaia, new GaiaWindow(st, fmt, &main, &main.Settings().StickCorner),
              [&st] { return st.NaActive > 1 && st.NDims > 1; });
-  AddPicture(w, WinId::Stability, new TFWSI(st, fmt, &main));
-  auto* walk = AddPicture(w, WinId::WalkingWeights, new TFWWeights(st, &main));
-  auto* sort = AddWindow(w, WinId::PromSort, new TFPromSort(st, fmt, &main),
-                        &TFPromSort::RedrawFromMain);
+  AddPicture(w, WinId::Stability, new StabilityWindow(st, fmt, &main));
+  auto* walk = AddPicture(w, WinId::WalkingWeights, new WalkingWeightsWindow(st, &main));
+  auto* sort = AddWindow(w, WinId::PromSort, new PromSortWindow(st, fmt, &main),
+                        &PromSortWindow::RedrawFromMain);
   AddWindow(w, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
-            &PromVWindow::FormShow);
+            &PromVWindow::refill);
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its

@@ -131,8 +131,8 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (!space && !(enter && kind == CellKind::Button)) return false;
     if (kind == CellKind::Check)
       model->setData(index, !index.data(CheckedRole).toBool(), Qt::CheckStateRole);
-    else if (kind == CellKind::Button) to.ButtonClick(index.column(), index.row());
-    else to.FoldClick(index.row());
+    else if (kind == CellKind::Button) to.buttonClicked(index.column(), index.row());
+    else to.foldClicked(index.row());
     return true;
   }
   if (event->type() == QEvent::MouseButtonDblClick) return true;
@@ -142,8 +142,8 @@ bool EvalDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     return false;
   if (kind == CellKind::Check)
     model->setData(index, !index.data(CheckedRole).toBool(), Qt::CheckStateRole);
-  else if (kind == CellKind::Button) to.ButtonClick(index.column(), index.row());
-  else to.FoldClick(index.row());
+  else if (kind == CellKind::Button) to.buttonClicked(index.column(), index.row());
+  else to.foldClicked(index.row());
   return true;
 }
 

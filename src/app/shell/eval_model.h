@@ -53,8 +53,8 @@ class SheetHandler {
   virtual bool Apply(const QString& caption, const EditOperation& op) = 0;
   // A text that should have been a number.
   virtual void NotANumber(const QString& text) = 0;
-  virtual void ButtonClick(int col, int row) = 0;
-  virtual void FoldClick(int row) = 0;
+  virtual void buttonClicked(int col, int row) = 0;
+  virtual void foldClicked(int row) = 0;
 };
 
 class EvalTableModel : public QAbstractTableModel {

@@ -10,8 +10,8 @@
 #include "files/problem_file.h"
 #include "files/settings_file.h"
 #include "model/editing.h"
-#include "shell/main_form.h"
-#include "shell/new_dialog.h"
+#include "shell/main_window.h"
+#include "shell/new_problem_dialog.h"
 #include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
@@ -25,7 +25,7 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
-bool TMyMainForm::ConfirmLoss() {
+bool MainWindow::ConfirmLoss() {
   if (ses_.IsSaved) return true;
   if (!Ui().AskYesNo(this, txt::kConfirmLoss)) return false;
   // The changes are given up: their copy goes too.
@@ -33,7 +33,7 @@ bool TMyMainForm::ConfirmLoss() {
   return true;
 }
 
-bool TMyMainForm::ReadFile(const QString& path, bool legacy, bool quiet, QString* error) {
+bool MainWindow::ReadFile(const QString& path, bool legacy, bool quiet, QString* error) {
   try {
     ReadProblemFile(st_, S(path), legacy);
     return true;
@@ -44,7 +44,7 @@ bool TMyMainForm::ReadFile(const QString& path, bool legacy, bool quiet, QString
   }
 }
 
-bool TMyMainForm::WriteFile(const QString& path) {
+bool MainWindow::WriteFile(const QString& path) {
   try {
     WriteProblemFile(st_, S(path));
     return true;
@@ -54,7 +54,7 @@ bool TMyMainForm::WriteFile(const QString& path) {
   }
 }
 
-void TMyMainForm::AfterOpen(const QString& path, bool addRecent) {
+void MainWindow::AfterOpen(const QString& path, bool addRecent) {
   ses_.CurrentFile = S(path);
   settings_.DataPath = S(QFileInfo(path).absolutePath());
   StartHistory(true);
@@ -66,9 +66,9 @@ void TMyMainForm::AfterOpen(const QString& path, bool addRecent) {
   RedrawWins();
 }
 
-void TMyMainForm::NewClick() {
+void MainWindow::newProblem() {
   if (!ConfirmLoss()) return;
-  TFNew dlg(this);
+  NewProblemDialog dlg(this);
   if (Ui().Exec(dlg) != QDialog::Accepted) return;
   // The dialog refuses sizes beyond the rule; the model checks once more.
   if (!NewProblem(st_, dlg.Actions(), dlg.Criteria(), dlg.Scenarios())) {
@@ -81,7 +81,7 @@ void TMyMainForm::NewClick() {
   RedrawWins();
 }
 
-void TMyMainForm::OpenClick() {
+void MainWindow::openProblem() {
   if (!ConfirmLoss()) return;
   QString path = Ui().OpenFileName(this, QStringLiteral("Abrir"), Q(settings_.DataPath),
                                    txt::kProblemFilter);
@@ -89,7 +89,7 @@ void TMyMainForm::OpenClick() {
   if (ReadFile(path, false)) AfterOpen(path, true);
 }
 
-void TMyMainForm::OpenLegacyClick() {
+void MainWindow::openLegacyProblem() {
   if (!ConfirmLoss()) return;
   QString path = Ui().OpenFileName(this, QStringLiteral("Abrir Ostrel (legacy) archivo"),
                                    lastLegacyDir_, txt::kProblemFilter);
@@ -98,7 +98,7 @@ void TMyMainForm::OpenLegacyClick() {
   if (ReadFile(path, true)) AfterOpen(path, true);
 }
 
-void TMyMainForm::LoadRecentFile(int i) {
+void MainWindow::LoadRecentFile(int i) {
   if (i < 1 || i > kNumRecent) return;
   QString path = Q(settings_.RecentFiles[i - 1]);
   if (path == txt::kRecentEmpty) return;
@@ -114,7 +114,7 @@ void TMyMainForm::LoadRecentFile(int i) {
   Ui().ShowError(this, error);
 }
 
-QString TMyMainForm::AskSaveName(const QString& filter, const QString& suffix) {
+QString MainWindow::AskSaveName(const QString& filter, const QString& suffix) {
   QString path = Ui().SaveFileName(this, QStringLiteral("Guardar como"), Q(settings_.DataPath),
                                    filter, suffix);
   if (path.isEmpty()) return {};
@@ -123,16 +123,16 @@ QString TMyMainForm::AskSaveName(const QString& filter, const QString& suffix) {
   return path;
 }
 
-void TMyMainForm::SaveClick() {
+void MainWindow::save() {
   if (ses_.CurrentFile.empty()) {
-    SaveAsClick();
+    saveAs();
     return;
   }
   if (WriteFile(Q(ses_.CurrentFile))) MarkSaved();
   UpdateStatus(ses_.IsSaved);
 }
 
-void TMyMainForm::SaveAsClick() {
+void MainWindow::saveAs() {
   QString path = AskSaveName(txt::kProblemFilter, QStringLiteral("qzg"));
   if (!path.isEmpty() && WriteFile(path)) {
     MarkSaved();
@@ -144,13 +144,13 @@ void TMyMainForm::SaveAsClick() {
   UpdateStatus(ses_.IsSaved);
 }
 
-void TMyMainForm::MarkSaved() {
+void MainWindow::MarkSaved() {
   ses_.SavedVersion = history_.Version();
   ses_.IsSaved = true;
   recovery_->Discard();
 }
 
-void TMyMainForm::SaveTemplateClick() {
+void MainWindow::saveTemplate() {
   QString path = AskSaveName(txt::kTemplateFilter, QStringLiteral("qzt"));
   if (path.isEmpty()) return;
   // The problem itself is not saved by writing a template.
@@ -158,7 +158,7 @@ void TMyMainForm::SaveTemplateClick() {
   UpdateStatus(ses_.IsSaved);
 }
 
-void TMyMainForm::LoadTemplateClick() {
+void MainWindow::loadTemplate() {
   if (!ConfirmLoss()) return;
   QString path = Ui().OpenFileName(this, QStringLiteral("Cargar una plantilla"),
                                    Q(settings_.DataPath), txt::kTemplateFilter);
@@ -170,7 +170,7 @@ void TMyMainForm::LoadTemplateClick() {
   RedrawWins();
 }
 
-bool TMyMainForm::SaveIniFile() {
+bool MainWindow::SaveIniFile() {
   try {
     QDir().mkpath(folders_.Settings + "/Images");
     WriteSettingsFile(S(SettingsFile()), settings_);
@@ -181,7 +181,7 @@ bool TMyMainForm::SaveIniFile() {
   }
 }
 
-void TMyMainForm::ExitClick() {
+void MainWindow::exitProgram() {
   if (!ConfirmLoss()) return;
   exiting_ = true;
   close();

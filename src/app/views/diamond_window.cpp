@@ -5,23 +5,24 @@
 
 namespace orv {
 
-TFDiamond::TFDiamond(const Store& st, QWidget* mainWindow)
-    : TFPicture(st, mainWindow, QStringLiteral("PROMETHEE Diamond"), 450, 450) {
+DiamondWindow::DiamondWindow(const Store& st, QWidget* mainWindow)
+    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Diamond"), 450, 450) {
+  setObjectName(QStringLiteral("TFDiamond"));
   setObjectName(QStringLiteral("FDiamond"));
-  PB->setObjectName(QStringLiteral("PBDiamond"));
+  paintBox->setObjectName(QStringLiteral("PBDiamond"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
-  box->addWidget(PB);
+  box->addWidget(paintBox);
 }
 
-DiamondState TFDiamond::ViewState() const { return {Located(), ShortNames()}; }
+DiamondState DiamondWindow::ViewState() const { return {Located(), ShortNames()}; }
 
-Picture TFDiamond::Geometry(int width, int height) const {
+Picture DiamondWindow::Geometry(int width, int height) const {
   return DiamondGeometry(St(), ViewState(), width, height);
 }
 
-void TFDiamond::resizeEvent(QResizeEvent* e) {
-  TFPicture::resizeEvent(e);
+void DiamondWindow::resizeEvent(QResizeEvent* e) {
+  PictureWindow::resizeEvent(e);
   int w = width(), h = height();
   if (h < w) w = h;
   if (w < h) h = w;

@@ -7,10 +7,10 @@
 
 namespace orv {
 
-class TFDiamond : public TFPicture {
+class DiamondWindow : public PictureWindow {
   Q_OBJECT
  public:
-  TFDiamond(const Store& st, QWidget* mainWindow);
+  DiamondWindow(const Store& st, QWidget* mainWindow);
 
   Picture Geometry(int width, int height) const override;
   DiamondState ViewState() const;

@@ -7,45 +7,46 @@
 
 namespace orv {
 
-struct TFNetwork::Run {
+struct NetworkWindow::Run {
   std::atomic<bool> cancel{false};
   std::atomic<bool> done{false};
   std::vector<NetworkArrow> arrows;  // read once done
 };
 
-TFNetwork::TFNetwork(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
-    : TFPicture(st, mainWindow, QStringLiteral("PROMETHEE Network"), 450, 450), fmt_(fmt) {
+NetworkWindow::NetworkWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
+    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Network"), 450, 450), fmt_(fmt) {
+  setObjectName(QStringLiteral("TFNetwork"));
   setObjectName(QStringLiteral("FNetwork"));
-  PB->setObjectName(QStringLiteral("PBNetwork"));
-  Showflows1 = new QAction(QStringLiteral("Mostrar flujos"), this);
-  Showflows1->setObjectName(QStringLiteral("Showflows1"));
-  Showflows1->setCheckable(true);
-  Showflows1->setChecked(true);
-  connect(Showflows1, &QAction::triggered, PB, qOverload<>(&QWidget::update));
-  PopupMenu->insertAction(Locate1->menuAction(), Showflows1);
+  paintBox->setObjectName(QStringLiteral("PBNetwork"));
+  showFlowsAction = new QAction(QStringLiteral("Mostrar flujos"), this);
+  showFlowsAction->setObjectName(QStringLiteral("Showflows1"));
+  showFlowsAction->setCheckable(true);
+  showFlowsAction->setChecked(true);
+  connect(showFlowsAction, &QAction::triggered, paintBox, qOverload<>(&QWidget::update));
+  popupMenu->insertAction(locateMenu->menuAction(), showFlowsAction);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
-  box->addWidget(PB);
+  box->addWidget(paintBox);
 }
 
-TFNetwork::~TFNetwork() { StopWorker(); }
+NetworkWindow::~NetworkWindow() { StopWorker(); }
 
-NetworkState TFNetwork::ViewState() const {
-  return {Located(), ShortNames(), Showflows1->isChecked()};
+NetworkState NetworkWindow::ViewState() const {
+  return {Located(), ShortNames(), showFlowsAction->isChecked()};
 }
 
-void TFNetwork::Showflows1Click() {
-  Showflows1->toggle();
-  PB->update();
+void NetworkWindow::toggleFlows() {
+  showFlowsAction->toggle();
+  paintBox->update();
 }
 
-void TFNetwork::StopWorker() const {
+void NetworkWindow::StopWorker() const {
   if (run_) run_->cancel = true;
   if (worker_.joinable()) worker_.join();
   run_.reset();
 }
 
-const std::vector<NetworkArrow>* TFNetwork::Arrows(bool wait) const {
+const std::vector<NetworkArrow>* NetworkWindow::Arrows(bool wait) const {
   NetworkInputs now = MakeNetworkInputs(St());
   if (now == inputs_) {
     if (ready_) return &arrows_;
@@ -70,7 +71,7 @@ const std::vector<NetworkArrow>* TFNetwork::Arrows(bool wait) const {
   }
   auto run = std::make_shared<Run>();
   run_ = run;
-  worker_ = std::thread([run, plus = inputs_.Plus, minus = inputs_.Minus, pb = PB] {
+  worker_ = std::thread([run, plus = inputs_.Plus, minus = inputs_.Minus, pb = paintBox] {
     run->arrows = NetworkArrows(plus, minus, &run->cancel);
     if (run->cancel) return;
     run->done.store(true, std::memory_order_release);
@@ -80,10 +81,10 @@ const std::vector<NetworkArrow>* TFNetwork::Arrows(bool wait) const {
   return nullptr;
 }
 
-void TFNetwork::PrepareBitmap() { Arrows(true); }
+void NetworkWindow::PrepareBitmap() { Arrows(true); }
 
-Picture TFNetwork::Geometry(int width, int height) const {
-  const TextMetrics& tm = widths_.For(PB->font());
+Picture NetworkWindow::Geometry(int width, int height) const {
+  const TextMetrics& tm = widths_.For(paintBox->font());
   Picture pic = NetworkGeometry(St(), ViewState(), tm, fmt_, width, height, Arrows(false));
   widths_.EndPicture();
   return pic;

@@ -14,18 +14,18 @@
 
 namespace orv {
 
-class TFNetwork : public TFPicture {
+class NetworkWindow : public PictureWindow {
   Q_OBJECT
  public:
   static constexpr std::size_t kArrowsInWorker = 2000;
 
   // fmt is the program's number format, read at every paint.
-  TFNetwork(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
-  ~TFNetwork() override;
+  NetworkWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+  ~NetworkWindow() override;
 
   Picture Geometry(int width, int height) const override;
   NetworkState ViewState() const;
-  void Showflows1Click();
+  void toggleFlows();
 
   // The arrows of the current flows; null while a worker computes them.
   // With wait, a running worker is waited for (or the arrows computed here).
@@ -33,7 +33,7 @@ class TFNetwork : public TFPicture {
   // How many times the arrows were computed (each change once).
   int ArrowRuns() const { return runs_; }
 
-  QAction* Showflows1 = nullptr;
+  QAction* showFlowsAction = nullptr;
 
  protected:
   void PrepareBitmap() override;

@@ -17,7 +17,7 @@ void PaintBox::paintEvent(QPaintEvent*) {
   emit Paint(p);
 }
 
-TFPicture::TFPicture(const Store& st, QWidget* mainWindow, const QString& caption,
+PictureWindow::PictureWindow(const Store& st, QWidget* mainWindow, const QString& caption,
                      int clientWidth, int clientHeight)
     : QWidget(mainWindow, Qt::Window), st_(st), mainWindow_(mainWindow) {
   setWindowTitle(caption);
@@ -28,78 +28,78 @@ TFPicture::TFPicture(const Store& st, QWidget* mainWindow, const QString& captio
   setAutoFillBackground(true);
   resize(clientWidth, clientHeight);
 
-  PB = new PaintBox(this);
-  PB->setAttribute(Qt::WA_OpaquePaintEvent);
-  PB->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(PB, &PaintBox::Paint, this,
-          [this](QPainter& p) { Draw(p, PB->width(), PB->height()); });
+  paintBox = new PaintBox(this);
+  paintBox->setAttribute(Qt::WA_OpaquePaintEvent);
+  paintBox->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(paintBox, &PaintBox::Paint, this,
+          [this](QPainter& p) { Draw(p, paintBox->width(), paintBox->height()); });
 
-  PopupMenu = new QMenu(this);
-  Copy1 = PopupMenu->addAction(QStringLiteral("Copiar"), this, &TFPicture::Copy1Click);
+  popupMenu = new QMenu(this);
+  copyAction = popupMenu->addAction(QStringLiteral("Copiar"), this, &PictureWindow::copyPicture);
   // Ctrl+C in this window copies its picture (the popup alone holds no key).
-  Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  Copy1->setShortcutContext(Qt::WindowShortcut);
-  addAction(Copy1);
-  Shortnames = PopupMenu->addAction(QStringLiteral("Nombres cortos"));
-  Shortnames->setCheckable(true);
+  copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  copyAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(copyAction);
+  shortNamesAction = popupMenu->addAction(QStringLiteral("Nombres cortos"));
+  shortNamesAction->setCheckable(true);
   // The item checks itself when clicked.
-  connect(Shortnames, &QAction::triggered, PB, qOverload<>(&QWidget::update));
-  Locate1 = PopupMenu->addMenu(QStringLiteral("Localizar"));
-  connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupAboutToShow(); });
-  connect(PB, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu->popup(PB->mapToGlobal(at)); });
+  connect(shortNamesAction, &QAction::triggered, paintBox, qOverload<>(&QWidget::update));
+  locateMenu = popupMenu->addMenu(QStringLiteral("Localizar"));
+  connect(popupMenu, &QMenu::aboutToShow, this, [this] { PopupAboutToShow(); });
+  connect(paintBox, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popupMenu->popup(paintBox->mapToGlobal(at)); });
 }
 
-bool TFPicture::ShortNames() const { return Shortnames->isChecked(); }
+bool PictureWindow::ShortNames() const { return shortNamesAction->isChecked(); }
 
-void TFPicture::RepaintAfterWalk() { PB->update(); }
+void PictureWindow::RepaintAfterWalk() { paintBox->update(); }
 
-std::vector<int> TFPicture::LocateChoices() const { return RankedActions(st_); }
+std::vector<int> PictureWindow::LocateChoices() const { return RankedActions(st_); }
 
-void TFPicture::Draw(QPainter& p, int width, int height) const {
+void PictureWindow::Draw(QPainter& p, int width, int height) const {
   ReplayPicture(p, Geometry(width, height), &cache_);
   cache_.Sweep();
 }
 
-void TFPicture::GetBitmap(QImage& bitmap) {
+void PictureWindow::GetBitmap(QImage& bitmap) {
   // A window never shown has not laid out its drawing area yet.
   if (layout()) layout()->activate();
   PrepareBitmap();
-  bitmap = QImage(PB->size(), QImage::Format_RGB32);
+  bitmap = QImage(paintBox->size(), QImage::Format_RGB32);
   QPainter p(&bitmap);
-  p.setFont(PB->font());
+  p.setFont(paintBox->font());
   Draw(p, bitmap.width(), bitmap.height());
 }
 
-void TFPicture::Copy1Click() {
+void PictureWindow::copyPicture() {
   QImage image;
   GetBitmap(image);
   QApplication::clipboard()->setImage(image);
 }
 
-void TFPicture::ShortnamesClick() {
-  Shortnames->toggle();
-  PB->update();
+void PictureWindow::toggleShortNames() {
+  shortNamesAction->toggle();
+  paintBox->update();
 }
 
-void TFPicture::Allactions1Click(int action) {
+void PictureWindow::locateAction(int action) {
   located_ = action == located_ ? 0 : action;
   Redraw();
 }
 
-void TFPicture::Redraw() {
+void PictureWindow::Redraw() {
   RebuildLocateMenu();
-  PB->update();
+  paintBox->update();
 }
 
-void TFPicture::RebuildLocateMenu() {
+void PictureWindow::RebuildLocateMenu() {
   std::vector<LocateItem> items;
   for (int a : LocateChoices())
     items.push_back({a, QString::fromStdString(st_.Actions[static_cast<std::size_t>(a)].Name)});
-  FillLocateMenu(Locate1, items, located_, [this](int a) { Allactions1Click(a); });
+  FillLocateMenu(locateMenu, items, located_, [this](int a) { locateAction(a); });
 }
 
-void TFPicture::showEvent(QShowEvent* e) {
+void PictureWindow::showEvent(QShowEvent* e) {
   if (!placed_ && !e->spontaneous()) {
     placed_ = true;
     if (mainWindow_) {

@@ -31,11 +31,11 @@ class PaintBox : public QWidget {
   void paintEvent(QPaintEvent*) override;
 };
 
-class TFPicture : public QWidget {
+class PictureWindow : public QWidget {
   Q_OBJECT
  public:
   // clientWidth by clientHeight is the size of the first show.
-  TFPicture(const Store& st, QWidget* mainWindow, const QString& caption, int clientWidth,
+  PictureWindow(const Store& st, QWidget* mainWindow, const QString& caption, int clientWidth,
             int clientHeight);
 
   // What the view shows in a drawing area of that size.
@@ -51,21 +51,21 @@ class TFPicture : public QWidget {
   // The drawing area's size and picture, painted straight into bitmap:
   // nothing is shown and no event is processed.
   void GetBitmap(QImage& bitmap);
-  void Copy1Click();
-  void ShortnamesClick();
+  void copyPicture();
+  void toggleShortNames();
   // "Localizar": the action shown apart, a second click clears it.
-  virtual void Allactions1Click(int action);
+  virtual void locateAction(int action);
   // New "Localizar" list and a repaint.
   void Redraw();
 
   int Located() const { return located_; }
   bool ShortNames() const;
 
-  PaintBox* PB = nullptr;
-  QMenu* PopupMenu = nullptr;  // the drawing area's right-click menu
-  QAction* Copy1 = nullptr;
-  QAction* Shortnames = nullptr;
-  QMenu* Locate1 = nullptr;
+  PaintBox* paintBox = nullptr;
+  QMenu* popupMenu = nullptr;  // the drawing area's right-click menu
+  QAction* copyAction = nullptr;
+  QAction* shortNamesAction = nullptr;
+  QMenu* locateMenu = nullptr;
 
  protected:
   // Called before a bitmap is drawn: a view whose picture is completed off

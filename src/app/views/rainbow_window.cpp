@@ -6,56 +6,57 @@
 
 namespace orv {
 
-TFRainbow::TFRainbow(const Store& st, QWidget* mainWindow)
-    : TFPicture(st, mainWindow, QStringLiteral("PROMETHEE Rainbow"), 543, 327) {
+RainbowWindow::RainbowWindow(const Store& st, QWidget* mainWindow)
+    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Rainbow"), 543, 327) {
+  setObjectName(QStringLiteral("TFRainbow"));
   setObjectName(QStringLiteral("FRainbow"));
-  PB->setObjectName(QStringLiteral("PBRainbow"));
+  paintBox->setObjectName(QStringLiteral("PBRainbow"));
   // No "Localizar" here, and short names for actions and criteria apart.
-  PopupMenu->removeAction(Shortnames);
-  PopupMenu->removeAction(Locate1->menuAction());
+  popupMenu->removeAction(shortNamesAction);
+  popupMenu->removeAction(locateMenu->menuAction());
   auto checkItem = [this](QMenu* menu, const QString& caption, const char* name, bool on) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     item->setCheckable(true);
     item->setChecked(on);
-    connect(item, &QAction::triggered, PB, qOverload<>(&QWidget::update));
+    connect(item, &QAction::triggered, paintBox, qOverload<>(&QWidget::update));
     return item;
   };
-  ShowCritMenu = checkItem(PopupMenu, QStringLiteral("Mostrar criterios"), "ShowCritMenu", true);
-  ShortNamesMenu = PopupMenu->addMenu(QStringLiteral("Nombres cortos"));
-  ShortNamesMenu->setObjectName(QStringLiteral("ShortNamesMenu"));
-  ShortActions = checkItem(ShortNamesMenu, QStringLiteral("Alternativas"), "ShortActions", false);
-  ShortCriteria = checkItem(ShortNamesMenu, QStringLiteral("Criterios"), "ShortCriteria", false);
+  showCriteriaAction = checkItem(popupMenu, QStringLiteral("Mostrar criterios"), "ShowCritMenu", true);
+  shortNamesMenu = popupMenu->addMenu(QStringLiteral("Nombres cortos"));
+  shortNamesMenu->setObjectName(QStringLiteral("ShortNamesMenu"));
+  shortActionsAction = checkItem(shortNamesMenu, QStringLiteral("Alternativas"), "ShortActions", false);
+  shortCriteriaAction = checkItem(shortNamesMenu, QStringLiteral("Criterios"), "ShortCriteria", false);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
-  box->addWidget(PB);
+  box->addWidget(paintBox);
 }
 
-RainbowState TFRainbow::ViewState() const {
-  return {ShowCritMenu->isChecked(), ShortActions->isChecked(), ShortCriteria->isChecked()};
+RainbowState RainbowWindow::ViewState() const {
+  return {showCriteriaAction->isChecked(), shortActionsAction->isChecked(), shortCriteriaAction->isChecked()};
 }
 
-void TFRainbow::ShowCritMenuClick() {
-  ShowCritMenu->toggle();
-  PB->update();
+void RainbowWindow::toggleCriteria() {
+  showCriteriaAction->toggle();
+  paintBox->update();
 }
 
-void TFRainbow::ShortActionsClick() {
-  ShortActions->toggle();
-  PB->update();
+void RainbowWindow::toggleShortActionNames() {
+  shortActionsAction->toggle();
+  paintBox->update();
 }
 
-void TFRainbow::ShortCriteriaClick() {
-  ShortCriteria->toggle();
-  PB->update();
+void RainbowWindow::toggleShortCriterionNames() {
+  shortCriteriaAction->toggle();
+  paintBox->update();
 }
 
-Picture TFRainbow::Geometry(int width, int height) const {
-  Picture pic = RainbowGeometry(St(), ViewState(), widths_.For(PB->font()), width, height);
+Picture RainbowWindow::Geometry(int width, int height) const {
+  Picture pic = RainbowGeometry(St(), ViewState(), widths_.For(paintBox->font()), width, height);
   widths_.EndPicture();
   return pic;
 }
 
-void TFRainbow::Refresh() { PB->update(); }
+void RainbowWindow::Refresh() { paintBox->update(); }
 
 }  // namespace orv

@@ -8,23 +8,23 @@
 
 namespace orv {
 
-class TFRainbow : public TFPicture {
+class RainbowWindow : public PictureWindow {
   Q_OBJECT
  public:
-  TFRainbow(const Store& st, QWidget* mainWindow);
+  RainbowWindow(const Store& st, QWidget* mainWindow);
 
   Picture Geometry(int width, int height) const override;
   // No "Localizar" to refill: a repaint.
   void Refresh() override;
   RainbowState ViewState() const;
-  void ShowCritMenuClick();
-  void ShortActionsClick();
-  void ShortCriteriaClick();
+  void toggleCriteria();
+  void toggleShortActionNames();
+  void toggleShortCriterionNames();
 
-  QAction* ShowCritMenu = nullptr;
-  QMenu* ShortNamesMenu = nullptr;
-  QAction* ShortActions = nullptr;
-  QAction* ShortCriteria = nullptr;
+  QAction* showCriteriaAction = nullptr;
+  QMenu* shortNamesMenu = nullptr;
+  QAction* shortActionsAction = nullptr;
+  QAction* shortCriteriaAction = nullptr;
 
  private:
   mutable LabelWidths widths_;

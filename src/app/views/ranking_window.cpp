@@ -5,39 +5,40 @@
 
 namespace orv {
 
-TFRanking::TFRanking(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
-    : TFPicture(st, mainWindow, QStringLiteral("Ordenamiento PROMETHEE"), 471, 471), fmt_(fmt) {
+RankingWindow::RankingWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
+    : PictureWindow(st, mainWindow, QStringLiteral("Ordenamiento PROMETHEE"), 471, 471), fmt_(fmt) {
+  setObjectName(QStringLiteral("TFRanking"));
   setObjectName(QStringLiteral("FRanking"));
-  PB->setObjectName(QStringLiteral("PBRanking"));
-  TabRank = new QTabBar(this);
-  TabRank->setObjectName(QStringLiteral("TabRank"));
-  TabRank->setShape(QTabBar::RoundedSouth);
-  TabRank->setExpanding(false);
-  TabRank->setDrawBase(false);
-  TabRank->setStyleSheet(QStringLiteral(
+  paintBox->setObjectName(QStringLiteral("PBRanking"));
+  rankingTabs = new QTabBar(this);
+  rankingTabs->setObjectName(QStringLiteral("TabRank"));
+  rankingTabs->setShape(QTabBar::RoundedSouth);
+  rankingTabs->setExpanding(false);
+  rankingTabs->setDrawBase(false);
+  rankingTabs->setStyleSheet(QStringLiteral(
       "QTabBar::tab { background: palette(button); padding: 3px 8px; border: 1px solid "
       "palette(mid); } QTabBar::tab:selected { background: white; }"));
-  TabRank->addTab(QStringLiteral("Ordenamiento parcial PROMETHEE I"));
-  TabRank->addTab(QStringLiteral("Ordenamiento total PROMETHEE II"));
-  TabRank->setCurrentIndex(0);
-  connect(TabRank, &QTabBar::currentChanged, this, &TFRanking::TabRankClick);
+  rankingTabs->addTab(QStringLiteral("Ordenamiento parcial PROMETHEE I"));
+  rankingTabs->addTab(QStringLiteral("Ordenamiento total PROMETHEE II"));
+  rankingTabs->setCurrentIndex(0);
+  connect(rankingTabs, &QTabBar::currentChanged, this, &RankingWindow::showRankingTab);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
-  box->addWidget(PB, 1);
-  box->addWidget(TabRank);
+  box->addWidget(paintBox, 1);
+  box->addWidget(rankingTabs);
 }
 
-RankingState TFRanking::ViewState() const { return {partialMode_, Located(), ShortNames()}; }
+RankingState RankingWindow::ViewState() const { return {partialMode_, Located(), ShortNames()}; }
 
-Picture TFRanking::Geometry(int width, int height) const {
+Picture RankingWindow::Geometry(int width, int height) const {
   return RankingGeometry(St(), ViewState(), fmt_, width, height);
 }
 
-void TFRanking::TabRankClick(int index) {
-  if (TabRank->currentIndex() != index) TabRank->setCurrentIndex(index);  // signals back here
+void RankingWindow::showRankingTab(int index) {
+  if (rankingTabs->currentIndex() != index) rankingTabs->setCurrentIndex(index);  // signals back here
   partialMode_ = index == 0;
-  PB->update();
+  paintBox->update();
 }
 
 }  // namespace orv

@@ -10,17 +10,17 @@ class QTabBar;
 
 namespace orv {
 
-class TFRanking : public TFPicture {
+class RankingWindow : public PictureWindow {
   Q_OBJECT
  public:
   // fmt is the program's number format, read at every paint.
-  TFRanking(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+  RankingWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
 
   Picture Geometry(int width, int height) const override;
   RankingState ViewState() const;
-  void TabRankClick(int index);
+  void showRankingTab(int index);
 
-  QTabBar* TabRank = nullptr;
+  QTabBar* rankingTabs = nullptr;
 
  private:
   const TLocaleEntry& fmt_;

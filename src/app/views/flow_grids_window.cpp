@@ -1,4 +1,4 @@
-#include "views/flow_grids.h"
+#include "views/flow_grids_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,42 +201,43 @@ QVariant PrTableModel::headerData(int section, Qt::Orientation o, int role) cons
   return {};
 }
 
-TFPrTable::TFPrTable(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
+FlowTableWindow::FlowTableWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("TFPrTable"));
   setObjectName(QStringLiteral("FPrTable"));
   setWindowTitle(QStringLiteral("Tabla de flujos PROMETHEE"));
-  Model = new PrTableModel(st, fmt, this);
-  PRGrid = MakeGrid(this, Model, "PRGrid");
-  PRGrid->setHorizontalHeader(new SpanHeader(1, 2, PRGrid));
-  PRGrid->horizontalHeader()->setHighlightSections(false);
-  PRGrid->setItemDelegateForColumn(2, new ShapeDelegate(PRGrid));
+  model = new PrTableModel(st, fmt, this);
+  tableGrid = MakeGrid(this, model, "PRGrid");
+  tableGrid->setHorizontalHeader(new SpanHeader(1, 2, tableGrid));
+  tableGrid->horizontalHeader()->setHighlightSections(false);
+  tableGrid->setItemDelegateForColumn(2, new ShapeDelegate(tableGrid));
   const int widths[] = {40, 120, 25, 70, 70, 70};
-  for (int c = 0; c < 6; ++c) PRGrid->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < 6; ++c) tableGrid->setColumnWidth(c, widths[c]);
 
-  PopupMenu = new QMenu(this);
-  Button1 = PopupMenu->addAction(QStringLiteral("Copiar"), this, &TFPrTable::Button1Click);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  Button1->setShortcutContext(Qt::WindowShortcut);
-  addAction(Button1);
-  connect(PRGrid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu->popup(PRGrid->viewport()->mapToGlobal(at)); });
+  popupMenu = new QMenu(this);
+  copyAction = popupMenu->addAction(QStringLiteral("Copiar"), this, &FlowTableWindow::copyTable);
+  copyAction->setObjectName(QStringLiteral("Button1"));
+  copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  copyAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(copyAction);
+  connect(tableGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popupMenu->popup(tableGrid->viewport()->mapToGlobal(at)); });
 
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
-  box->addWidget(PRGrid);
+  box->addWidget(tableGrid);
   resize(430, 360);
 }
 
-void TFPrTable::FormShow() { Model->Rebuild(); }
+void FlowTableWindow::refill() { model->Rebuild(); }
 
-void TFPrTable::Button1Click() {
-  PRGrid->selectAll();
-  QApplication::clipboard()->setText(GridCopyText(*Model));
+void FlowTableWindow::copyTable() {
+  tableGrid->selectAll();
+  QApplication::clipboard()->setText(GridCopyText(*model));
 }
 
-void TFPrTable::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) ShowAndPlace(this, mainWindow_, placed_, [this] { FormShow(); });
+void FlowTableWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) ShowAndPlace(this, mainWindow_, placed_, [this] { refill(); });
   QWidget::showEvent(e);
 }
 
@@ -332,62 +333,63 @@ QVariant FlowMatrixModel::headerData(int section, Qt::Orientation o, int role) c
   return Q(st_.Criteria[static_cast<std::size_t>(Criterion(section))].Name);
 }
 
-TFFlowMatrix::TFFlowMatrix(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
+FlowMatrixWindow::FlowMatrixWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("TFFlowMatrix"));
   setObjectName(QStringLiteral("FFlowMatrix"));
   setWindowTitle(QStringLiteral("Flujos de Preferencia"));
-  TSFlows = new QTabBar(this);
-  TSFlows->setObjectName(QStringLiteral("TSFlows"));
-  TSFlows->setExpanding(false);
-  TSFlows->setDrawBase(false);
-  TSFlows->addTab(QStringLiteral("Flujos unicriterio"));
-  TSFlows->addTab(QStringLiteral("Flujos multicriterio"));
-  connect(TSFlows, &QTabBar::currentChanged, this, &TFFlowMatrix::TSFlowsClick);
+  flowTabs = new QTabBar(this);
+  flowTabs->setObjectName(QStringLiteral("TSFlows"));
+  flowTabs->setExpanding(false);
+  flowTabs->setDrawBase(false);
+  flowTabs->addTab(QStringLiteral("Flujos unicriterio"));
+  flowTabs->addTab(QStringLiteral("Flujos multicriterio"));
+  connect(flowTabs, &QTabBar::currentChanged, this, &FlowMatrixWindow::showFlowsTab);
 
-  Model = new FlowMatrixModel(st, fmt, this);
-  FlowGrid = MakeGrid(this, Model, "FlowGrid");
+  model = new FlowMatrixModel(st, fmt, this);
+  matrixGrid = MakeGrid(this, model, "FlowGrid");
 
-  PopupMenu = new QMenu(this);
-  Copy1 = PopupMenu->addAction(QStringLiteral("Copiar"), this, &TFFlowMatrix::Copy1Click);
-  Copy1->setObjectName(QStringLiteral("Copy1"));
-  Copy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  Copy1->setShortcutContext(Qt::WindowShortcut);
-  addAction(Copy1);
-  connect(FlowGrid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu->popup(FlowGrid->viewport()->mapToGlobal(at)); });
+  popupMenu = new QMenu(this);
+  copyAction = popupMenu->addAction(QStringLiteral("Copiar"), this, &FlowMatrixWindow::copyTable);
+  copyAction->setObjectName(QStringLiteral("Copy1"));
+  copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  copyAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(copyAction);
+  connect(matrixGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popupMenu->popup(matrixGrid->viewport()->mapToGlobal(at)); });
 
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
-  box->addWidget(TSFlows);
-  box->addWidget(FlowGrid, 1);
+  box->addWidget(flowTabs);
+  box->addWidget(matrixGrid, 1);
   resize(520, 360);
 }
 
-void TFFlowMatrix::SetWidths() {
-  FlowGrid->setColumnWidth(0, 120);
-  for (int c = 1; c < Model->columnCount(); ++c) FlowGrid->setColumnWidth(c, 80);
+void FlowMatrixWindow::SetWidths() {
+  matrixGrid->setColumnWidth(0, 120);
+  for (int c = 1; c < model->columnCount(); ++c) matrixGrid->setColumnWidth(c, 80);
 }
 
-void TFFlowMatrix::FormShow() {
-  if (Model->Rebuild(TSFlows->currentIndex() > 0)) SetWidths();
+void FlowMatrixWindow::refill() {
+  if (model->Rebuild(flowTabs->currentIndex() > 0)) SetWidths();
 }
 
-void TFFlowMatrix::TSFlowsClick(int index) {
-  if (TSFlows->currentIndex() != index) {
-    TSFlows->setCurrentIndex(index);  // signals back here
+void FlowMatrixWindow::showFlowsTab(int index) {
+  if (flowTabs->currentIndex() != index) {
+    flowTabs->setCurrentIndex(index);  // signals back here
     return;
   }
-  FormShow();
+  refill();
 }
 
-void TFFlowMatrix::Copy1Click() {
-  FlowGrid->selectAll();
-  QApplication::clipboard()->setText(GridCopyText(*Model));
+void FlowMatrixWindow::copyTable() {
+  matrixGrid->selectAll();
+  QApplication::clipboard()->setText(GridCopyText(*model));
 }
 
-void TFFlowMatrix::showEvent(QShowEvent* e) {
-  if (!e->spontaneous()) ShowAndPlace(this, mainWindow_, placed_, [this] { FormShow(); });
+void FlowMatrixWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) ShowAndPlace(this, mainWindow_, placed_, [this] { refill(); });
   QWidget::showEvent(e);
 }
 

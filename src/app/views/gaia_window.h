@@ -28,12 +28,12 @@ class QToolButton;
 
 namespace orv {
 
-class TFGAIA : public TFPicture {
+class GaiaWindow : public PictureWindow {
   Q_OBJECT
  public:
   // stickCorner is the persistent corner of the stick inset (settings); the
   // window keeps its own when none is given.
-  TFGAIA(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow,
+  GaiaWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow,
          int* stickCorner = nullptr);
 
   // The shell's refresh after every change: lists, plane, repaint.
@@ -59,40 +59,40 @@ class TFGAIA : public TFPicture {
   void Repaint();
 
   // Handlers.
-  void TBZoomInClick();
-  void TBZoomOutClick();
-  void Reset1Click();
-  void HScrollBarChange(int p);
-  void VScrollBarChange(int p);
-  void PlaneClick(GaiaPlane plane);
-  void RBGCritsClick();
-  void RBGScenClick();
-  void RBGCritClick();
-  void CBCritChange(int index);
-  void Allcriteria1Click(int j);
-  void Allactions1Click(int a) override;
+  void zoomIn();
+  void zoomOut();
+  void resetZoom();
+  void scrollHorizontally(int p);
+  void scrollVertically(int p);
+  void showPlane(GaiaPlane plane);
+  void showCriteriaMode();
+  void showScenariosMode();
+  void showOneCriterionMode();
+  void chooseCriterion(int index);
+  void locateCriterion(int j);
+  void locateAction(int a) override;
 
-  QScrollBar* HScrollBar = nullptr;
-  QScrollBar* VScrollBar = nullptr;
-  QToolButton *BtnAct = nullptr, *BtnCrit = nullptr, *BtnPI = nullptr, *TB3D = nullptr;
-  QToolButton *TBZoomOut = nullptr, *TBZoomIn = nullptr;
-  QComboBox *CBAxisU = nullptr, *CBAxisV = nullptr, *CBAxisW = nullptr;
-  QRadioButton *RBUV = nullptr, *RBUW = nullptr, *RBVW = nullptr;
-  QLabel *LblUV = nullptr, *LblUW = nullptr, *LblVW = nullptr, *Lbl3D = nullptr;
-  std::array<QSpinBox*, 3> SpinRotate{};
-  QPushButton* BtnRTZ = nullptr;
-  QCheckBox* CBPr6 = nullptr;
-  QPushButton* BtnPr6 = nullptr;
-  QRadioButton *RBGCrits = nullptr, *RBGScen = nullptr, *RBGAct = nullptr, *RBGCrit = nullptr;
-  QComboBox *CBAct = nullptr, *CBCrit = nullptr;
-  QLabel* LblQuality = nullptr;
-  QLabel* Balloon = nullptr;
+  QScrollBar* hScrollBar = nullptr;
+  QScrollBar* vScrollBar = nullptr;
+  QToolButton *actionsButton = nullptr, *criteriaButton = nullptr, *decisionAxisButton = nullptr, *view3dButton = nullptr;
+  QToolButton *zoomOutButton = nullptr, *zoomInButton = nullptr;
+  QComboBox *axisUCombo = nullptr, *axisVCombo = nullptr, *axisWCombo = nullptr;
+  QRadioButton *planeUVRadio = nullptr, *planeUWRadio = nullptr, *planeVWRadio = nullptr;
+  QLabel *planeUVLabel = nullptr, *planeUWLabel = nullptr, *planeVWLabel = nullptr, *view3dLabel = nullptr;
+  std::array<QSpinBox*, 3> rotateSpins{};
+  QPushButton* resetRotationButton = nullptr;
+  QCheckBox* promethee6Check = nullptr;
+  QPushButton* promethee6Button = nullptr;
+  QRadioButton *criteriaModeRadio = nullptr, *scenariosModeRadio = nullptr, *actionsModeRadio = nullptr, *oneCriterionModeRadio = nullptr;
+  QComboBox *actionCombo = nullptr, *criterionCombo = nullptr;
+  QLabel* qualityLabel = nullptr;
+  QLabel* balloon = nullptr;
 
-  QAction *Actions1 = nullptr, *Criteria1 = nullptr;  // "Nombres cortos"
-  QAction *Auto1 = nullptr, *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *Reset1 = nullptr;
-  QMenu* StickMenu = nullptr;
-  std::array<QAction*, 5> StickItems{};
-  QMenu* ShowAxis1 = nullptr;
+  QAction *shortActionsAction = nullptr, *shortCriteriaAction = nullptr;  // "Nombres cortos"
+  QAction *autoZoomAction = nullptr, *zoomInAction = nullptr, *zoomOutAction = nullptr, *resetZoomAction = nullptr;
+  QMenu* stickMenu = nullptr;
+  std::array<QAction*, 5> stickItems{};
+  QMenu* showAxisMenu = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -41,12 +41,12 @@ struct ShellFolders {
   QString Documents;  // "Kestrova" in the documents folder
 };
 
-class TMyMainForm : public QMainWindow, public SheetHandler {
+class MainWindow : public QMainWindow, public SheetHandler {
   Q_OBJECT
  public:
-  TMyMainForm(const ShellFolders& folders, const TLocaleEntry& systemFormat,
+  MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFormat,
               QWidget* parent = nullptr);
-  ~TMyMainForm() override;
+  ~MainWindow() override;
 
   Store& St() { return st_; }
   Session& Sess() { return ses_; }
@@ -64,8 +64,8 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   // one undoable step named caption. False, with nothing changed and
   // nothing recorded, when the operation refused.
   bool Apply(const QString& caption, const EditOperation& op) override;
-  void UndoClick();
-  void RedoClick();
+  void undo();
+  void redo();
 
   // Recompute, refresh, title and status. A computation that would take
   // long runs on a copy of the store in another thread; the windows show the
@@ -85,32 +85,32 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   void DrawCriteria();
   void DrawCol(int j);
   void DrawRow(int i);
-  void TabScenClick(int index);
+  void selectScenarioTab(int index);
 
   // File commands (file_commands.cpp).
-  void NewClick();
-  void OpenClick();
-  void OpenLegacyClick();
+  void newProblem();
+  void openProblem();
+  void openLegacyProblem();
   void LoadRecentFile(int i);  // 1..5
-  void SaveClick();
-  void SaveAsClick();
-  void SaveTemplateClick();
-  void LoadTemplateClick();
-  void ExitClick();
-  void CopyClick();
+  void save();
+  void saveAs();
+  void saveTemplate();
+  void loadTemplate();
+  void exitProgram();
+  void copyTable();
   // Structural commands and the rest of the menu.
-  void AddActionClick();
-  void AddCritClick();
-  void AddScenClick();
-  void DupActionClick();
-  void DupCritClick();
-  void DupScenClick();
-  void DelActionClick();
-  void DelCritClick();
-  void DelScenClick();
-  void RecalcClick();
-  void CloseAllClick();
-  void HelpClick();
+  void addNewAction();
+  void addNewCriterion();
+  void addNewScenario();
+  void duplicateAction();
+  void duplicateCriterion();
+  void duplicateScenario();
+  void deleteAction();
+  void deleteCriterion();
+  void deleteScenario();
+  void recalculate();
+  void closeAllWindows();
+  void showHelp();
   // Stores (or, when refused, drops with its message) what is being typed in
   // a cell: before the tab changes, a command runs or the window closes.
   void CommitEditor();
@@ -122,44 +122,44 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
 
   // SheetHandler: the table's clicks and messages.
   void NotANumber(const QString& text) override;
-  void ButtonClick(int col, int row) override;
-  void FoldClick(int row) override;
+  void buttonClicked(int col, int row) override;
+  void foldClicked(int row) override;
 
   // Widgets, for the tests and the benchmarks.
-  QTableView* MainGrid = nullptr;
-  EvalTableModel* Model = nullptr;
-  QTabBar* TabScen = nullptr;
-  StatusPanels* Status = nullptr;
-  class FrozenColumns* Frozen = nullptr;  // the label and name columns kept in view
-  class FrozenRows* FrozenHead = nullptr;    // the criterion head rows kept in view
-  class FrozenRows* FrozenCorner = nullptr;  // where those two meet
-  QToolBar* MainToolbar = nullptr;
-  QToolBar* ViewToolbar = nullptr;
-  QAction* ActSave = nullptr;
-  QAction* ActNew = nullptr;
-  QAction* ActOpen = nullptr;
-  QAction* ActCopy = nullptr;
-  QAction* ActUndo = nullptr;
-  QAction* ActRedo = nullptr;
-  QAction* ActWizard = nullptr;
-  QAction* ActDupAction = nullptr;
-  QAction* ActDupCrit = nullptr;
-  QAction* ActDupScen = nullptr;
-  QAction* ActAddAction = nullptr;
-  QAction* ActDelAction = nullptr;
-  QAction* ActAddCrit = nullptr;
-  QAction* ActDelCrit = nullptr;
-  QAction* ActAddScen = nullptr;
-  QAction* ActDelScen = nullptr;
-  QAction* ActRecalc = nullptr;
-  QAction* ActHierarchy = nullptr;
-  QAction* ActWeighing = nullptr;
-  QAction* ActProfiles = nullptr;
-  QAction* ActWebs = nullptr;
-  QAction* ActAnalyse = nullptr;
-  QAction* ActOptions = nullptr;
-  QMenu* MenuRecent = nullptr;
-  QList<QAction*> RecentItems;
+  QTableView* mainGrid = nullptr;
+  EvalTableModel* model = nullptr;
+  QTabBar* scenarioTabs = nullptr;
+  StatusPanels* statusPanels = nullptr;
+  class FrozenColumns* frozenColumns = nullptr;  // the label and name columns kept in view
+  class FrozenRows* frozenHead = nullptr;    // the criterion head rows kept in view
+  class FrozenRows* frozenCorner = nullptr;  // where those two meet
+  QToolBar* mainToolbar = nullptr;
+  QToolBar* viewToolbar = nullptr;
+  QAction* saveItem = nullptr;
+  QAction* newItem = nullptr;
+  QAction* openItem = nullptr;
+  QAction* copyItem = nullptr;
+  QAction* undoItem = nullptr;
+  QAction* redoItem = nullptr;
+  QAction* wizardItem = nullptr;
+  QAction* duplicateActionItem = nullptr;
+  QAction* duplicateCriterionItem = nullptr;
+  QAction* duplicateScenarioItem = nullptr;
+  QAction* addActionItem = nullptr;
+  QAction* deleteActionItem = nullptr;
+  QAction* addCriterionItem = nullptr;
+  QAction* deleteCriterionItem = nullptr;
+  QAction* addScenarioItem = nullptr;
+  QAction* deleteScenarioItem = nullptr;
+  QAction* recalcItem = nullptr;
+  QAction* hierarchyItem = nullptr;
+  QAction* weighingItem = nullptr;
+  QAction* profilesItem = nullptr;
+  QAction* websItem = nullptr;
+  QAction* analyseItem = nullptr;
+  QAction* optionsItem = nullptr;
+  QMenu* recentMenu = nullptr;
+  QList<QAction*> recentItems;
   int SelectedActionPos = 0;
   int SelectedCritPos = 0;
 
@@ -200,9 +200,9 @@ class TMyMainForm : public QMainWindow, public SheetHandler {
   bool WriteFile(const QString& path);
   void AfterOpen(const QString& path, bool addRecent);
   QString AskSaveName(const QString& filter, const QString& suffix);
-  void CellClicked(const QModelIndex& index);
-  void CurrentCellChanged(const QModelIndex& index);
-  void StatusClick(int panel);
+  void cellClicked(const QModelIndex& index);
+  void currentCellChanged(const QModelIndex& index);
+  void statusPanelClicked(int panel);
   void ValidateLayouts();
 
   Store st_;

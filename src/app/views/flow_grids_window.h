@@ -75,18 +75,18 @@ class PrTableModel : public QAbstractTableModel {
   std::string head_;  // ActionSt as the header shows it
 };
 
-class TFPrTable : public QWidget {
+class FlowTableWindow : public QWidget {
   Q_OBJECT
  public:
-  TFPrTable(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+  FlowTableWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
 
-  void FormShow();  // rebuilds the grid
-  void Button1Click();
+  void refill();  // rebuilds the grid
+  void copyTable();
 
-  QTableView* PRGrid = nullptr;
-  PrTableModel* Model = nullptr;
-  QMenu* PopupMenu = nullptr;
-  QAction* Button1 = nullptr;
+  QTableView* tableGrid = nullptr;
+  PrTableModel* model = nullptr;
+  QMenu* popupMenu = nullptr;
+  QAction* copyAction = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -123,20 +123,20 @@ class FlowMatrixModel : public QAbstractTableModel {
   std::vector<std::string> heads_;  // criterion names as the header shows them
 };
 
-class TFFlowMatrix : public QWidget {
+class FlowMatrixWindow : public QWidget {
   Q_OBJECT
  public:
-  TFFlowMatrix(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+  FlowMatrixWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
 
-  void FormShow();  // rebuilds the grid for the current tab
-  void TSFlowsClick(int index);
-  void Copy1Click();
+  void refill();  // rebuilds the grid for the current tab
+  void showFlowsTab(int index);
+  void copyTable();
 
-  QTabBar* TSFlows = nullptr;
-  QTableView* FlowGrid = nullptr;
-  FlowMatrixModel* Model = nullptr;
-  QMenu* PopupMenu = nullptr;
-  QAction* Copy1 = nullptr;
+  QTabBar* flowTabs = nullptr;
+  QTableView* matrixGrid = nullptr;
+  FlowMatrixModel* model = nullptr;
+  QMenu* popupMenu = nullptr;
+  QAction* copyAction = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;

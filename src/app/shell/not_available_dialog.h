@@ -5,10 +5,10 @@
 
 namespace orv {
 
-class TFAvailLater : public QDialog {
+class NotAvailableDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFAvailLater(QWidget* parent = nullptr);
+  explicit NotAvailableDialog(QWidget* parent = nullptr);
 };
 
 }  // namespace orv

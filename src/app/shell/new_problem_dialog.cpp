@@ -1,4 +1,4 @@
-#include "shell/new_dialog.h"
+#include "shell/new_problem_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,41 +20,42 @@ QSpinBox* Box(int lo, int hi, QWidget* parent) {
 }
 }  // namespace
 
-TFNew::TFNew(QWidget* parent) : QDialog(parent) {
+NewProblemDialog::NewProblemDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TFNew"));
   setWindowTitle(QStringLiteral("Crear un nuevo problema"));
-  EdActions = Box(kMinActions, kMaxActions, this);
-  EdCriteria = Box(1, kMaxCriteria, this);
-  EdScenarios = Box(1, kMaxScenarios, this);
+  actionsSpin = Box(kMinActions, kMaxActions, this);
+  criteriaSpin = Box(1, kMaxCriteria, this);
+  scenariosSpin = Box(1, kMaxScenarios, this);
   auto* form = new QFormLayout(this);
-  form->addRow(QStringLiteral("Número de alternativas:"), EdActions);
-  form->addRow(QStringLiteral("Número de criterios:"), EdCriteria);
-  form->addRow(QStringLiteral("Número de escenarios"), EdScenarios);
+  form->addRow(QStringLiteral("Número de alternativas:"), actionsSpin);
+  form->addRow(QStringLiteral("Número de criterios:"), criteriaSpin);
+  form->addRow(QStringLiteral("Número de escenarios"), scenariosSpin);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TFNew::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TFNew::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &NewProblemDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &NewProblemDialog::reject);
   form->addRow(buttons);
   SetSizes(kMinActions, 1, 1);
   // Wide enough for the caption to be read, with room for the frame's buttons.
   setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 }
 
-int TFNew::Actions() const { return EdActions->value(); }
-int TFNew::Criteria() const { return EdCriteria->value(); }
-int TFNew::Scenarios() const { return EdScenarios->value(); }
+int NewProblemDialog::Actions() const { return actionsSpin->value(); }
+int NewProblemDialog::Criteria() const { return criteriaSpin->value(); }
+int NewProblemDialog::Scenarios() const { return scenariosSpin->value(); }
 
-void TFNew::SetSizes(int na, int nc, int ns) {
-  EdActions->setValue(na);
-  EdCriteria->setValue(nc);
-  EdScenarios->setValue(ns);
+void NewProblemDialog::SetSizes(int na, int nc, int ns) {
+  actionsSpin->setValue(na);
+  criteriaSpin->setValue(nc);
+  scenariosSpin->setValue(ns);
 }
 
-void TFNew::accept() {
+void NewProblemDialog::accept() {
   // Text still being typed counts too.
-  EdActions->interpretText();
-  EdCriteria->interpretText();
-  EdScenarios->interpretText();
+  actionsSpin->interpretText();
+  criteriaSpin->interpretText();
+  scenariosSpin->interpretText();
   if (!NewProblemSizeOk(Actions(), Criteria(), Scenarios())) {
     Ui().ShowMessage(this, QStringLiteral("El problema es demasiado grande: alternativas × "
                                           "criterios × escenarios no puede pasar de %1.")

@@ -1,4 +1,4 @@
-#include "shell/avail_later.h"
+#include "shell/not_available_dialog.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -10,7 +10,8 @@
 
 namespace orv {
 
-TFAvailLater::TFAvailLater(QWidget* parent) : QDialog(parent) {
+NotAvailableDialog::NotAvailableDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TFAvailLater"));
   setObjectName(QStringLiteral("FAvailLater"));
   setWindowTitle(txt::kNotAvailable);
   setModal(true);

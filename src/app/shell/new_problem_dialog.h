@@ -8,19 +8,19 @@ class QSpinBox;
 
 namespace orv {
 
-class TFNew : public QDialog {
+class NewProblemDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFNew(QWidget* parent = nullptr);
+  explicit NewProblemDialog(QWidget* parent = nullptr);
 
   int Actions() const;
   int Criteria() const;
   int Scenarios() const;
   void SetSizes(int na, int nc, int ns);
 
-  QSpinBox* EdActions;
-  QSpinBox* EdCriteria;
-  QSpinBox* EdScenarios;
+  QSpinBox* actionsSpin;
+  QSpinBox* criteriaSpin;
+  QSpinBox* scenariosSpin;
 
  public slots:
   void accept() override;

@@ -1,4 +1,4 @@
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 #include <algorithm>
 
@@ -28,11 +28,11 @@
 #include "doc/recompute.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
-#include "shell/avail_later.h"
+#include "shell/not_available_dialog.h"
 #include "shell/commands.h"
 #include "shell/eval_delegate.h"
 #include "shell/frozen_panes.h"
-#include "shell/new_dialog.h"
+#include "shell/new_problem_dialog.h"
 #include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
@@ -60,7 +60,7 @@ class EvalGrid : public QTableView {
 
   // The panes laid over the table (see frozen_panes.h).
   QWidget* FrozenCols = nullptr;
-  QWidget* FrozenHead = nullptr;
+  QWidget* frozenHead = nullptr;
 
   // A cell is brought into view clear of the frozen panes: a head cell is
   // in view in the frozen head already, a criterion's cell or an action's
@@ -70,16 +70,16 @@ class EvalGrid : public QTableView {
     QScrollBar* across = horizontalScrollBar();
     const int before = down->value();
     QTableView::scrollTo(index, hint);
-    if (!index.isValid() || !FrozenCols || !FrozenHead) return;
+    if (!index.isValid() || !FrozenCols || !frozenHead) return;
     if (index.row() < kFirstActionRow) {
       if (before > 0 && down->value() != before) {
         const int after = down->value();
         down->setValue(before);
-        if (!FrozenHead->isVisible()) down->setValue(after);  // no frozen head here
+        if (!frozenHead->isVisible()) down->setValue(after);  // no frozen head here
       }
     } else if (!isRowHidden(index.row())) {
-      while (down->value() > 0 && FrozenHead->isVisible() &&
-             rowViewportPosition(index.row()) < FrozenHead->height())
+      while (down->value() > 0 && frozenHead->isVisible() &&
+             rowViewportPosition(index.row()) < frozenHead->height())
         down->setValue(down->value() - 1);
     }
     if (index.column() >= kFirstCritCol && !isColumnHidden(index.column()))
@@ -121,9 +121,10 @@ const char* const kSampleFiles[] = {"TutorCars.qzg", "TutorSites.qzg", "Powerpla
 
 // ---------------------------------------------------------------- start-up
 
-TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& systemFormat,
+MainWindow::MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFormat,
                          QWidget* parent)
     : QMainWindow(parent), folders_(folders) {
+  setObjectName(QStringLiteral("TMyMainForm"));
   InitOrvantaResources();
   setObjectName(QStringLiteral("MyMainForm"));
   resize(1000, 700);
@@ -133,46 +134,46 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
   auto* grid = new EvalGrid(central);
-  MainGrid = grid;
-  MainGrid->setObjectName(QStringLiteral("MainGrid"));
-  Model = new EvalTableModel(st_, fmt_, this);
-  Model->SetHandler(this);
+  mainGrid = grid;
+  mainGrid->setObjectName(QStringLiteral("MainGrid"));
+  model = new EvalTableModel(st_, fmt_, this);
+  model->SetHandler(this);
   delegate_ = new EvalDelegate(*this, this);
-  MainGrid->setModel(Model);
-  MainGrid->setItemDelegate(delegate_);
-  MainGrid->verticalHeader()->hide();
+  mainGrid->setModel(model);
+  mainGrid->setItemDelegate(delegate_);
+  mainGrid->verticalHeader()->hide();
   // A thin header row keeps the columns resizable by dragging.
-  MainGrid->horizontalHeader()->setFixedHeight(6);
-  MainGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  MainGrid->horizontalHeader()->setDefaultSectionSize(80);
-  MainGrid->horizontalHeader()->setMinimumSectionSize(10);
-  MainGrid->verticalHeader()->setMinimumSectionSize(10);
-  MainGrid->verticalHeader()->setDefaultSectionSize(22);
-  MainGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  mainGrid->horizontalHeader()->setFixedHeight(6);
+  mainGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  mainGrid->horizontalHeader()->setDefaultSectionSize(80);
+  mainGrid->horizontalHeader()->setMinimumSectionSize(10);
+  mainGrid->verticalHeader()->setMinimumSectionSize(10);
+  mainGrid->verticalHeader()->setDefaultSectionSize(22);
+  mainGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   // Mouse presses select (dragging selects a range); a click on an editable
   // cell then starts editing, as does typing.
-  MainGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+  mainGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::DoubleClicked);
-  MainGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  connect(MainGrid, &QTableView::clicked, this, &TMyMainForm::CellClicked);
-  Frozen = new FrozenColumns(MainGrid, kFirstCritCol);
-  FrozenHead = new FrozenRows(MainGrid, kFirstActionRow, 0);
-  FrozenCorner = new FrozenRows(MainGrid, kFirstActionRow, kFirstCritCol);
-  grid->FrozenCols = Frozen;
-  grid->FrozenHead = FrozenHead;
-  connect(MainGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TMyMainForm::CurrentCellChanged);
-  TabScen = new QTabBar(central);
-  TabScen->setObjectName(QStringLiteral("TabScen"));
-  TabScen->setShape(QTabBar::RoundedSouth);
-  TabScen->setExpanding(false);
-  connect(TabScen, &QTabBar::currentChanged, this, &TMyMainForm::TabScenClick);
-  box->addWidget(MainGrid, 1);
-  box->addWidget(TabScen);
+  mainGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  connect(mainGrid, &QTableView::clicked, this, &MainWindow::cellClicked);
+  frozenColumns = new FrozenColumns(mainGrid, kFirstCritCol);
+  frozenHead = new FrozenRows(mainGrid, kFirstActionRow, 0);
+  frozenCorner = new FrozenRows(mainGrid, kFirstActionRow, kFirstCritCol);
+  grid->FrozenCols = frozenColumns;
+  grid->frozenHead = frozenHead;
+  connect(mainGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &MainWindow::currentCellChanged);
+  scenarioTabs = new QTabBar(central);
+  scenarioTabs->setObjectName(QStringLiteral("TabScen"));
+  scenarioTabs->setShape(QTabBar::RoundedSouth);
+  scenarioTabs->setExpanding(false);
+  connect(scenarioTabs, &QTabBar::currentChanged, this, &MainWindow::selectScenarioTab);
+  box->addWidget(mainGrid, 1);
+  box->addWidget(scenarioTabs);
   setCentralWidget(central);
-  Status = new StatusPanels(this);
-  statusBar()->addWidget(Status, 1);
-  connect(Status, &StatusPanels::PanelClicked, this, &TMyMainForm::StatusClick);
+  statusPanels = new StatusPanels(this);
+  statusBar()->addWidget(statusPanels, 1);
+  connect(statusPanels, &StatusPanels::PanelClicked, this, &MainWindow::statusPanelClicked);
   windows_ = new AnalysisWindows(this);
   recovery_ = new RecoveryFile(
       folders_.Settings,
@@ -227,7 +228,7 @@ TMyMainForm::TMyMainForm(const ShellFolders& folders, const TLocaleEntry& system
   OfferRecovery();
 }
 
-void TMyMainForm::OfferRecovery() {
+void MainWindow::OfferRecovery() {
   for (const RecoveryFile::Orphan& o : RecoveryFile::FindOrphans(folders_.Settings)) {
     const QString name = o.original.isEmpty() ? txt::kUnnamed : QFileInfo(o.original).fileName();
     const QString when = o.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -246,7 +247,7 @@ void TMyMainForm::OfferRecovery() {
   }
 }
 
-TMyMainForm::~TMyMainForm() {
+MainWindow::~MainWindow() {
   // An orderly end: a crash never gets here.
   recovery_->Discard();
   if (computeThread_) {
@@ -255,15 +256,15 @@ TMyMainForm::~TMyMainForm() {
   }
   // An open editor commits when it loses focus; the store must still be
   // there, so the table goes first.
-  Model->SetHandler(nullptr);
+  model->SetHandler(nullptr);
   delete centralWidget();
 }
 
-QString TMyMainForm::SettingsFile() const {
+QString MainWindow::SettingsFile() const {
   return QDir(folders_.Settings).filePath(QString::fromLatin1(kSettingsFileName));
 }
 
-void TMyMainForm::ValidateLayouts() {
+void MainWindow::ValidateLayouts() {
   // Window places must be on one of the screens in use; others go back to
   // their default place.
   QRect desk;
@@ -280,22 +281,22 @@ void TMyMainForm::ValidateLayouts() {
     }
 }
 
-void TMyMainForm::RefreshRecentMenu() {
-  for (int i = 0; i < kNumRecent; ++i) RecentItems[i]->setText(Q(settings_.RecentFiles[i]));
+void MainWindow::RefreshRecentMenu() {
+  for (int i = 0; i < kNumRecent; ++i) recentItems[i]->setText(Q(settings_.RecentFiles[i]));
 }
 
-void TMyMainForm::ApplyLocale() {
+void MainWindow::ApplyLocale() {
   int i = settings_.CurrentLocale;
   fmt_ = settings_.LocaleTable[i >= 0 && i < kNumLocales ? i : 0];
 }
 
-bool TMyMainForm::event(QEvent* e) {
+bool MainWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && !startFile_.isEmpty())
-    QTimer::singleShot(0, this, &TMyMainForm::OpenStartFile);
+    QTimer::singleShot(0, this, &MainWindow::OpenStartFile);
   return QMainWindow::event(e);
 }
 
-void TMyMainForm::OpenStartFile() {
+void MainWindow::OpenStartFile() {
   QString path = startFile_;
   startFile_.clear();
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
@@ -318,7 +319,7 @@ std::string ProblemText(const Store& st) {
 
 }  // namespace
 
-void TMyMainForm::Compute(int whichCrit, int whichSc) {
+void MainWindow::Compute(int whichCrit, int whichSc) {
   const bool slow = orv::ComputeTakesLong(st_, whichCrit, whichSc);
   if (!slow) {
     // Also while a long one runs: its end sees that the problem changed.
@@ -328,18 +329,18 @@ void TMyMainForm::Compute(int whichCrit, int whichSc) {
   if (!computeThread_) StartBackgroundCompute(whichCrit, whichSc);
 }
 
-void TMyMainForm::StartBackgroundCompute(int whichCrit, int whichSc) {
+void MainWindow::StartBackgroundCompute(int whichCrit, int whichSc) {
   computing_ = std::make_shared<Store>(st_);
   computingInputs_ = ProblemText(st_);
   auto job = computing_;
   computeThread_ = QThread::create([job, whichCrit, whichSc] {
     orv::Compute(*job, whichCrit, whichSc);
   });
-  connect(computeThread_, &QThread::finished, this, &TMyMainForm::BackgroundComputeDone);
+  connect(computeThread_, &QThread::finished, this, &MainWindow::BackgroundComputeDone);
   computeThread_->start(QThread::LowPriority);
 }
 
-void TMyMainForm::BackgroundComputeDone() {
+void MainWindow::BackgroundComputeDone() {
   computeThread_->wait();
   delete computeThread_;
   computeThread_ = nullptr;
@@ -354,22 +355,22 @@ void TMyMainForm::BackgroundComputeDone() {
   RedrawWins();
 }
 
-void TMyMainForm::RedrawWins() {
+void MainWindow::RedrawWins() {
   UpdateStatus(ses_.IsSaved);
   windows_->RedrawOpen();
   // The PROMETHEE V optimum is recomputed when next shown, open or not.
   st_.PromVDirty = true;
 }
 
-void TMyMainForm::UpdateStatus(bool isSaved) {
+void MainWindow::UpdateStatus(bool isSaved) {
   ses_.IsSaved = isSaved;
-  ActSave->setEnabled(!isSaved);
+  saveItem->setEnabled(!isSaved);
   QString name = ses_.CurrentFile.empty() ? txt::kUnnamed : QFileInfo(Q(ses_.CurrentFile)).fileName();
   setWindowTitle(txt::kProduct + " - " + name + " " + (isSaved ? txt::kSaved : txt::kNotSaved));
   auto counts = [](const QString& what, int n, int active) {
     return QStringLiteral("%1: %2 (%3 activo)").arg(what).arg(n).arg(active);
   };
-  Status->SetTexts({counts(QStringLiteral("Alternativas"), st_.Na, st_.NaActive),
+  statusPanels->SetTexts({counts(QStringLiteral("Alternativas"), st_.Na, st_.NaActive),
                     counts(QStringLiteral("Criterios"), st_.Nc, st_.NcActive),
                     counts(QStringLiteral("Escenarios"), st_.Ns, st_.NsActive),
                     QStringLiteral("Locale: %1 [%2/%3]")
@@ -378,71 +379,71 @@ void TMyMainForm::UpdateStatus(bool isSaved) {
                     isSaved ? QStringLiteral("Guardado") : QStringLiteral("NO guardado")});
 }
 
-void TMyMainForm::StatusClick(int panel) {
+void MainWindow::statusPanelClicked(int panel) {
   // Panels 0-3 open dialogs that are not part of this build yet.
-  if (panel == 4) SaveAsClick();
+  if (panel == 4) saveAs();
 }
 
 // ---------------------------------------------------------------- the table
 
-void TMyMainForm::SetFold(int headRow, bool folded) {
+void MainWindow::SetFold(int headRow, bool folded) {
   int first = headRow + 1;
   int last = headRow == kRowPrefHead ? kRowS
              : headRow == kRowStatHead ? kRowStd
-                                       : Model->rowCount() - 1;
-  Model->SetFolded(headRow, folded);
-  MainGrid->setUpdatesEnabled(false);
-  for (int r = first; r <= last; ++r) MainGrid->setRowHidden(r, folded);
-  MainGrid->setUpdatesEnabled(true);
-  Frozen->Sync();
-  FrozenHead->Sync();
-  FrozenCorner->Sync();
+                                       : model->rowCount() - 1;
+  model->SetFolded(headRow, folded);
+  mainGrid->setUpdatesEnabled(false);
+  for (int r = first; r <= last; ++r) mainGrid->setRowHidden(r, folded);
+  mainGrid->setUpdatesEnabled(true);
+  frozenColumns->Sync();
+  frozenHead->Sync();
+  frozenCorner->Sync();
 }
 
-void TMyMainForm::RebuildTabs() {
-  QSignalBlocker block(TabScen);
-  while (TabScen->count()) TabScen->removeTab(0);
-  TabScen->addTab(txt::kAll);
-  for (int t = 1; t <= st_.Ns; ++t) TabScen->addTab(Q(st_.Scenarios[st_.ScenOrder[t]].Name));
-  TabScen->setCurrentIndex(1);
+void MainWindow::RebuildTabs() {
+  QSignalBlocker block(scenarioTabs);
+  while (scenarioTabs->count()) scenarioTabs->removeTab(0);
+  scenarioTabs->addTab(txt::kAll);
+  for (int t = 1; t <= st_.Ns; ++t) scenarioTabs->addTab(Q(st_.Scenarios[st_.ScenOrder[t]].Name));
+  scenarioTabs->setCurrentIndex(1);
 }
 
-void TMyMainForm::RebuildTable() {
-  MainGrid->clearSpans();
-  Model->Reset();
-  MainGrid->setColumnWidth(kColFold, 20);
-  MainGrid->setColumnWidth(kColCheck, 25);
-  MainGrid->setColumnWidth(kColName, 100);
-  MainGrid->setColumnWidth(kColShape, 25);
+void MainWindow::RebuildTable() {
+  mainGrid->clearSpans();
+  model->Reset();
+  mainGrid->setColumnWidth(kColFold, 20);
+  mainGrid->setColumnWidth(kColCheck, 25);
+  mainGrid->setColumnWidth(kColName, 100);
+  mainGrid->setColumnWidth(kColShape, 25);
   // Every criterion column back to its width, whatever was dragged before.
-  for (int c = kFirstCritCol; c < Model->columnCount(); ++c)
-    MainGrid->setColumnWidth(c, MainGrid->horizontalHeader()->defaultSectionSize());
-  for (int r = 0; r < kFirstActionRow; ++r) MainGrid->setSpan(r, kColName, 1, 2);
-  for (int r = 0; r < Model->rowCount(); ++r)
-    if (MainGrid->isRowHidden(r)) MainGrid->setRowHidden(r, false);
-  for (int head : {kRowPrefHead, kRowStatHead, kRowEvalHead}) Model->SetFolded(head, false);
-  Frozen->Sync();
-  FrozenHead->Sync();
-  FrozenCorner->Sync();
+  for (int c = kFirstCritCol; c < model->columnCount(); ++c)
+    mainGrid->setColumnWidth(c, mainGrid->horizontalHeader()->defaultSectionSize());
+  for (int r = 0; r < kFirstActionRow; ++r) mainGrid->setSpan(r, kColName, 1, 2);
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (mainGrid->isRowHidden(r)) mainGrid->setRowHidden(r, false);
+  for (int head : {kRowPrefHead, kRowStatHead, kRowEvalHead}) model->SetFolded(head, false);
+  frozenColumns->Sync();
+  frozenHead->Sync();
+  frozenCorner->Sync();
 }
 
-void TMyMainForm::PrepSheet() {
+void MainWindow::PrepSheet() {
   // A problem brings its number format ("LOCALS"); there is one current
   // format, which the table, the views and the status bar all read.
   settings_.CurrentLocale = std::clamp(st_.CurrentLocale, 0, kNumLocales - 1);
   ApplyLocale();
   RebuildTable();
   RebuildTabs();
-  TabScenClick(1);
+  selectScenarioTab(1);
 }
 
-void TMyMainForm::FillSheet() {
+void MainWindow::FillSheet() {
   UpdateStatus(ses_.IsSaved);
   PrepSheet();
 }
 
-void TMyMainForm::RebuildSheet(int tab) {
-  bool pref = Model->Folded(kRowPrefHead), stat = Model->Folded(kRowStatHead);
+void MainWindow::RebuildSheet(int tab) {
+  bool pref = model->Folded(kRowPrefHead), stat = model->Folded(kRowStatHead);
   RebuildTable();
   RebuildTabs();
   SelectTab(tab >= 1 && tab <= st_.Ns ? tab : 1);
@@ -450,25 +451,25 @@ void TMyMainForm::RebuildSheet(int tab) {
   if (pref) SetFold(kRowPrefHead, true);
 }
 
-void TMyMainForm::GetReady(int tab) {
+void MainWindow::GetReady(int tab) {
   RebuildSheet(tab);
   UpdateStatus(false);
   RedrawWins();
 }
 
-void TMyMainForm::DrawActions() {
-  Model->RedrawRange(kFirstActionRow, kColFold, Model->rowCount() - 1, kColShape);
+void MainWindow::DrawActions() {
+  model->RedrawRange(kFirstActionRow, kColFold, model->rowCount() - 1, kColShape);
 }
 
-void TMyMainForm::DrawCriteria() {
-  Model->RedrawRange(kRowCheck, kFirstCritCol, kRowCluster, Model->columnCount() - 1);
+void MainWindow::DrawCriteria() {
+  model->RedrawRange(kRowCheck, kFirstCritCol, kRowCluster, model->columnCount() - 1);
 }
 
-void TMyMainForm::DrawCol(int j) { Model->RedrawCol(j); }
+void MainWindow::DrawCol(int j) { model->RedrawCol(j); }
 
-void TMyMainForm::DrawRow(int i) { Model->RedrawRow(i); }
+void MainWindow::DrawRow(int i) { model->RedrawRow(i); }
 
-void TMyMainForm::TabScenClick(int index) {
+void MainWindow::selectScenarioTab(int index) {
   if (index < 0 || index > st_.Ns) return;
   // The value typed belongs to the scenario it was typed on.
   CommitEditor();
@@ -476,53 +477,53 @@ void TMyMainForm::TabScenClick(int index) {
   RedrawWins();
 }
 
-void TMyMainForm::SelectTab(int index) {
+void MainWindow::SelectTab(int index) {
   if (index < 0 || index > st_.Ns) return;
   st_.CurrentTab = index;
-  if (TabScen->currentIndex() != index) {
-    QSignalBlocker block(TabScen);
-    TabScen->setCurrentIndex(index);
+  if (scenarioTabs->currentIndex() != index) {
+    QSignalBlocker block(scenarioTabs);
+    scenarioTabs->setCurrentIndex(index);
   }
   // "Todos" aggregates the scenarios; it has nothing to copy or delete.
-  ActDupScen->setEnabled(index > 0);
-  ActDelScen->setEnabled(index > 0 && st_.Ns > 1);
-  Model->RedrawRange(0, 0, Model->rowCount() - 1, Model->columnCount() - 1);
+  duplicateScenarioItem->setEnabled(index > 0);
+  deleteScenarioItem->setEnabled(index > 0 && st_.Ns > 1);
+  model->RedrawRange(0, 0, model->rowCount() - 1, model->columnCount() - 1);
 }
 
-void TMyMainForm::CellClicked(const QModelIndex& index) {
-  CurrentCellChanged(index);
-  if (!(Model->flags(index) & Qt::ItemIsEditable)) return;
-  MainGrid->edit(index);
+void MainWindow::cellClicked(const QModelIndex& index) {
+  currentCellChanged(index);
+  if (!(model->flags(index) & Qt::ItemIsEditable)) return;
+  mainGrid->edit(index);
   // A list opens on the first click, not on a second one.
-  if (auto* combo = qobject_cast<QComboBox*>(MainGrid->indexWidget(index))) combo->showPopup();
+  if (auto* combo = qobject_cast<QComboBox*>(mainGrid->indexWidget(index))) combo->showPopup();
 }
 
-void TMyMainForm::CurrentCellChanged(const QModelIndex& index) {
+void MainWindow::currentCellChanged(const QModelIndex& index) {
   // The commands on "the selected" action or criterion take the current
   // cell's row and column, however it got there (mouse or keys).
   SelectedActionPos = index.row() >= kFirstActionRow ? index.row() - kFirstActionRow + 1 : 0;
   SelectedCritPos = index.column() >= kFirstCritCol ? index.column() - kFirstCritCol + 1 : 0;
 }
 
-void TMyMainForm::CommitEditor() {
-  if (!MainGrid) return;
+void MainWindow::CommitEditor() {
+  if (!mainGrid) return;
   // The open editor of the current cell, if any (the table has no other
   // index widgets).
-  QWidget* editor = MainGrid->indexWidget(MainGrid->currentIndex());
+  QWidget* editor = mainGrid->indexWidget(mainGrid->currentIndex());
   if (!editor || !editor->isVisible()) return;
   // The view's own slots: the delegate stores the text through the model
   // (which refuses a bad one with its message), then the editor closes.
-  QMetaObject::invokeMethod(MainGrid, "commitData", Q_ARG(QWidget*, editor));
-  QMetaObject::invokeMethod(MainGrid, "closeEditor", Q_ARG(QWidget*, editor),
+  QMetaObject::invokeMethod(mainGrid, "commitData", Q_ARG(QWidget*, editor));
+  QMetaObject::invokeMethod(mainGrid, "closeEditor", Q_ARG(QWidget*, editor),
                             Q_ARG(QAbstractItemDelegate::EndEditHint,
                                   QAbstractItemDelegate::NoHint));
 }
 
-void TMyMainForm::NotANumber(const QString& text) { Ui().ShowError(this, txt::NotANumber(text)); }
+void MainWindow::NotANumber(const QString& text) { Ui().ShowError(this, txt::NotANumber(text)); }
 
 // ---------------------------------------------------------------- changes
 
-bool TMyMainForm::Apply(const QString& caption, const EditOperation& op) {
+bool MainWindow::Apply(const QString& caption, const EditOperation& op) {
   InputSnapshot before = history_.Take(st_.Inputs());
   const Change change = op(st_);
   if (!change) return false;
@@ -531,15 +532,15 @@ bool TMyMainForm::Apply(const QString& caption, const EditOperation& op) {
   return true;
 }
 
-void TMyMainForm::UndoClick() {
+void MainWindow::undo() {
   if (const Change change = history_.Undo(st_)) AfterChange(change);
 }
 
-void TMyMainForm::RedoClick() {
+void MainWindow::redo() {
   if (const Change change = history_.Redo(st_)) AfterChange(change);
 }
 
-void TMyMainForm::AfterChange(const Change& change) {
+void MainWindow::AfterChange(const Change& change) {
   const Recomputation r = RecomputationFor(change);
   if (r.SizeFirst) SizeTables(st_);
   if (r.SortOnly) RefreshSort(st_);
@@ -569,39 +570,39 @@ void TMyMainForm::AfterChange(const Change& change) {
       }
       [[fallthrough]];
     default:
-      Model->RedrawRange(0, 0, Model->rowCount() - 1, Model->columnCount() - 1);
+      model->RedrawRange(0, 0, model->rowCount() - 1, model->columnCount() - 1);
   }
   UpdateUndoActions();
   RedrawWins();
 }
 
-void TMyMainForm::UpdateUndoActions() {
+void MainWindow::UpdateUndoActions() {
   auto set = [](QAction* a, bool can, const QString& verb, const std::string& caption) {
     a->setEnabled(can);
     a->setText(can ? verb + " " + Q(caption) : verb);
     a->setToolTip(a->text());
   };
-  set(ActUndo, history_.CanUndo(), txt::kUndo, history_.UndoCaption());
-  set(ActRedo, history_.CanRedo(), txt::kRedo, history_.RedoCaption());
+  set(undoItem, history_.CanUndo(), txt::kUndo, history_.UndoCaption());
+  set(redoItem, history_.CanRedo(), txt::kRedo, history_.RedoCaption());
 }
 
-void TMyMainForm::StartHistory(bool saved) {
+void MainWindow::StartHistory(bool saved) {
   history_.Clear(st_.Inputs());
   ses_.SavedVersion = saved ? history_.Version() : -1;
   ses_.IsSaved = saved;
   UpdateUndoActions();
 }
 
-void TMyMainForm::ButtonClick(int, int) {
+void MainWindow::buttonClicked(int, int) {
   // The action, criterion and scenario dialogs open here once they exist.
 }
 
-void TMyMainForm::FoldClick(int row) { SetFold(row, !Model->Folded(row)); }
+void MainWindow::foldClicked(int row) { SetFold(row, !model->Folded(row)); }
 
-void TMyMainForm::CopyClick() {
-  QItemSelectionModel* sel = MainGrid->selectionModel();
+void MainWindow::copyTable() {
+  QItemSelectionModel* sel = mainGrid->selectionModel();
   QModelIndexList list = sel->selectedIndexes();
-  if (list.isEmpty() && MainGrid->currentIndex().isValid()) list << MainGrid->currentIndex();
+  if (list.isEmpty() && mainGrid->currentIndex().isValid()) list << mainGrid->currentIndex();
   if (list.isEmpty()) return;
   int r0 = INT_MAX, r1 = -1, c0 = INT_MAX, c1 = -1;
   for (const QModelIndex& ix : list) {
@@ -611,7 +612,7 @@ void TMyMainForm::CopyClick() {
   QString out;
   for (int r = r0; r <= r1; ++r) {
     QStringList cells;
-    for (int c = c0; c <= c1; ++c) cells << Model->index(r, c).data(CopyRole).toString();
+    for (int c = c0; c <= c1; ++c) cells << model->index(r, c).data(CopyRole).toString();
     out += cells.join('\t') + "\r\n";
   }
   QApplication::clipboard()->setText(out);
@@ -619,14 +620,14 @@ void TMyMainForm::CopyClick() {
 
 // ---------------------------------------------------------------- commands
 
-void TMyMainForm::AvailLater() {
-  TFAvailLater dlg(this);
+void MainWindow::AvailLater() {
+  NotAvailableDialog dlg(this);
   Ui().Exec(dlg);
 }
 
 // Structural commands. Adding or deleting an action or criterion shows the
 // first tab; a new scenario its own tab.
-void TMyMainForm::AddActionClick() {
+void MainWindow::addNewAction() {
   Apply(QStringLiteral("adicionar una alternativa"), [](Store& st) {
     const Change c = AddAction(st, false);
     if (c) st.CurrentTab = 1;
@@ -634,7 +635,7 @@ void TMyMainForm::AddActionClick() {
   });
 }
 
-void TMyMainForm::AddCritClick() {
+void MainWindow::addNewCriterion() {
   Apply(QStringLiteral("adicionar un criterio"), [](Store& st) {
     const Change c = AddCriterion(st, false);
     if (c) st.CurrentTab = 1;
@@ -642,7 +643,7 @@ void TMyMainForm::AddCritClick() {
   });
 }
 
-void TMyMainForm::AddScenClick() {
+void MainWindow::addNewScenario() {
   Apply(QStringLiteral("adicionar un escenario"), [](Store& st) {
     const Change c = AddScenario(st, false);
     if (c) st.CurrentTab = st.Ns;
@@ -650,7 +651,7 @@ void TMyMainForm::AddScenClick() {
   });
 }
 
-void TMyMainForm::DupActionClick() {
+void MainWindow::duplicateAction() {
   if (SelectedActionPos < 1 || SelectedActionPos > st_.Na) return;
   const int a = st_.ActOrder[SelectedActionPos];
   Apply(QStringLiteral("duplicar la alternativa"), [a](Store& st) {
@@ -660,7 +661,7 @@ void TMyMainForm::DupActionClick() {
   });
 }
 
-void TMyMainForm::DupCritClick() {
+void MainWindow::duplicateCriterion() {
   if (SelectedCritPos < 1 || SelectedCritPos > st_.Nc) return;
   const int k = st_.CritOrder[SelectedCritPos];
   Apply(QStringLiteral("duplicar el criterio"), [k](Store& st) {
@@ -670,7 +671,7 @@ void TMyMainForm::DupCritClick() {
   });
 }
 
-void TMyMainForm::DupScenClick() {
+void MainWindow::duplicateScenario() {
   if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
   const int t = st_.ScenOrder[st_.CurrentTab];
   Apply(QStringLiteral("duplicar el escenario"), [t](Store& st) {
@@ -680,11 +681,11 @@ void TMyMainForm::DupScenClick() {
   });
 }
 
-bool TMyMainForm::ConfirmDelete(const QString& what, const std::string& name) {
+bool MainWindow::ConfirmDelete(const QString& what, const std::string& name) {
   return Ui().Confirm(this, txt::kConfirm, what + " " + Q(name) + " ?");
 }
 
-void TMyMainForm::DelActionClick() {
+void MainWindow::deleteAction() {
   if (SelectedActionPos < 1 || SelectedActionPos > st_.Na) return;
   if (st_.Na < 3) {  // the rule DeleteAction applies: say so instead of asking
     Ui().ShowMessage(this, txt::kKeepTwoActions);
@@ -699,7 +700,7 @@ void TMyMainForm::DelActionClick() {
   });
 }
 
-void TMyMainForm::DelCritClick() {
+void MainWindow::deleteCriterion() {
   if (SelectedCritPos < 1 || SelectedCritPos > st_.Nc) return;
   if (st_.Nc < 2) {
     Ui().ShowMessage(this, txt::kKeepOneCriterion);
@@ -714,7 +715,7 @@ void TMyMainForm::DelCritClick() {
   });
 }
 
-void TMyMainForm::DelScenClick() {
+void MainWindow::deleteScenario() {
   if (st_.Ns < 2 || st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
   int t = st_.ScenOrder[st_.CurrentTab];
   // "No" leaves everything as it was, the saved flag included.
@@ -728,12 +729,12 @@ void TMyMainForm::DelScenClick() {
   });
 }
 
-void TMyMainForm::RecalcClick() {
+void MainWindow::recalculate() {
   Compute(-1, -1);
   RedrawWins();
 }
 
-void TMyMainForm::CloseAllClick() {
+void MainWindow::closeAllWindows() {
   for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Network, WinId::Rainbow,
                    WinId::FlowTable, WinId::Gaia, WinId::WalkingWeights, WinId::Stability,
                    WinId::PromV, WinId::AggPerformance, WinId::IoEfficiency, WinId::FlowMatrix,
@@ -741,7 +742,7 @@ void TMyMainForm::CloseAllClick() {
     if (windows_->WindowOpen(id)) windows_->Hide(id);
 }
 
-void TMyMainForm::HelpClick() {
+void MainWindow::showHelp() {
   // There is no help viewer of our own: the bundled page is written next to
   // the settings and handed to the desktop's browser.
   QDir().mkpath(folders_.Settings);
@@ -755,7 +756,7 @@ void TMyMainForm::HelpClick() {
     Ui().ShowMessage(this, txt::HelpNotOpened(QDir::toNativeSeparators(path)));
 }
 
-void TMyMainForm::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
   CommitEditor();
   bool leave = exiting_ || ConfirmLoss();
   exiting_ = false;

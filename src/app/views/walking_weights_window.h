@@ -17,10 +17,10 @@ class QToolButton;
 
 namespace orv {
 
-class TFWWeights : public TFPicture {
+class WalkingWeightsWindow : public PictureWindow {
   Q_OBJECT
  public:
-  TFWWeights(Store& st, QWidget* mainWindow);
+  WalkingWeightsWindow(Store& st, QWidget* mainWindow);
 
   Picture Geometry(int width, int height) const override;
   WalkViewState ViewState() const;
@@ -31,17 +31,17 @@ class TFWWeights : public TFPicture {
   void Refresh() override;
   void RepaintAfterWalk() override { Refresh(); }
 
-  void TrackWWChange(int pos);
-  void CBDimsChange(int index);
-  void SBLockClick();
+  void moveWeight(int pos);
+  void chooseDimension(int index);
+  void toggleLock();
   // A left-button release at at in the drawing area.
-  void PBWWMouseUp(QPoint at, bool doubleClick);
-  void BtnEqualClick();
-  void BtnResetClick();
-  void BtnSortClick();
-  void BtnUpdateClick();
-  void Actions1Click();
-  void Criteria1Click();
+  void pictureClicked(QPoint at, bool doubleClick);
+  void equalizeWeights();
+  void resetWeights();
+  void sortCriteria();
+  void updateWeights();
+  void toggleShortActionNames();
+  void toggleShortCriterionNames();
 
   // Set by the main window. RedrawViews repaints every open view (this one
   // included) after the working weights moved; RedrawTable redraws the
@@ -51,15 +51,15 @@ class TFWWeights : public TFPicture {
   // The main window's one entry of changes ("Actualizar" goes through it).
   std::function<bool(const QString&, const std::function<Change(Store&)>&)> ApplyChange;
 
-  QSlider* TrackWW = nullptr;
-  QComboBox* CBDims = nullptr;
-  QToolButton* SBLock = nullptr;
-  QPushButton* BtnUpdate = nullptr;
-  QPushButton* BtnSort = nullptr;
-  QPushButton* BtnEqual = nullptr;
-  QPushButton* BtnReset = nullptr;
-  QAction* Actions1 = nullptr;
-  QAction* Criteria1 = nullptr;
+  QSlider* weightSlider = nullptr;
+  QComboBox* dimensionCombo = nullptr;
+  QToolButton* lockButton = nullptr;
+  QPushButton* updateButton = nullptr;
+  QPushButton* sortButton = nullptr;
+  QPushButton* equalButton = nullptr;
+  QPushButton* resetButton = nullptr;
+  QAction* shortActionsAction = nullptr;
+  QAction* shortCriteriaAction = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -15,11 +15,11 @@ class QSpinBox;
 
 namespace orv {
 
-class TFWSI : public TFPicture {
+class StabilityWindow : public PictureWindow {
   Q_OBJECT
  public:
   // fmt is the program's number format, read whenever the label is written.
-  TFWSI(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
+  StabilityWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
 
   Picture Geometry(int width, int height) const override;
   // R, C and the interval for the chosen dimension and level of the current
@@ -31,17 +31,17 @@ class TFWSI : public TFPicture {
   void AfterWalk();
   void RepaintAfterWalk() override { AfterWalk(); }
 
-  void CBCriteriaChange(int index);
-  void EdSLChange(int value);
-  void CBWSIClick(bool checked);
+  void chooseCriteria(int index);
+  void setStabilityLevel(int value);
+  void toggleStabilityLevel(bool checked);
 
   const StabilityState& State() const { return state_; }
   WsiViewState ViewState() const;
 
-  QComboBox* CBCriteria = nullptr;
-  QCheckBox* CBWSI = nullptr;
-  QSpinBox* EdSL = nullptr;
-  QLabel* LblWSI = nullptr;
+  QComboBox* criteriaCombo = nullptr;
+  QCheckBox* stabilityLevelCheck = nullptr;
+  QSpinBox* stabilityLevelSpin = nullptr;
+  QLabel* stabilityLabel = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
