@@ -12,7 +12,8 @@ namespace orv::cli {
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
 
 Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> valued,
-               std::initializer_list<std::string_view> flags) {
+               std::initializer_list<std::string_view> flags,
+               std::initializer_list<TwoWordValue> twoWord) {
   Args out;
   bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
@@ -50,7 +51,14 @@ Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> va
       for (auto f : flags)
         if (name == f && !hasValue) known = true;
       if (!known) throw UsageError{txt::UnknownOption(a)};
-      out.options.emplace_back(name, value);
+      std::string full(value);
+      for (const TwoWordValue& t : twoWord)
+        if (name == t.option && value == t.word) {
+          if (i + 1 >= argc) throw UsageError{txt::MissingValue(std::string(name) + " " + full)};
+          full += " ";
+          full += argv[++i];
+        }
+      out.options.emplace_back(name, std::move(full));
       continue;
     }
     out.positional.push_back(a);

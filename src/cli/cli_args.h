@@ -31,15 +31,22 @@ bool IsHelp(std::string_view a);
 
 struct Args {
   std::vector<std::string_view> positional;
-  std::vector<std::pair<std::string_view, std::string_view>> options;
+  std::vector<std::pair<std::string_view, std::string>> options;
   bool help = false;
+};
+
+// A value of a valued option that takes the next argument as well: with
+// {"--layout", "criterion"}, "--layout criterion 3" gives "criterion 3".
+struct TwoWordValue {
+  std::string_view option, word;
 };
 
 // Parses argv[2..]: "--name value" and "--name=value" for the valued options,
 // bare flags, positionals, --help/-h; "--" ends the options. Anything else
 // is a UsageError.
 Args ParseArgs(int argc, char** argv, std::initializer_list<std::string_view> valued,
-               std::initializer_list<std::string_view> flags);
+               std::initializer_list<std::string_view> flags,
+               std::initializer_list<TwoWordValue> twoWord = {});
 // The last value given for an option.
 std::optional<std::string_view> Option(const Args& args, std::string_view name);
 // Exactly n positionals.

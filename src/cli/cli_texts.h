@@ -25,6 +25,10 @@ inline constexpr const char* kUsage =
     "  sort FILE [--scenario S]           asignación PROMETHEE Sort a las clases\n"
     "  select FILE [--scenario S] [--timeout SEGUNDOS]\n"
     "                                     la selección PROMETHEE V\n"
+    "  export FILE OUT [--scenario S|all] [--delimiter D] [--quotes]\n"
+    "                                     exporta las tablas a un archivo de texto\n"
+    "  import FILE TABLE OUT.qzg [--layout L] [--delimiter D] [--quotes]\n"
+    "                                     importa una tabla de evaluaciones\n"
     "\n"
     "\"orvanta-cli ORDEN --help\" explica cada orden;\n"
     "\"orvanta-cli --version\" da la versión. Tras \"--\" todo argumento es un nombre\n"
@@ -113,6 +117,36 @@ inline constexpr const char* kSelectHelp =
     "\"status\" es \"optimal\", \"infeasible\" (ninguna selección cumple las restricciones)\n"
     "o \"interrupted\"; el código de salida es 0 en los tres casos.\n";
 
+inline constexpr const char* kExportHelp =
+    "Uso: orvanta-cli export FILE OUT [--scenario S|all] [--delimiter D] [--quotes]\n"
+    "\n"
+    "Lee el problema FILE, hace el cálculo completo y escribe en OUT, como texto\n"
+    "delimitado, lo que escribe \"Exportar datos\" con las cuatro casillas marcadas: la\n"
+    "tabla de evaluaciones, los parámetros de preferencia, los flujos unicriterio y el\n"
+    "ordenamiento PROMETHEE. Los números llevan el formato que nombra el problema.\n"
+    "\n"
+    "  --scenario S     número del escenario; all o 0 (por defecto): todos, uno tras\n"
+    "                   otro en el orden de las pestañas\n"
+    "  --delimiter D    \";\" (por defecto), \",\", tab o space\n"
+    "  --quotes         los textos entre comillas dobles\n";
+
+inline constexpr const char* kImportHelp =
+    "Uso: orvanta-cli import FILE TABLE OUT.qzg [--layout L] [--delimiter D] [--quotes]\n"
+    "\n"
+    "Lee el problema FILE, importa el archivo de texto delimitado TABLE en el escenario\n"
+    "de la primera pestaña, hace el cálculo completo y escribe el problema en OUT.qzg.\n"
+    "La primera línea de TABLE es dimensions, el número de alternativas y el de\n"
+    "criterios, que deben ser los del problema. Si algo de TABLE no se puede leer, no\n"
+    "se escribe OUT.qzg.\n"
+    "\n"
+    "  --layout L       sin él, la tabla con los nombres (\"Tabla\");\n"
+    "                   complete: nombres y parámetros de preferencia (\"Completo\");\n"
+    "                   evaluations: solo las evaluaciones (\"Evaluaciones\");\n"
+    "                   criterion N: una sola columna, la del criterio en la\n"
+    "                   posición N (\"Criterio\")\n"
+    "  --delimiter D    \";\" (por defecto), \",\", tab o space\n"
+    "  --quotes         los textos pueden ir entre comillas dobles\n";
+
 // ---------------------------------------------------------------- errors
 
 inline constexpr std::string_view kProgram = "orvanta-cli";
@@ -154,6 +188,19 @@ inline std::string UnknownFormat(std::string_view format) {
 }
 inline std::string UnknownMode(std::string_view mode) {
   return "modo desconocido: " + S(mode) + " (criteria o scenarios)";
+}
+inline std::string UnknownDelimiter(std::string_view d) {
+  return "delimitador desconocido: " + S(d) + " (\";\", \",\", tab o space)";
+}
+inline std::string UnknownLayout(std::string_view l) {
+  return "formato de tabla desconocido: " + S(l) + " (complete, evaluations o criterion N)";
+}
+inline std::string NoSuchCriterion(std::string_view n, int nc) {
+  return "el problema no tiene el criterio en la posición " + S(n) + " (1 a " +
+         std::to_string(nc) + ")";
+}
+inline std::string BadScenario(std::string_view v) {
+  return "--scenario espera un número de escenario o all: " + S(v);
 }
 inline std::string LevelNotPositive(int level) {
   return "--level espera un número mayor que 0: " + std::to_string(level);

@@ -16,6 +16,8 @@ int RunStability(int argc, char** argv);
 int RunGaia(int argc, char** argv);
 int RunSort(int argc, char** argv);
 int RunSelect(int argc, char** argv);
+int RunExport(int argc, char** argv);
+int RunImport(int argc, char** argv);
 
 struct Command {
   std::string_view name;
@@ -26,6 +28,7 @@ inline constexpr Command kCommands[] = {
     {"compute", RunCompute},     {"sample", RunSample}, {"new", RunNew},
     {"convert", RunConvert},     {"stability", RunStability},
     {"gaia", RunGaia},           {"sort", RunSort},     {"select", RunSelect},
+    {"export", RunExport},       {"import", RunImport},
 };
 
 }  // namespace orv::cli
