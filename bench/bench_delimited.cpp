@@ -59,7 +59,11 @@ std::string ImportFile(const Store& st, bool tabBlock) {
   }
   const char sep = tabBlock ? '\t' : ';';
   for (int i = 1; i <= st.Na; ++i) {
-    if (!tabBlock) out += "a" + std::to_string(i) + sep;
+    if (!tabBlock) {
+      out += 'a';
+      out += std::to_string(i);
+      out += sep;
+    }
     for (int j = 1; j <= st.Nc; ++j) {
       const double v = st.Cells[orv::FlatIndex(st, j, i, 1)].Value + 0.5;
       out += orv::FormatFixed(v, 2, kFmt);

@@ -67,7 +67,14 @@ bool ParseCount(std::string_view text, int& n) {
   return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
+}
 
 // "name", línea L, campo F: what
 [[noreturn]] void Fail(const std::string& name, int line, int field, const std::string& what) {
