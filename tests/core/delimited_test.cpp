@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/recompute.h"
 #include "engine/compute.h"
 #include "file_test_util.h"
 #include "files/delimited.h"
@@ -142,7 +143,8 @@ TEST(DelimitedImport, TableWithNamesMissingAndUnchangedCells) {
       "C;;-2e1\n";
   Change ch;
   ASSERT_EQ(Import(st, file, Opts(ImportLayout::Table, ';', true), kPlain, &ch), "");
-  EXPECT_EQ(ch.Kind, ChangeKind::ScenarioData);
+  EXPECT_EQ(ch.Kind, ChangeKind::Cell);
+  EXPECT_EQ(ch.Crit, -1);
   EXPECT_EQ(ch.Scen, 1);
   EXPECT_EQ(st.Criteria[1].Name, "Precio");
   EXPECT_EQ(st.Criteria[2].Name, "criterion2");  // empty name field: kept
@@ -303,9 +305,10 @@ TEST(DelimitedImport, ComputedLikeAFullComputation) {
       "20;80;7;4;3\n30;;9;5;2\n";
   Change ch;
   ASSERT_EQ(Import(st, file, one, ProblemNumberFormat(st), &ch), "");
-  ASSERT_EQ(ch.Kind, ChangeKind::ScenarioData);
+  ASSERT_EQ(ch.Kind, ChangeKind::Cell);
+  ASSERT_EQ(ch.Crit, -1);
   Store full = st;
-  Compute(st, -1, ch.Scen);
+  ComputeAfterChange(st, ch);
   Compute(full, -1, -1);
   for (int a = 1; a <= st.Na; ++a) EXPECT_EQ(st.Phi[a][0], full.Phi[a][0]);
 }
@@ -457,7 +460,8 @@ TEST(DelimitedPaste, BlockFromTheSelectedCell) {
   Change ch;
   // Price (currency, as the table shows it), Power, Consumption, Habitability.
   ASSERT_EQ(Paste(st, 1, 2, 1, "1.234,50 \xE2\x82\xAC\t95\t\tbueno\r\n-12,5\tn/a\t8,25\t2\r\n", fmt, &ch), "");
-  EXPECT_EQ(ch.Kind, ChangeKind::ScenarioData);
+  EXPECT_EQ(ch.Kind, ChangeKind::Cell);
+  EXPECT_EQ(ch.Crit, -1);
   EXPECT_EQ(Value(st, 1, a2), 1234.5);
   EXPECT_EQ(Value(st, 2, a2), 95);
   EXPECT_EQ(Value(st, 3, a2), 8.5);  // empty: unchanged

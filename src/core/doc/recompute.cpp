@@ -16,8 +16,6 @@ Recomputation RecomputationFor(const Change& change) {
     case ChangeKind::Cell:
     case ChangeKind::Criterion:
       return {true, false, false, change.Crit, change.Scen};
-    case ChangeKind::ScenarioData:
-      return {true, false, false, -1, change.Scen};
     case ChangeKind::Weights:
     case ChangeKind::Activity:
       return {true, false, false, 0, -1};

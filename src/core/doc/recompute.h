@@ -3,7 +3,6 @@
 //   Names                    nothing
 //   Cell, Criterion          Compute(k, s): that criterion in that scenario,
 //                            then everything downstream
-//   ScenarioData             Compute(-1, s): every criterion in scenario s
 //   Weights, Activity        Compute(0, -1): no unicriterion flow changes
 //   ActionActivity,
 //   Structure                Compute(-1, -1), the tables sized first

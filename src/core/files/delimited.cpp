@@ -417,7 +417,8 @@ Change ApplyImportTable(Store& st, const StagedTable& t) {
     }
   }
   if (touched == 1 && !names) return {ChangeKind::Cell, lastCrit, s, 0};
-  if (touched > 0) return {ChangeKind::ScenarioData, 0, s, 0};
+  // Criterion -1: every criterion of the scenario is computed again.
+  if (touched > 0) return {ChangeKind::Cell, -1, s, 0};
   if (names) return {ChangeKind::Names, 0, 0, 0};
   return {};
 }

@@ -113,7 +113,9 @@ StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
 // Stores a staged table: names, parameters and evaluations of its scenario.
 // Refused (None, nothing changed) when the counts are no longer those it was
 // staged for. Change: None when nothing differs, Names when only names,
-// Cell for one criterion's evaluations, ScenarioData otherwise.
+// Cell of the criterion when one criterion's parameters or evaluations
+// changed, otherwise Cell of criterion -1 (every criterion) in the scenario,
+// which RecomputationFor turns into Compute(-1, s).
 Change ApplyImportTable(Store& st, const StagedTable& t);
 
 // The "Exportar datos" choices.

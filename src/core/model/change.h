@@ -10,8 +10,6 @@ enum class ChangeKind {
   Names,           // texts only (names, units, descriptions): nothing to compute
   Cell,            // evaluations of criterion Crit in scenario Scen
   Criterion,       // preference parameters of criterion Crit in scenario Scen
-  ScenarioData,    // names, parameters and evaluations of several criteria in
-                   // scenario Scen (an import, a paste over several columns)
   Weights,         // criterion weights of one or more scenarios
   Activity,        // activity of criteria or scenarios
   ActionActivity,  // activity of actions: every unicriterion flow depends on it
