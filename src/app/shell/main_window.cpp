@@ -380,8 +380,15 @@ void MainWindow::UpdateStatus(bool isSaved) {
 }
 
 void MainWindow::statusPanelClicked(int panel) {
-  // Panels 0-3 open dialogs that are not part of this build yet.
-  if (panel == 4) saveAs();
+  // Panel 3 (the number format) opens a dialog that is not part of this
+  // build yet.
+  switch (panel) {
+    case 0: editActions(); break;
+    case 1: editCriteria(); break;
+    case 2: showScenarioDialog(); break;
+    case 4: saveAs(); break;
+    default: break;
+  }
 }
 
 // ---------------------------------------------------------------- the table
@@ -593,8 +600,12 @@ void MainWindow::StartHistory(bool saved) {
   UpdateUndoActions();
 }
 
-void MainWindow::buttonClicked(int, int) {
-  // The action, criterion and scenario dialogs open here once they exist.
+void MainWindow::buttonClicked(int col, int row) {
+  // Name buttons: an action's, a criterion's, and the scenario button over
+  // the labels.
+  if (col == kColName && row >= kFirstActionRow) showActionDialog(row - kFirstActionRow + 1);
+  else if (row == kRowName && col >= kFirstCritCol) showCriterionDialog(col - kFirstCritCol + 1);
+  else if (row == kRowName && col == kColName) showScenarioDialog();
 }
 
 void MainWindow::foldClicked(int row) { SetFold(row, !model->Folded(row)); }

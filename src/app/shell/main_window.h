@@ -111,6 +111,17 @@ class MainWindow : public QMainWindow, public SheetHandler {
   void recalculate();
   void closeAllWindows();
   void showHelp();
+  // The property dialogs (property_commands.cpp): the action or criterion
+  // at display position pos, the scenario of the current tab, the scales.
+  // Each change made in them is one step through Apply.
+  void showActionDialog(int pos);
+  void showCriterionDialog(int pos);
+  void showScenarioDialog();
+  void showScalesDialog();
+  // "Modelo": the action of the table's current row, the criterion of its
+  // current column (the first when the cell is not one of theirs).
+  void editActions();
+  void editCriteria();
   // Stores (or, when refused, drops with its message) what is being typed in
   // a cell: before the tab changes, a command runs or the window closes.
   void CommitEditor();

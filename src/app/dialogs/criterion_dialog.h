@@ -1,0 +1,74 @@
+// "Propriedades del criterio": one criterion at a time, in display order;
+// every field stores at once through the main window's one change path.
+// A change of scale kind or scale that would leave evaluations missing asks
+// first, naming how many, in every scenario.
+#pragma once
+
+#include <QDialog>
+
+#include "dialogs/dialog_support.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace orv {
+
+class CriterionDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CriterionDialog(const DialogContext& ctx, QWidget* parent = nullptr);
+
+  // Shows the criterion at display position pos (1..Nc).
+  void LoadData(int pos);
+  int position() const { return pos_; }
+
+  QComboBox* criterionCombo;
+  QLineEdit* nameEdit;
+  QLineEdit* shortNameEdit;
+  QPlainTextEdit* descriptionEdit;
+  QCheckBox* activeCheck;
+  QComboBox* groupCombo;
+  QLineEdit* unitEdit;
+  QComboBox* kindCombo;
+  QSpinBox* decimalsSpin;
+  QComboBox* scaleCombo;
+  QComboBox* currencyCombo;
+  QComboBox* currencyFormatCombo;
+  QComboBox* negativeFormatCombo;
+  QPushButton* newButton;
+  QPushButton* closeButton;
+
+ public slots:
+  void accept() override;
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int id() const;
+  void fillCriterionCombo();
+  void fillScaleCombo();
+  void showKind();
+  void showCurrency();
+  void commitTexts();
+  void chooseCriterion(int index);
+  void activeClicked(bool on);
+  void chooseGroup(int index);
+  void chooseKind(int index);
+  void chooseScale(int index);
+  void decimalsChanged(int decs);
+  void currencyChanged();
+  void newCriterion();
+  // Asks before n evaluations become missing; true to go on.
+  bool acceptMisses(int n, int scaleId);
+
+  DialogContext ctx_;
+  int pos_ = 1;
+};
+
+}  // namespace orv

@@ -1,0 +1,61 @@
+// What the property dialogs share: where their changes go, the texts they
+// convert, and the small helpers of their lists.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QString>
+#include <QStringList>
+
+#include "files/number_format.h"
+#include "model/change.h"
+#include "model/store.h"
+
+namespace orv {
+
+// The main window's one entry: runs op as one undoable change named
+// caption (recomputation, not saved, windows redrawn); false when refused.
+using ApplyChange =
+    std::function<bool(const QString& caption, const std::function<Change(Store&)>& op)>;
+
+// What a property dialog reads and where it stores: the store (read only
+// here; every change goes through apply) and the current number format.
+struct DialogContext {
+  const Store& st;
+  const TLocaleEntry& fmt;
+  ApplyChange apply;
+};
+
+namespace dlg {
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+
+// Fills a list without telling anyone, keeping nothing of what it held.
+inline void FillList(QComboBox* box, const QStringList& items, int current) {
+  QSignalBlocker block(box);
+  box->clear();
+  box->addItems(items);
+  box->setCurrentIndex(current);
+}
+
+// Sets a list's entry without telling anyone.
+inline void SetEntry(QComboBox* box, int index) {
+  QSignalBlocker block(box);
+  box->setCurrentIndex(index);
+}
+
+// The position of id in a display order 0..last; 0 (the built-in entry)
+// when it is not there.
+template <class Order>
+int PositionOf(const Order& order, int last, int id) {
+  for (int p = 0; p <= last; ++p)
+    if (order[p] == id) return p;
+  return 0;
+}
+
+}  // namespace dlg
+}  // namespace orv
