@@ -48,6 +48,18 @@ class FakeUi : public UiSeam {
                        const QString&) override {
     return NextFile();
   }
+  // The filter chosen in the next file dialog with a preselected one; none
+  // left keeps the preselection.
+  std::deque<QString> filters;
+  QStringList preselected;
+  QString OpenFileNameIn(QWidget*, const QString&, const QString&, const QString&,
+                         QString* selected) override {
+    return NextFileIn(selected);
+  }
+  QString SaveFileNameIn(QWidget*, const QString&, const QString&, const QString&,
+                         QString* selected) override {
+    return NextFileIn(selected);
+  }
   bool OpenUrl(const QUrl& url) override {
     urls << url;
     return browser;
@@ -68,6 +80,16 @@ class FakeUi : public UiSeam {
     const bool a = answers.front();
     answers.pop_front();
     return a;
+  }
+  QString NextFileIn(QString* selected) {
+    if (selected) {
+      preselected << *selected;
+      if (!filters.empty()) {
+        *selected = filters.front();
+        filters.pop_front();
+      }
+    }
+    return NextFile();
   }
   QString NextFile() {
     if (files.empty()) return {};

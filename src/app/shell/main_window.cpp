@@ -493,6 +493,7 @@ void MainWindow::SelectTab(int index) {
   }
   // "Todos" aggregates the scenarios; it has nothing to copy or delete.
   duplicateScenarioItem->setEnabled(index > 0);
+  importItem->setEnabled(index > 0);
   deleteScenarioItem->setEnabled(index > 0 && st_.Ns > 1);
   model->RedrawRange(0, 0, model->rowCount() - 1, model->columnCount() - 1);
 }

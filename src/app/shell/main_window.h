@@ -98,6 +98,12 @@ class MainWindow : public QMainWindow, public SheetHandler {
   void loadTemplate();
   void exitProgram();
   void copyTable();
+  // Delimited tables and the clipboard (exchange_commands.cpp).
+  void importData();
+  void exportData();
+  // Stores the tab-separated text on the clipboard in the evaluation cells
+  // from the selection's top-left cell, or refuses all of it with a message.
+  void pasteTable();
   // Structural commands and the rest of the menu.
   void addNewAction();
   void addNewCriterion();
@@ -150,6 +156,8 @@ class MainWindow : public QMainWindow, public SheetHandler {
   QAction* newItem = nullptr;
   QAction* openItem = nullptr;
   QAction* copyItem = nullptr;
+  QAction* pasteItem = nullptr;
+  QAction* importItem = nullptr;
   QAction* undoItem = nullptr;
   QAction* redoItem = nullptr;
   QAction* wizardItem = nullptr;

@@ -55,6 +55,33 @@ QString UiSeam::SaveFileName(QWidget* parent, const QString& caption, const QStr
   return dlg.selectedFiles().first();
 }
 
+namespace {
+QString FileDialog(QWidget* parent, const QString& caption, const QString& dir,
+                   const QString& filter, QString* selected, bool save) {
+  QFileDialog dlg(parent, caption, dir, filter);
+  if (save) {
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dlg.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (selected && !selected->isEmpty()) dlg.selectNameFilter(*selected);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+  if (selected) *selected = dlg.selectedNameFilter();
+  return dlg.selectedFiles().first();
+}
+}  // namespace
+
+QString UiSeam::OpenFileNameIn(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter, QString* selected) {
+  return FileDialog(parent, caption, dir, filter, selected, false);
+}
+
+QString UiSeam::SaveFileNameIn(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter, QString* selected) {
+  return FileDialog(parent, caption, dir, filter, selected, true);
+}
+
 int UiSeam::Exec(QDialog& dialog) { return dialog.exec(); }
 
 UiSeam& UiSeam::Current() { return *g_current; }

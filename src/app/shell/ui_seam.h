@@ -27,6 +27,12 @@ class UiSeam {
   // Never asks about overwriting: the program asks its own question.
   virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                const QString& filter, const QString& defaultSuffix);
+  // The same with a filter preselected: *selected names it on the way in
+  // and the filter chosen on the way out.
+  virtual QString OpenFileNameIn(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter, QString* selected);
+  virtual QString SaveFileNameIn(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter, QString* selected);
   // Hands an address (a web page, a local file) to the desktop.
   virtual bool OpenUrl(const QUrl& url);
   // Shows a modal dialog; returns its result (QDialog::Accepted or Rejected).

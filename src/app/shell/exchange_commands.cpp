@@ -1,0 +1,87 @@
+// The main window's exchange with spreadsheets: "Importar..." and
+// "Exportar..." through their dialogs, and "Pegar" of a tab-separated block
+// on the evaluation cells. Imports and pastes are changes of the problem:
+// read whole first, then stored through Apply as one undo step.
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTableView>
+#include <climits>
+
+#include "dialogs/export_dialog.h"
+#include "dialogs/import_dialog.h"
+#include "files/delimited.h"
+#include "files/file_io.h"
+#include "shell/main_window.h"
+#include "shell/ui_seam.h"
+
+namespace orv {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+void MainWindow::importData() {
+  CommitEditor();
+  // "Todos" aggregates the scenarios: it has no cells to import into.
+  if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
+  ImportDialog dlg(st_, this);
+  dlg.Folder = Q(settings_.DataPath);
+  dlg.OnNew = [this] { newProblem(); };
+  if (Ui().Exec(dlg) != QDialog::Accepted) return;
+  ImportChoice c = dlg.Choice();
+  // "Nuevo..." may have replaced the problem: its first tab is the one shown.
+  c.Options.Scen = st_.ScenOrder[st_.CurrentTab];
+  StagedTable table;
+  try {
+    table = ParseImportTable(st_, ReadWholeFile(S(c.File)), c.Options, fmt_, S(c.File));
+  } catch (const std::exception& e) {
+    Ui().ShowError(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  Apply(QStringLiteral("importar datos"),
+        [&table](Store& st) { return ApplyImportTable(st, table); });
+}
+
+void MainWindow::exportData() {
+  CommitEditor();
+  ExportDialog dlg(st_, st_.ScenOrder[st_.CurrentTab], this);
+  dlg.Folder = Q(settings_.DataPath);
+  if (Ui().Exec(dlg) != QDialog::Accepted) return;
+  const ExportChoice c = dlg.Choice();
+  try {
+    WriteExportFile(st_, c.Options, fmt_, S(c.File));
+  } catch (const std::exception& e) {
+    Ui().ShowError(this, QString::fromUtf8(e.what()));
+  }
+}
+
+void MainWindow::pasteTable() {
+  // Ctrl+V in an open editor never comes here: the editor takes the key
+  // itself, and the commands store what it holds before they run.
+  QModelIndexList list = mainGrid->selectionModel()->selectedIndexes();
+  if (list.isEmpty() && mainGrid->currentIndex().isValid()) list << mainGrid->currentIndex();
+  int row = INT_MAX, col = INT_MAX;
+  for (const QModelIndex& ix : list) {
+    row = std::min(row, ix.row());
+    col = std::min(col, ix.column());
+  }
+  // Positions of the evaluation cells; 0 for any other cell.
+  const int actPos = list.isEmpty() || row < sheet::kFirstActionRow ? 0 : row - sheet::kFirstActionRow + 1;
+  const int critPos = list.isEmpty() || col < sheet::kFirstCritCol ? 0 : col - sheet::kFirstCritCol + 1;
+  StagedTable block;
+  try {
+    block = ParsePasteBlock(st_, st_.ScenOrder[st_.CurrentTab], actPos, critPos,
+                            S(QApplication::clipboard()->text()), fmt_);
+  } catch (const PasteError& e) {
+    Ui().ShowError(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  Apply(QStringLiteral("pegar"), [&block](Store& st) { return ApplyImportTable(st, block); });
+}
+
+}  // namespace orv
