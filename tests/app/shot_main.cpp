@@ -2,7 +2,8 @@
 // screen: orvanta_shot OUT.png [MENU.png [BOX.png]] (run under xvfb-run). The
 // second picture shows the "PROMETHEE-GAIA" menu pulled down, the third the
 // question asked before unsaved changes are lost. ORV_SHOT_NARROW and
-// ORV_SHOT_FROZEN show the frozen panes (below).
+// ORV_SHOT_FROZEN show the frozen panes (below); ORV_SHOT_DIALOG one of the
+// property dialogs over the window.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -45,11 +46,23 @@ int main(int argc, char** argv) {
       });
     });
   }
+  // ORV_SHOT_DIALOG=action|criterion|scenario|scales: that dialog, opened as
+  // the table's name buttons and the "Modelo" menu open it (modal: the
+  // picture is taken while it runs).
+  const QString dialog = qEnvironmentVariable("ORV_SHOT_DIALOG");
+  if (!dialog.isEmpty())
+    QTimer::singleShot(600, [&] {
+      if (dialog == "action") form.buttonClicked(orv::sheet::kColName, orv::sheet::kFirstActionRow);
+      if (dialog == "criterion") form.buttonClicked(orv::sheet::kFirstCritCol + 3, orv::sheet::kRowName);
+      if (dialog == "scenario") form.buttonClicked(orv::sheet::kColName, orv::sheet::kRowName);
+      if (dialog == "scales") form.showScalesDialog();
+    });
   form.show();
   QString out = argc > 1 ? argv[1] : "orvanta.png";
   QString menuOut = argc > 2 ? argv[2] : QString();
   QString boxOut = argc > 3 ? argv[3] : QString();
   auto finish = [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     form.UpdateStatus(true);
     form.close();
   };

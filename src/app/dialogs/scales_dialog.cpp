@@ -67,7 +67,13 @@ ScalesDialog::ScalesDialog(const DialogContext& ctx, QWidget* parent)
       if (c == kColLevel) item->setText(QString::number(r + 1));
       levelGrid->setItem(r, c, item);
     }
-  levelGrid->setFixedWidth(60 + 95 + 60 + 2 * levelGrid->frameWidth() + 20);
+  // All ten rows in view, no scrolling.
+  levelGrid->verticalHeader()->setDefaultSectionSize(22);
+  levelGrid->setFixedSize(60 + 95 + 60 + 2 * levelGrid->frameWidth(),
+                          levelGrid->horizontalHeader()->sizeHint().height() + kMaxLevels * 22 +
+                              2 * levelGrid->frameWidth());
+  levelGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  levelGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   newButton = Named(new QPushButton(QStringLiteral("Nuevo"), this), "BtnNew");
   deleteButton = Named(new QPushButton(QStringLiteral("Eliminar"), this), "BtnDel");
   closeButton = Named(new QPushButton(txt::kClose, this), "BtnClose");
