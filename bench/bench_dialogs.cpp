@@ -68,8 +68,8 @@ void BM_SwitchToQualitative(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchToQualitative)->Unit(benchmark::kMillisecond);
 
-// The action dialog made and filled on the first action, as the table's
-// name button opens it.
+// The action dialog made, filled on the first action and shown, as the
+// table's name button opens it.
 void BM_OpenActionDialog(benchmark::State& state) {
   const Store& st = Big();
   const TLocaleEntry fmt = PlainFormat();
@@ -79,6 +79,8 @@ void BM_OpenActionDialog(benchmark::State& state) {
   for (auto _ : state) {
     ActionDialog dlg(ctx, PictureFolders{});
     dlg.LoadData(1);
+    dlg.show();
+    QCoreApplication::processEvents();
     benchmark::DoNotOptimize(dlg.actionCombo->count());
   }
 }

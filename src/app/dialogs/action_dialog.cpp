@@ -44,6 +44,9 @@ ActionDialog::ActionDialog(const DialogContext& ctx, const PictureFolders& folde
 
   actionCombo = new QComboBox(this);
   actionCombo->setObjectName(QStringLiteral("CBList"));
+  // Sized without measuring every name: there may be ten thousand.
+  actionCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  actionCombo->setMinimumContentsLength(30);
   nameEdit = new QLineEdit(this);
   nameEdit->setObjectName(QStringLiteral("EdName"));
   shortNameEdit = new QLineEdit(this);

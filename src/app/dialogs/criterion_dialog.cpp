@@ -45,6 +45,9 @@ CriterionDialog::CriterionDialog(const DialogContext& ctx, QWidget* parent)
   setWindowTitle(QStringLiteral("Propriedades del criterio"));
 
   criterionCombo = Named(new QComboBox(this), "CBList");
+  // Sized without measuring every name: there may be ten thousand.
+  criterionCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  criterionCombo->setMinimumContentsLength(30);
   nameEdit = Named(new QLineEdit(this), "EdName");
   shortNameEdit = Named(new QLineEdit(this), "EdShortname");
   descriptionEdit = Named(new QPlainTextEdit(this), "MemoDesc");
