@@ -10,7 +10,9 @@
 
 #include "doc/history.h"
 #include "doc/recompute.h"
+#include "engine/adviser.h"
 #include "engine/compute.h"
+#include "engine/performance.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "model/store.h"
@@ -181,6 +183,14 @@ const std::vector<EditCase>& EditCases() {
        [](Store& st) { return DeleteCriterion(st, 3); }},
       {"scenario duplicated", ChangeKind::Structure,
        [](Store& st) { return AddScenario(st, true, 2); }},
+      {"performance clusters", ChangeKind::Performance,
+       [](Store& st) {
+         st.LastCluster = 1;
+         st.Clusters[1].Name = "k";
+         return SetPerfClusters(st, 1, 0);
+       }},
+      {"adviser choice", ChangeKind::Adviser,
+       [](Store& st) { return SetAdviserChoice(st, 5, 1); }},
   };
   return cases;
 }

@@ -216,10 +216,16 @@ Change History::Swap(Store& st, std::deque<Step>& from, std::deque<Step>& to, bo
   from.pop_back();
   InputSnapshot now = Take(st.Inputs());  // the mirror is the store's tables now
   InputSnapshot& back = step.Inputs;
+  // The adviser's choice is a view of the problem, never an undo step: it
+  // stays as it is (on an action that still exists), so that the results
+  // recomputed for the step's change kind stay those of that choice.
+  const int advAction = st.AdvAction, advCategory = st.AdvCategory;
   {
     TablesAside aside(st.Inputs());
     st.Inputs() = std::move(back.Rest);
   }
+  st.AdvAction = advAction >= 1 && advAction <= st.Na ? advAction : 1;
+  st.AdvCategory = advCategory >= 0 && advCategory <= st.LastActCat ? advCategory : 0;
   st.Cells.resize(back.Cells.Size);
   st.Actions.resize(back.Actions.Size);
   st.Criteria.resize(back.Criteria.Size);

@@ -12,18 +12,22 @@ Recomputation RecomputationFor(const Change& change) {
     case ChangeKind::Selection:
       return {};
     case ChangeKind::Sorting:
-      return {true, false, true, 0, 0};
+      return {true, false, true, 0, 0, false, false};
+    case ChangeKind::Performance:
+      return {true, false, false, 0, 0, true, false};
+    case ChangeKind::Adviser:
+      return {true, false, false, 0, 0, false, true};
     case ChangeKind::Cell:
     case ChangeKind::Criterion:
-      return {true, false, false, change.Crit, change.Scen};
+      return {true, false, false, change.Crit, change.Scen, false, false};
     case ChangeKind::Weights:
     case ChangeKind::Activity:
-      return {true, false, false, 0, -1};
+      return {true, false, false, 0, -1, false, false};
     case ChangeKind::ActionActivity:
     case ChangeKind::Structure:
-      return {true, true, false, -1, -1};
+      return {true, true, false, -1, -1, false, false};
   }
-  return {true, true, false, -1, -1};
+  return {true, true, false, -1, -1, false, false};
 }
 
 void ComputeAfterChange(Store& st, const Change& change) {
@@ -32,6 +36,8 @@ void ComputeAfterChange(Store& st, const Change& change) {
   if (change) st.PromVDirty = true;
   if (r.SizeFirst) SizeTables(st);
   if (r.SortOnly) RefreshSort(st);
+  else if (r.PerformanceOnly) ComputePerformance(st);
+  else if (r.AdviserOnly) ComputeAdviser(st);
   else if (r.Needed) Compute(st, r.WhichCrit, r.WhichSc);
 }
 

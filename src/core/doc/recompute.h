@@ -8,6 +8,8 @@
 //   Structure                Compute(-1, -1), the tables sized first
 //   Sorting                  RefreshSort: no flow depends on the sort settings
 //   Selection                nothing (the optimum is sought when shown)
+//   Performance              ComputePerformance: the clusters feed nothing else
+//   Adviser                  ComputeAdviser: the adviser flows, then Compute(0, -1)
 #pragma once
 
 #include "model/change.h"
@@ -24,6 +26,8 @@ struct Recomputation {
   bool SortOnly = false;  // RefreshSort instead of Compute
   int WhichCrit = 0;
   int WhichSc = 0;
+  bool PerformanceOnly = false;  // ComputePerformance instead of Compute
+  bool AdviserOnly = false;      // ComputeAdviser instead of Compute
 };
 Recomputation RecomputationFor(const Change& change);
 

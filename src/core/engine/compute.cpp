@@ -561,6 +561,14 @@ void Compute(Store& st, int whichCrit, int whichSc) {
   FinishComputation(st, std::max(sLo, 1), sHi);
 }
 
+void ComputeAdviser(Store& st) {
+  PrepareForUniFlows(st);
+  const UniSetup u = MakeUniSetup(st);
+  for (int c = 1; c <= st.Nc; ++c)
+    for (int s = 1; s <= st.Ns; ++s) ComputeUniAdviserFlows(st, c, s, u);
+  Compute(st, 0, -1);
+}
+
 void ComputeAfterUniFlows(Store& st) {
   PrepareForUniFlows(st);
   ComputeDims(st);

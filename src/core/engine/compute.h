@@ -49,6 +49,13 @@ void ComputePerformance(Store& st);
 // of the sortable actions (ComputeSort), RefOrder; clears the change flags.
 void Compute(Store& st, int whichCrit, int whichSc);
 
+// The recomputation after a new adviser choice (AdvAction, AdvCategory),
+// from a store whose results are those of its inputs before the choice: only
+// the adviser flows depend on it, so the adviser flows of every criterion and
+// scenario, then Compute(0, -1). Leaves what Compute(-1, -1) would, bit for
+// bit, in a fraction of the time.
+void ComputeAdviser(Store& st);
+
 // Whether Compute(st, whichCrit, whichSc) may take more than about 100 ms on
 // a desktop: criteria whose unicriterion flows stay pairwise (the Gaussian
 // function with relative thresholds) at thousands of active actions.

@@ -92,6 +92,10 @@ struct UniSetup {
 
 UniSetup MakeUniSetup(const Store& st);
 
+// UniAdviserPhi of criterion c in scenario s alone, by the very sums
+// ComputeUniFlows adds for the adviser subset; the other flows are left alone.
+void ComputeUniAdviserFlows(Store& st, int c, int s, const UniSetup& u);
+
 // Flows of 0 for the given actions on criterion c in scenario s.
 void ZeroUniFlows(Store& st, int c, int s, const std::vector<int>& acts);
 

@@ -622,6 +622,17 @@ void SubsetSums(const TPrefParams& t, const std::vector<Member>& m, std::vector<
 
 bool RelativeSortable(const TPrefParams& t) { return t.PrefFn >= 1 && t.PrefFn <= 5; }
 
+// One pair's preference pi in a set's net sums: the winner w gains it, the
+// loser l loses it.
+inline void AddPairTo(std::vector<double>& net, std::size_t w, std::size_t l, double pi) {
+  net[w] += pi;
+  net[l] -= pi;
+}
+
+inline double AdviserNet(double sum, int advCount) {
+  return advCount > 1 ? sum / (advCount - 1) : 0.0;
+}
+
 // Relative thresholds: each pair once, its preference added to the sums of
 // every set both actions belong to.
 void RelativeFlows(Store& st, int c, int s, const UniSetup& u, const std::vector<int>& known) {
@@ -645,10 +656,7 @@ void RelativeFlows(Store& st, int c, int s, const UniSetup& u, const std::vector
       plus[w] += pi;
       net[w] += pi;
       net[l] -= pi;
-      if (inAdv[i] && inAdv[j]) {
-        adv[w] += pi;
-        adv[l] -= pi;
-      }
+      if (inAdv[i] && inAdv[j]) AddPairTo(adv, w, l, pi);
       if (inProf[i] && inProf[j]) {
         splus[w] += pi;
         snet[w] += pi;
@@ -661,7 +669,7 @@ void RelativeFlows(Store& st, int c, int s, const UniSetup& u, const std::vector
     TEvalCell& cell = st.Cells[base + known[k]];
     cell.UniPhiPlus = plus[k] / div;
     cell.UniPhi = net[k] / div;
-    cell.UniAdviserPhi = u.advCount > 1 ? adv[k] / (u.advCount - 1) : 0.0;
+    cell.UniAdviserPhi = AdviserNet(adv[k], u.advCount);
     if (st.NProfiles > 1) {
       cell.UniSortPhiPlus = splus[k] / (st.NProfiles - 1);
       cell.UniSortPhi = snet[k] / (st.NProfiles - 1);
@@ -670,6 +678,69 @@ void RelativeFlows(Store& st, int c, int s, const UniSetup& u, const std::vector
     }
   }
 }
+
+// The adviser sums alone, as RelativeFlows adds them: the pairs of adviser
+// members in the same order, so the same additions in the same order.
+void RelativeAdviserFlows(Store& st, int c, int s, const UniSetup& u,
+                          const std::vector<int>& known) {
+  const TPrefParams& t = st.Criteria[c].Pref[s];
+  const int base = FlatIndex(st, c, 0, s);
+  std::vector<int> m;
+  for (int a : known)
+    if (u.IsAdviser(a)) m.push_back(a);
+  std::vector<double> v(m.size()), adv(m.size(), 0.0);
+  for (std::size_t k = 0; k < m.size(); ++k) v[k] = st.Cells[base + m[k]].Value;
+  for (std::size_t i = 0; i < m.size(); ++i)
+    for (std::size_t j = i + 1; j < m.size(); ++j) {
+      double d;
+      const double pi = PairPreference(t, v[i], v[j], &d);
+      if (pi == 0.0) continue;
+      AddPairTo(adv, d > 0 ? i : j, d > 0 ? j : i, pi);
+    }
+  for (std::size_t k = 0; k < m.size(); ++k)
+    st.Cells[base + m[k]].UniAdviserPhi = AdviserNet(adv[k], u.advCount);
+}
+
+// The given actions (ascending ids, known evaluations) with their oriented
+// evaluations, sorted ascending; equal values keep id order.
+std::vector<Member> SortedMembers(const Store& st, int base, const TPrefParams& t,
+                                  const std::vector<int>& ids) {
+  std::vector<KeyedId> order(ids.size());
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const double v = st.Cells[base + ids[k]].Value;
+    order[k] = {AscendingKey(t.Min ? -v : v), ids[k]};
+  }
+  SortByKey(order);
+  std::vector<Member> m(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const double v = st.Cells[base + order[k].id].Value;
+    m[k] = {t.Min ? -v : v, order[k].id};
+  }
+  return m;
+}
+
+// Sums of one subset (sorted members of the whole list, 'all'), stored by
+// 'store'; plus/minus are the sums of 'all' itself, reused when the subset
+// holds everyone.
+template <class StoreFn>
+void SubsetFlows(Store& st, int base, const TPrefParams& t, const std::vector<Member>& sub,
+                 std::size_t allSize, const std::vector<double>& plus,
+                 const std::vector<double>& minus, int divisorCount, StoreFn store) {
+  if (divisorCount <= 1 || sub.empty()) return;
+  std::vector<double> sp, sm;
+  const std::vector<double>* pp = &plus;
+  const std::vector<double>* pm = &minus;
+  if (sub.size() != allSize) {
+    SubsetSums(t, sub, sp, sm);
+    pp = &sp;
+    pm = &sm;
+  }
+  const double d = divisorCount - 1;
+  for (std::size_t k = 0; k < sub.size(); ++k)
+    store(st.Cells[base + sub[k].id], (*pp)[k] / d, ((*pp)[k] - (*pm)[k]) / d);
+}
+
+void StoreAdviserNet(TEvalCell& cell, double, double net) { cell.UniAdviserPhi = net; }
 
 }  // namespace
 
@@ -697,17 +768,7 @@ void ComputeUniFlows(Store& st, int c, int s) {
     return;
   }
 
-  std::vector<KeyedId> order(known.size());
-  for (std::size_t k = 0; k < known.size(); ++k) {
-    const double v = st.Cells[base + known[k]].Value;
-    order[k] = {AscendingKey(t.Min ? -v : v), known[k]};
-  }
-  SortByKey(order);
-  std::vector<Member> all(known.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const double v = st.Cells[base + order[k].id].Value;
-    all[k] = {t.Min ? -v : v, order[k].id};
-  }
+  const std::vector<Member> all = SortedMembers(st, base, t, known);
 
   std::vector<double> plus, minus;
   SubsetSums(t, all, plus, minus);
@@ -720,30 +781,41 @@ void ComputeUniFlows(Store& st, int c, int s) {
 
   // The adviser and profile subsets: the same sums over their own members.
   // By default both hold every action, and then the sums above serve again.
-  auto subset = [&](auto inSet, int divisorCount, auto store) {
-    std::vector<Member> sub;
-    for (const Member& m : all)
-      if (inSet(m.id)) sub.push_back(m);
-    if (divisorCount <= 1 || sub.empty()) return;
-    std::vector<double> sp, sm;
-    const std::vector<double>* pp = &plus;
-    const std::vector<double>* pm = &minus;
-    if (sub.size() != all.size()) {
-      SubsetSums(t, sub, sp, sm);
-      pp = &sp;
-      pm = &sm;
-    }
-    const double d = divisorCount - 1;
-    for (std::size_t k = 0; k < sub.size(); ++k)
-      store(st.Cells[base + sub[k].id], (*pp)[k] / d, ((*pp)[k] - (*pm)[k]) / d);
-  };
-  subset([&](int a) { return u.IsAdviser(a); }, u.advCount,
-         [](TEvalCell& cell, double, double net) { cell.UniAdviserPhi = net; });
-  subset([&](int a) { return u.IsProfile(a); }, st.NProfiles,
-         [](TEvalCell& cell, double pl, double net) {
-           cell.UniSortPhiPlus = pl;
-           cell.UniSortPhi = net;
-         });
+  std::vector<Member> adv, prof;
+  for (const Member& m : all) {
+    if (u.IsAdviser(m.id)) adv.push_back(m);
+    if (u.IsProfile(m.id)) prof.push_back(m);
+  }
+  SubsetFlows(st, base, t, adv, all.size(), plus, minus, u.advCount, StoreAdviserNet);
+  SubsetFlows(st, base, t, prof, all.size(), plus, minus, st.NProfiles,
+              [](TEvalCell& cell, double pl, double net) {
+                cell.UniSortPhiPlus = pl;
+                cell.UniSortPhi = net;
+              });
+}
+
+void ComputeUniAdviserFlows(Store& st, int c, int s, const UniSetup& u) {
+  if (c < 1 || c > st.Nc || s < 1 || s > st.Ns) return;
+  st.AdvCount = u.advCount;
+  const int base = FlatIndex(st, c, 0, s);
+  for (int a : u.acts) st.Cells[base + a].UniAdviserPhi = 0.0;
+  if (u.acts.size() < 2) return;
+  const TPrefParams& t = st.Criteria[c].Pref[s];
+  // The known members of the subset, ascending ids: what ComputeUniFlows
+  // filters out of its own list.
+  std::vector<int> known;
+  for (int a : u.acts)
+    if (u.IsAdviser(a) && KnownCell(st.Cells[base + a])) known.push_back(a);
+  if (!t.Abs && !RelativeSortable(t)) {
+    RelativeAdviserFlows(st, c, s, u, known);
+    return;
+  }
+  // Sorting the subset alone gives the subset of the sorted list (by value,
+  // then by id). Where the subset holds every known action, ComputeUniFlows
+  // reuses the sums of its whole list: the same routine on the same members.
+  const std::vector<Member> adv = SortedMembers(st, base, t, known);
+  const std::vector<double> none;
+  SubsetFlows(st, base, t, adv, 0, none, none, u.advCount, StoreAdviserNet);
 }
 
 }  // namespace orv

@@ -16,6 +16,8 @@ enum class ChangeKind {
   Structure,       // items added, duplicated, deleted or re-laid
   Sorting,         // sort settings, class order, categories sorted: the sorting only
   Selection,       // PROMETHEE V constraints: nothing computed until the optimum is shown
+  Performance,     // input and output clusters: the performance values only
+  Adviser,         // the adviser's action or reference category: the adviser flows only
 };
 
 struct Change {
