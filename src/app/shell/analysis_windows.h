@@ -50,6 +50,7 @@ enum class WinId {
   BalanceOfPower,  // "Balance of Power"
   WeightPresets,   // "Weight Presets"
   Layouts,         // "Layouts"
+  Dashboard,       // "Dashboard", shown by a layout only
   Count
 };
 

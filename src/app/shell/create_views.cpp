@@ -2,6 +2,9 @@
 // after the main window: one registration line per window (see
 // analysis_windows.h), then the few windows that edit the problem get their
 // way back to the shell.
+#include "analysis/adviser_window.h"
+#include "analysis/dashboard_window.h"
+#include "analysis/performance_window.h"
 #include "analysis/promsort_window.h"
 #include "analysis/promv_window.h"
 #include "shell/analysis_windows.h"
@@ -64,6 +67,18 @@ void CreateAnalysisWindows(MainWindow& main) {
                         &PromSortWindow::RedrawFromMain);
   AddWindow(w, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
             &PromVWindow::refill);
+  AddWindow(w, WinId::AggPerformance,
+            new PerformanceScoreWindow(st, fmt, ShellApply(main), &main),
+            &PerformanceScoreWindow::Refresh);
+  AddPicture(w, WinId::IoEfficiency, new IoEfficiencyWindow(st, ShellApply(main), &main));
+  // The adviser's choice is no change of the problem: no undo step.
+  AddWindow(w, WinId::BankAdviser,
+            new BankAdviserWindow(
+                st, fmt, [&main](const EditOperation& op) { return main.ApplyChoice(op); },
+                &main),
+            &BankAdviserWindow::Refresh);
+  // Shown by a layout only; nothing of the problem to redraw.
+  w.Register(WinId::Dashboard, new DashboardWindow(&main), {});
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its

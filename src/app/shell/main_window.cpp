@@ -540,6 +540,13 @@ bool MainWindow::Apply(const QString& caption, const EditOperation& op) {
   return true;
 }
 
+bool MainWindow::ApplyChoice(const EditOperation& op) {
+  const Change change = op(st_);
+  if (!change) return false;
+  AfterChange(change);
+  return true;
+}
+
 void MainWindow::undo() {
   if (const Change change = history_.Undo(st_)) AfterChange(change);
 }
@@ -552,6 +559,8 @@ void MainWindow::AfterChange(const Change& change) {
   const Recomputation r = RecomputationFor(change);
   if (r.SizeFirst) SizeTables(st_);
   if (r.SortOnly) RefreshSort(st_);
+  else if (r.PerformanceOnly) ComputePerformance(st_);
+  else if (r.AdviserOnly) ComputeAdviser(st_);
   else if (r.Needed) Compute(r.WhichCrit, r.WhichSc);
   ses_.IsSaved = history_.Version() == ses_.SavedVersion;
   if (ses_.IsSaved) recovery_->Discard();
@@ -566,6 +575,8 @@ void MainWindow::AfterChange(const Change& change) {
       break;
     case ChangeKind::Sorting:
     case ChangeKind::Selection:
+    case ChangeKind::Performance:
+    case ChangeKind::Adviser:
       break;  // nothing the table shows
     case ChangeKind::Cell:
     case ChangeKind::Criterion:

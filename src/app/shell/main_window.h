@@ -64,6 +64,10 @@ class MainWindow : public QMainWindow, public SheetHandler {
   // one undoable step named caption. False, with nothing changed and
   // nothing recorded, when the operation refused.
   bool Apply(const QString& caption, const EditOperation& op) override;
+  // A choice that travels with the problem in memory only (the adviser's
+  // action and reference category): recomputed and redrawn like a change of
+  // its kind, without an undo step and without touching the saved flag.
+  bool ApplyChoice(const EditOperation& op);
   void undo();
   void redo();
 

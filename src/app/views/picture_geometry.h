@@ -54,6 +54,7 @@ struct PicItem {
   bool RightAligned = false;
   bool Bold = false;
   int ClipWidth = -1;      // Text: only this many pixels from P[0].x; -1 whole
+  bool Upward = false;     // Text: turned a quarter left about P[0], reading upwards
 };
 
 // A category symbol (square, diamond or circle of half-size r around x, y),

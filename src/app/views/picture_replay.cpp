@@ -363,6 +363,18 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
           p.setFont(it.Bold ? bold : normal);
           boldSet = it.Bold;
         }
+        if (it.Upward) {
+          // Its top towards the left, starting at P[0]: axis titles only,
+          // never stamped.
+          p.save();
+          p.translate(it.P[0].x, it.P[0].y);
+          p.rotate(-90);
+          PicItem local = it;
+          local.P[0] = {0, 0};
+          DrawText(p, local, text(), fm);
+          p.restore();
+          break;
+        }
         const bool clipped = it.ClipWidth > 0 && !it.RightAligned;
         auto draw = [&](QPainter& to, QPoint at) {
           PicItem local = it;
