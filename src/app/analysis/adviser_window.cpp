@@ -92,11 +92,21 @@ Picture BankAdviserWindow::StripGeometry(int width, int height) const {
 }
 
 void BankAdviserWindow::FillLists() {
+  // Ten thousand names are refilled only when they changed: every change
+  // of the problem comes through here.
+  std::vector<std::string> names;
+  names.reserve(st_.ActiveActs.size());
+  for (int a : st_.ActiveActs) names.push_back(st_.Actions[static_cast<std::size_t>(a)].Name);
   {
     const QSignalBlocker block(actionCombo);
-    actionCombo->clear();
-    for (int a : st_.ActiveActs)
-      actionCombo->addItem(QString::fromStdString(st_.Actions[static_cast<std::size_t>(a)].Name));
+    if (names != listed_) {
+      QStringList items;
+      items.reserve(static_cast<qsizetype>(names.size()));
+      for (const std::string& n : names) items << QString::fromStdString(n);
+      actionCombo->clear();
+      actionCombo->addItems(items);
+      listed_ = std::move(names);
+    }
     actionCombo->setCurrentIndex(std::min(advIndex_, actionCombo->count()) - 1);
   }
   const QSignalBlocker block(referenceCombo);

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "analysis/adviser_geometry.h"
 #include "files/number_format.h"
@@ -61,6 +63,7 @@ class BankAdviserWindow : public QWidget {
   ChooseFn choose_;
   QWidget* mainWindow_;
   int advIndex_ = 1;
+  std::vector<std::string> listed_;  // the names actionCombo holds
   bool placed_ = false;
   bool choicePosted_ = false;
   mutable KeptMetrics metrics_;
