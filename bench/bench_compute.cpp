@@ -10,47 +10,16 @@
 #include "engine/compute.h"
 #include "model/defaults.h"
 #include "model/store.h"
+#include "bench_problem.h"
 
 namespace {
 
 using namespace orv;
 
-// na x nc x ns random problem with absolute thresholds. functions: the
-// preference functions drawn in turn (criterion c gets functions[c % size]).
-Store MakeProblem(int na, int nc, int ns, std::vector<int> functions) {
-  Store st;
-  st.Na = na;
-  st.Nc = nc;
-  st.Ns = ns;
-  SizeTables(st);
-  SetBuiltInGroupings(st);
-  SetDefaultClass(st, "Clase", "C0");
-  for (int a = 1; a <= na; ++a) st.ActOrder[a] = a;
-  for (int c = 1; c <= nc; ++c) st.CritOrder[c] = c;
-  for (int s = 0; s <= ns; ++s) st.ScenOrder[s] = s;
-  std::mt19937_64 gen(12345);
-  std::uniform_real_distribution<double> value(0, 1000), share(0, 1);
-  for (int c = 1; c <= nc; ++c) {
-    for (int s = 1; s <= ns; ++s) {
-      TPrefParams& t = st.Criteria[c].Pref[s];
-      t.PrefFn = functions[(c + s) % functions.size()];
-      t.Min = c % 2 == 0;
-      t.Abs = true;
-      t.Q = 20 + 30 * share(gen);
-      t.P = t.Q + 50 + 200 * share(gen);
-      t.S = 50 + 150 * share(gen);
-      t.Weight = 1 + c % 3;
-      for (int a = 1; a <= na; ++a) {
-        TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
-        cell = TEvalCell{};
-        cell.Missing = false;
-        // Every fourth criterion on a 1..10 integer scale: many ties.
-        cell.Value = c % 4 == 0 ? std::floor(value(gen) / 100) + 1 : value(gen);
-      }
-    }
-  }
-  Compute(st, -1, -1);
-  return st;
+Store MakeProblem(int na, int nc, int ns, std::vector<PrefFunction> functions) {
+  return bench::MakeRandomProblem({.na = na, .nc = nc, .ns = ns, .seed = 12345,
+                                   .functions = std::move(functions), .absolute = true,
+                                   .gaussian = true, .ties = true});
 }
 
 // The full computation with the pairwise unicriterion flows.
@@ -66,7 +35,8 @@ void ComputePairwise(Store& st) {
   ComputeAfterUniFlows(st);
 }
 
-const std::vector<int> kFunctions1to5{1, 2, 3, 4, 5};
+const std::vector<PrefFunction> kFunctions1to5{kPrefUsual, kPrefUShape, kPrefVShape, kPrefLevel,
+                                                kPrefLinear};
 
 void BM_Compute(benchmark::State& state) {
   Store st = MakeProblem(state.range(0), state.range(1), state.range(2), kFunctions1to5);
@@ -87,7 +57,7 @@ void BM_ComputePairwise(benchmark::State& state) {
 // One Gaussian criterion; range(1) = S relative to the value range in
 // thousandths (the values span 0..1000).
 void BM_Gaussian(benchmark::State& state) {
-  Store st = MakeProblem(state.range(0), 1, 1, {6});
+  Store st = MakeProblem(state.range(0), 1, 1, {kPrefGaussian});
   st.Criteria[1].Pref[1].S = static_cast<double>(state.range(1));
   for (auto _ : state) {
     Compute(st, -1, -1);
@@ -96,7 +66,7 @@ void BM_Gaussian(benchmark::State& state) {
 }
 
 void BM_GaussianPairwise(benchmark::State& state) {
-  Store st = MakeProblem(state.range(0), 1, 1, {6});
+  Store st = MakeProblem(state.range(0), 1, 1, {kPrefGaussian});
   st.Criteria[1].Pref[1].S = static_cast<double>(state.range(1));
   for (auto _ : state) {
     ComputePairwise(st);
@@ -107,7 +77,7 @@ void BM_GaussianPairwise(benchmark::State& state) {
 // A cell edit: one criterion (range(1) = its preference function) in one
 // scenario, then dimensions, flows and rankings of every action.
 void BM_ComputeOneCriterion(benchmark::State& state) {
-  Store st = MakeProblem(10000, 10, 1, {static_cast<int>(state.range(0))});
+  Store st = MakeProblem(10000, 10, 1, {static_cast<PrefFunction>(state.range(0))});
   const int k = 3;
   for (auto _ : state) {
     st.Cells[FlatIndex(st, k, 17, 1)].Value += 1;
@@ -117,7 +87,7 @@ void BM_ComputeOneCriterion(benchmark::State& state) {
 }
 
 void BM_UniFlows(benchmark::State& state) {
-  Store st = MakeProblem(10000, 1, 1, {static_cast<int>(state.range(0))});
+  Store st = MakeProblem(10000, 1, 1, {static_cast<PrefFunction>(state.range(0))});
   for (auto _ : state) {
     ComputeUniFlows(st, 1, 1);
     benchmark::DoNotOptimize(st.Cells[FlatIndex(st, 1, 1, 1)].UniPhi);

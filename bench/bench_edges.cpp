@@ -36,7 +36,7 @@ Store MakeProblem(int na, int nc, bool relative, double lo, double hi, int fn = 
   const double scale = relative ? 1.0 : (hi - lo) / 4;
   for (int c = 1; c <= nc; ++c) {
     TPrefParams& t = st.Criteria[c].Pref[1];
-    t.PrefFn = fn ? fn : 1 + (c - 1) % 5;
+    t.PrefFn = static_cast<PrefFunction>(fn ? fn : 1 + (c - 1) % 5);
     t.Min = c % 2 == 0;
     t.Abs = !relative;
     t.Q = scale * (0.02 + 0.03 * share(gen));

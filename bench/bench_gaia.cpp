@@ -29,7 +29,7 @@ const Store& Problem(int na, int nc) {
   std::uniform_real_distribution<double> value(0, 100), weight(0.5, 2);
   for (int c = 1; c <= nc; ++c) {
     TPrefParams& t = st.Criteria[c].Pref[1];
-    t.PrefFn = 3;
+    t.PrefFn = kPrefVShape;
     t.Abs = true;
     t.P = 30;
     t.Min = c % 2 == 0;

@@ -34,7 +34,7 @@ Store& Problem(int na, int nc) {
   for (int a = 1; a <= na; ++a) st.Actions[a].CatID = a % 6;
   for (int c = 1; c <= nc; ++c) {
     TPrefParams& t = st.Criteria[c].Pref[1];
-    t.PrefFn = 3;
+    t.PrefFn = kPrefVShape;
     t.P = 30;
     t.Weight = weight(gen);
     for (int a = 1; a <= na; ++a) {

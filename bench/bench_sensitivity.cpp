@@ -12,42 +12,14 @@
 #include "engine/sensitivity.h"
 #include "model/defaults.h"
 #include "model/store.h"
+#include "bench_problem.h"
 
 namespace {
 
 using namespace orv;
 
 Store MakeProblem(int na, int nc, int ns) {
-  Store st;
-  st.Na = na;
-  st.Nc = nc;
-  st.Ns = ns;
-  SizeTables(st);
-  SetBuiltInGroupings(st);
-  SetDefaultClass(st, "Clase", "C0");
-  for (int a = 1; a <= na; ++a) st.ActOrder[a] = a;
-  for (int c = 1; c <= nc; ++c) st.CritOrder[c] = c;
-  for (int s = 0; s <= ns; ++s) st.ScenOrder[s] = s;
-  std::mt19937_64 gen(2024);
-  std::uniform_real_distribution<double> value(0, 1000), share(0, 1);
-  for (int c = 1; c <= nc; ++c) {
-    for (int s = 1; s <= ns; ++s) {
-      TPrefParams& t = st.Criteria[c].Pref[s];
-      t.PrefFn = 1 + (c + s) % 5;
-      t.Min = c % 2 == 0;
-      t.Q = 20 + 30 * share(gen);
-      t.P = t.Q + 50 + 200 * share(gen);
-      t.Weight = 1 + c % 3;
-      for (int a = 1; a <= na; ++a) {
-        TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
-        cell = TEvalCell{};
-        cell.Missing = false;
-        cell.Value = value(gen);
-      }
-    }
-  }
-  Compute(st, -1, -1);
-  return st;
+  return bench::MakeRandomProblem({.na = na, .nc = nc, .ns = ns});
 }
 
 void BM_WalkRecalc(benchmark::State& state) {

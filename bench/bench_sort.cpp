@@ -45,7 +45,7 @@ Store MakeSortProblem() {
   const int fns[] = {1, 3, 5, 6, 4, 2};
   for (int c = 1; c <= kNc; ++c) {
     TPrefParams& t = st.Criteria[c].Pref[1];
-    t.PrefFn = fns[c % 6];
+    t.PrefFn = static_cast<PrefFunction>(fns[c % 6]);
     t.Min = c % 2 == 0;
     t.Q = 20 + 30 * share(gen);
     t.P = t.Q + 50 + 200 * share(gen);

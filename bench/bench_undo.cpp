@@ -44,7 +44,7 @@ Store BigStore(int na, int nc) {
   Store st;
   NewProblem(st, na, nc, 1);
   for (int c = 1; c <= st.Nc; ++c) {
-    st.Criteria[c].Pref[1].PrefFn = 1 + c % 6;
+    st.Criteria[c].Pref[1].PrefFn = static_cast<PrefFunction>(1 + c % 6);
     for (int a = 1; a <= st.Na; ++a) {
       TEvalCell& e = st.Cells[FlatIndex(st, c, a, 1)];
       e.Value = (a * 37 + c * 11) % 101;

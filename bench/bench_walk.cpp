@@ -18,68 +18,14 @@
 #include "shell/main_window.h"
 #include "views/picture_window.h"
 #include "views/walking_weights_window.h"
+#include "bench_problem.h"
+#include "paint_counter.h"
 
 using namespace orv;
 
 namespace {
 
-void MakeProblem(Store& st, int na, int nc, int ns) {
-  st = Store{};
-  st.Na = na;
-  st.Nc = nc;
-  st.Ns = ns;
-  SizeTables(st);
-  SetBuiltInGroupings(st);
-  SetDefaultClass(st, "Clase", "C0");
-  for (int a = 1; a <= na; ++a) {
-    st.ActOrder[a] = a;
-    st.Actions[a].Name = std::string("Alternativa ").append(std::to_string(a));
-    st.Actions[a].Short = std::string("A").append(std::to_string(a));
-    st.Actions[a].Active = true;
-  }
-  for (int c = 1; c <= nc; ++c) {
-    st.CritOrder[c] = c;
-    st.Criteria[c].Name = std::string("Criterio ").append(std::to_string(c));
-    st.Criteria[c].Short = std::string("C").append(std::to_string(c));
-    st.Criteria[c].Active = true;
-  }
-  for (int s = 0; s <= ns; ++s) st.ScenOrder[s] = s;
-  for (int s = 1; s <= ns; ++s) {
-    st.Scenarios[s].Name = std::string("Escenario ").append(std::to_string(s));
-    st.Scenarios[s].Weight = 1;
-    st.Scenarios[s].Active = true;
-  }
-  std::mt19937_64 gen(2024);
-  std::uniform_real_distribution<double> value(0, 1000), share(0, 1);
-  for (int c = 1; c <= nc; ++c)
-    for (int s = 1; s <= ns; ++s) {
-      TPrefParams& t = st.Criteria[c].Pref[s];
-      t.PrefFn = 1 + (c + s) % 5;
-      t.Min = c % 2 == 0;
-      t.Q = 20 + 30 * share(gen);
-      t.P = t.Q + 50 + 200 * share(gen);
-      t.Weight = 1 + c % 3;
-      for (int a = 1; a <= na; ++a) {
-        TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
-        cell = TEvalCell{};
-        cell.Value = value(gen);
-      }
-    }
-  RebuildActiveActs(st);
-  RebuildActiveCrits(st);
-  RebuildActiveScens(st);
-  Compute(st, -1, -1);
-}
-
-// Counts the paints of the open views' drawing areas.
-class Paints : public QObject {
- public:
-  std::map<QObject*, int> count;
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count[o];
-    return false;
-  }
-};
+using bench::Paints;
 
 struct WalkSession {
   QTemporaryDir dir;
@@ -91,7 +37,7 @@ struct WalkSession {
   WalkSession() {
     form = std::make_unique<MainWindow>(
         ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-    MakeProblem(form->St(), 1000, 20, 3);
+    form->St() = bench::MakeRandomProblem({.na = 1000, .nc = 20, .ns = 3, .named = true});
     form->GetReady(1);
     form->Sess().IsSaved = true;
     form->show();

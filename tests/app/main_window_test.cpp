@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 
+#include "files/file_texts.h"
 #include "engine/compute.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -312,7 +313,7 @@ class MainWindowTest : public QObject {
     ui_.files = {junk.fileName()};
     form_->openProblem();
     QCOMPARE(ui_.errors,
-             QStringList({"El archivo \"" + junk.fileName() + "\" no es un problema de Orvanta."}));
+             QStringList({QString::fromStdString(ftxt::NotAProblem(junk.fileName().toStdString()))}));
     QCOMPARE(FormatProblemFile(St()), before);
     QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("keep.qzg"));
     QCOMPARE(QFileInfo(form_->recentItems[0]->text()).fileName(), QStringLiteral("keep.qzg"));
@@ -786,7 +787,7 @@ class MainWindowTest : public QObject {
         cell.Missing = false;
       }
     TPrefParams& t = st.Criteria[1].Pref[1];
-    t.PrefFn = 6;
+    t.PrefFn = kPrefGaussian;
     t.Abs = false;
     t.S = 0.2;
     orv::Compute(st, -1, -1);

@@ -1,6 +1,7 @@
 // The "Visual Sort" picture by its coordinates, on the three-class fixture.
 #include <QTest>
 
+#include "picture_checks.h"
 #include "analysis/sort_geometry.h"
 #include "doc/load.h"
 #include "engine/compute.h"
@@ -8,6 +9,7 @@
 #include "files/problem_file.h"
 
 using namespace orv;
+using namespace orv::test;
 
 namespace {
 
@@ -23,12 +25,6 @@ SortPictureState View(const Store& st, int selected, int s = 1) {
   v.Selected = selected;
   v.Result = selected ? SortAssign(st, selected, s) : SortReference(st, s);
   return v;
-}
-
-const PicItem* FindText(const Picture& pic, const std::string& text) {
-  for (const PicItem& it : pic.Items)
-    if (it.Kind == PicKind::Text && it.Text == text) return &it;
-  return nullptr;
 }
 
 }  // namespace

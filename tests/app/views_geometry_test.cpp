@@ -6,18 +6,16 @@
 #include <map>
 #include <algorithm>
 
+#include "picture_checks.h"
 #include "files/number_format.h"
 #include "model/editing.h"
 #include "views/diamond_geometry.h"
 #include "views/ranking_geometry.h"
 
 using namespace orv;
+using namespace orv::test;
 
 namespace {
-
-struct Flows {
-  double plus, minus;
-};
 
 constexpr TColor kFill = 0x40C0E0;
 constexpr TColor kOutline = 0x202020;
@@ -29,25 +27,8 @@ Store MakeStore(const std::vector<Flows>& flows) {
   NewProblem(st, std::max<int>(2, static_cast<int>(flows.size())), 1, 1);
   st.ActCats[0].Fill = kFill;
   st.ActCats[0].Color = kOutline;
-  for (std::size_t i = 0; i < flows.size(); ++i) {
-    int a = static_cast<int>(i) + 1;
-    for (int s : {0, 1}) {
-      st.PhiPlus[a][s] = flows[i].plus;
-      st.PhiMinus[a][s] = flows[i].minus;
-      st.Phi[a][s] = flows[i].plus - flows[i].minus;
-      st.Order[a][s] = a;
-    }
-  }
-  st.NaActive = static_cast<int>(flows.size());
-  st.CurrentTab = 1;
+  SetRankedFlows(st, flows);
   return st;
-}
-
-std::vector<PicItem> OfKind(const Picture& pic, PicKind kind) {
-  std::vector<PicItem> out;
-  for (const PicItem& it : pic.Items)
-    if (it.Kind == kind) out.push_back(it);
-  return out;
 }
 
 // Items drawn in an action colour: everything but the frame and the scales.
@@ -55,12 +36,6 @@ int ActionItems(const Picture& pic) {
   return static_cast<int>(std::count_if(pic.Items.begin(), pic.Items.end(), [](const PicItem& it) {
     return it.Pen == kFill || it.Brush == kFill || it.Pen == kOutline;
   }));
-}
-
-const PicItem* FindText(const Picture& pic, const std::string& text) {
-  for (const PicItem& it : pic.Items)
-    if (it.Kind == PicKind::Text && it.Text == text) return &it;
-  return nullptr;
 }
 
 TLocaleEntry CommaFormat() {

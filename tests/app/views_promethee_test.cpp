@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "picture_checks.h"
 #include "engine/compute.h"
 #include "engine/sensitivity.h"
 #include "files/number_format.h"
@@ -15,47 +16,23 @@
 #include "views/rainbow_geometry.h"
 
 using namespace orv;
+using namespace orv::test;
 
 namespace {
-
-struct Flows {
-  double plus, minus;
-};
 
 // Scenario-1 flows set by hand, action i ranked i-th, in category i for
 // the first five.
 Store MakeStore(const std::vector<Flows>& flows, int criteria = 1) {
   Store st;
   NewProblem(st, std::max<int>(2, static_cast<int>(flows.size())), criteria, 1);
-  for (std::size_t i = 0; i < flows.size(); ++i) {
-    int a = static_cast<int>(i) + 1;
+  for (int a = 1; a <= static_cast<int>(flows.size()); ++a) {
     const int cat = 1 + (a - 1) % 5;
     st.Actions[a].CatID = cat;
     st.ActCats[cat].Color = 0x100000u * cat + 0x11;
     st.ActCats[cat].Fill = 0xF0F0F0u - cat;
-    for (int s : {0, 1}) {
-      st.PhiPlus[a][s] = flows[i].plus;
-      st.PhiMinus[a][s] = flows[i].minus;
-      st.Phi[a][s] = flows[i].plus - flows[i].minus;
-      st.Order[a][s] = a;
-    }
   }
-  st.NaActive = static_cast<int>(flows.size());
-  st.CurrentTab = 1;
+  SetRankedFlows(st, flows);
   return st;
-}
-
-std::vector<PicItem> OfKind(const Picture& pic, PicKind kind) {
-  std::vector<PicItem> out;
-  for (const PicItem& it : pic.Items)
-    if (it.Kind == kind) out.push_back(it);
-  return out;
-}
-
-const PicItem* FindText(const Picture& pic, const std::string& text) {
-  for (const PicItem& it : pic.Items)
-    if (it.Kind == PicKind::Text && it.Text == text) return &it;
-  return nullptr;
 }
 
 const TextMetrics kTm = FixedPitchMetrics(6, 13);

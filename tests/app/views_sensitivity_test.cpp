@@ -21,6 +21,7 @@
 #include <memory>
 #include <tuple>
 
+#include "picture_checks.h"
 #include "engine/compute.h"
 #include "engine/sensitivity.h"
 #include "model/editing.h"
@@ -34,6 +35,7 @@
 #include "views/stability_window.h"
 
 using namespace orv;
+using namespace orv::test;
 
 namespace {
 
@@ -62,12 +64,6 @@ std::vector<const PicItem*> Find(const Picture& pic, PicKind kind,
   for (const PicItem& it : pic.Items)
     if (it.Kind == kind && SamePoints(it, pts)) out.push_back(&it);
   return out;
-}
-
-const PicItem* FindText(const Picture& pic, const std::string& text) {
-  for (const PicItem& it : pic.Items)
-    if (it.Kind == PicKind::Text && it.Text == text) return &it;
-  return nullptr;
 }
 
 constexpr TColor kBlue = 0xFF0000;  // $00BBGGRR

@@ -391,7 +391,7 @@ class ViewsWindowTest : public QObject {
     {
       QPainter p(&img);
       p.setRenderHint(QPainter::Antialiasing);
-      CategoryShape(p, 20, 20, 8, shape, 0x000000, 0x0000FF);
+      CategoryShape(p, 20, 20, 8, static_cast<TShapeType>(shape), 0x000000, 0x0000FF);
     }
     QCOMPARE(QColor(img.pixel(20, 20)) == QColor(Qt::red), drawn);
     QCOMPARE(QColor(img.pixel(12, 12)) == QColor(Qt::black), corner);

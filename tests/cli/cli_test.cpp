@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "files/file_texts.h"
 #include "cli_runner.h"
 #include "cli_texts.h"
 #include <sys/wait.h>
@@ -163,7 +164,7 @@ TEST_F(CliTest, ErrorsGoToStderrWithCodeTwoAndNoOutputFile) {
       {{"compute", Fixture("word_for_number.qzg")}, "línea 162: se esperaba un número real"},
       {{"compute", Fixture("not_problem.qzg")}, "no es un problema de Orvanta.\n"},
       {{"compute", Fixture("huge_count.qzg")}, "Na = 2000000000"},
-      {{"compute", Tmp("missing.qzg")}, "No se puede abrir el archivo"},
+      {{"compute", Tmp("missing.qzg")}, ftxt::kCannotOpen},
       {{"compute", Fixture("small.qzg"), "--format", "xml"}, UnknownFormat("xml")},
       {{"compute"}, kMissingArguments},
       {{"convert", Fixture("truncated.qzg"), out}, "el archivo termina"},
@@ -177,7 +178,7 @@ TEST_F(CliTest, ErrorsGoToStderrWithCodeTwoAndNoOutputFile) {
       {{"new", "--actions", "5", "--criteria", "5", "--scenarios", "11", out}, "no es posible"},
       {{"new", "--actions", "five", "--criteria", "5", "--scenarios", "1", out}, NotAnInteger("--actions", "five")},
       {{"new", "--actions", "5", "--criteria", "5", out}, MissingOption("--scenarios")},
-      {{"sample", dir_.string() + "/no/such/dir/s.qzg"}, "No se puede crear el archivo"},
+      {{"sample", dir_.string() + "/no/such/dir/s.qzg"}, ftxt::kCannotCreate},
       {{"frobnicate"}, UnknownCommand("frobnicate")},
       {{}, kUsage},
   };
@@ -205,7 +206,7 @@ TEST_F(CliTest, DoubleDashEndsTheOptions) {
   EXPECT_EQ(ok.out.rfind("scenario,", 0), 0u);
   const Result r = Run({"compute", "--", "--help"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("No se puede abrir el archivo \"--help\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(std::string(ftxt::kCannotOpen) + " \"--help\""), std::string::npos) << r.err;
   const Result extra = Run({"convert", "--", Fixture("small.qzg"), Tmp("o.qzg"), "--legacy"});
   EXPECT_EQ(extra.code, 2);
   EXPECT_NE(extra.err.find(cli::txt::ExtraArgument("--legacy")), std::string::npos) << extra.err;

@@ -112,7 +112,7 @@ Store Problem(unsigned seed) {
     st.Scenarios[s].Weight = s;
     for (int c = 1; c <= st.Nc; ++c) {
       TPrefParams& p = st.Criteria[c].Pref[s];
-      p.PrefFn = fn(rng);
+      p.PrefFn = static_cast<PrefFunction>(fn(rng));
       p.Min = pct(rng) < 50;
       p.Q = 1;
       p.P = 3;
@@ -153,7 +153,7 @@ const std::vector<EditCase>& EditCases() {
        }},
       {"threshold", ChangeKind::Criterion,
        [](Store& st) {
-         st.Criteria[5].Pref[2].PrefFn = 5;
+         st.Criteria[5].Pref[2].PrefFn = kPrefLinear;
          Compute(st, -1, -1);
          return SetPrefParam(st, 5, 2, PrefParam::P, 6.5);
        }},
@@ -165,7 +165,7 @@ const std::vector<EditCase>& EditCases() {
        [](Store& st) { return SetMinMax(st, 6, 3, !st.Criteria[6].Pref[3].Min); }},
       {"thresholds in percent", ChangeKind::Criterion,
        [](Store& st) {
-         st.Criteria[1].Pref[1].PrefFn = 3;
+         st.Criteria[1].Pref[1].PrefFn = kPrefVShape;
          Compute(st, -1, -1);
          return SetThresholdMode(st, 1, 1, false);
        }},
@@ -222,7 +222,7 @@ TEST(ChangeKinds, RefusalsChangeNothing) {
       {"level on a numeric criterion",
        [](Store& st) { return SetEvaluationLevel(st, 1, 1, 1, 1); }},
       {"threshold the function ignores", [](Store& st) {
-         st.Criteria[1].Pref[1].PrefFn = 1;
+         st.Criteria[1].Pref[1].PrefFn = kPrefUsual;
          Compute(st, -1, -1);
          return SetPrefParam(st, 1, 1, PrefParam::Q, 3);
        }},

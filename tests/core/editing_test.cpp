@@ -139,7 +139,7 @@ Store RandomProblem(std::mt19937& rng, int na, int nc, int ns) {
   for (int c = 1; c <= nc; ++c)
     for (int s = 1; s <= ns; ++s) {
       TPrefParams& p = st.Criteria[c].Pref[s];
-      p.PrefFn = fn(rng);
+      p.PrefFn = static_cast<PrefFunction>(fn(rng));
       p.Min = pct(rng) < 50;
       p.Q = 1;
       p.P = 4;
@@ -283,7 +283,7 @@ TEST(Editing, DuplicatedCriterionCopiesEverythingInEveryScenario) {
   ASSERT_TRUE(Done(st, AddScenario(st, true, 1)));  // scenario 2, a copy of 1
   for (int a = 1; a <= st.Na; ++a) CellOf(st, 1, a, 2).Value += 100 * a;
   CellOf(st, 1, 3, 2).Missing = true;
-  st.Criteria[1].Pref[2].PrefFn = 6;
+  st.Criteria[1].Pref[2].PrefFn = kPrefGaussian;
   Compute(st, -1, -1);
 
   ASSERT_TRUE(Done(st, AddCriterion(st, true, 1)));
@@ -336,7 +336,7 @@ TEST(Editing, DeletingCriterionRenumbersTheRest) {
   st.CritOrder[2] = 1;
   st.CritOrder[3] = 2;
   st.Criteria[3].Name = "third";
-  st.Criteria[3].Pref[2].PrefFn = 5;
+  st.Criteria[3].Pref[2].PrefFn = kPrefLinear;
   for (int p = 1; p <= kNumPresets; ++p) {
     st.Presets[p].W[1] = 10 + p;
     st.Presets[p].W[2] = 20 + p;

@@ -84,7 +84,7 @@ class RandomProblems : public ::testing::TestWithParam<RandomCase> {
       for (int s = 1; s <= k.ns; ++s) {
         TPrefParams& t = st.Criteria[c].Pref[s];
         // Cycle through the functions so that each one is drawn.
-        t.PrefFn = fns[(c - 1 + s) % fns.size()];
+        t.PrefFn = static_cast<PrefFunction>(fns[(c - 1 + s) % fns.size()]);
         t.Min = chance(0.5);
         t.Abs = !chance(k.relative);
         t.Weight = pick(0, 4) == 0 ? 0.0 : uni(0.1, 3);

@@ -50,7 +50,7 @@ inline void SetValues(Store& st, int c, int s, std::initializer_list<double> val
 inline TPrefParams Params(int fn, double q = 0, double p = 0, double sg = 0, bool min = false,
                           bool abs = true, double weight = 1) {
   TPrefParams t;
-  t.PrefFn = fn;
+  t.PrefFn = static_cast<PrefFunction>(fn);
   t.Q = q;
   t.P = p;
   t.S = sg;

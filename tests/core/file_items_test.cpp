@@ -115,14 +115,14 @@ TEST(IntItem, FirstBlankDelimitedToken) {
 }
 
 TEST(ShapeAndScaleItems, WordsBothWays) {
-  EXPECT_STREQ(ShapeWord(1), "square");
-  EXPECT_STREQ(ShapeWord(2), "diamond");
-  EXPECT_STREQ(ShapeWord(5), "circle");
-  EXPECT_STREQ(ShapeWord(3), "unknown");
+  EXPECT_STREQ(ShapeWord(kShapeSquare), "square");
+  EXPECT_STREQ(ShapeWord(kShapeDiamond), "diamond");
+  EXPECT_STREQ(ShapeWord(kShapeCircle), "circle");
+  EXPECT_STREQ(ShapeWord(static_cast<TShapeType>(3)), "unknown");
   struct ShapeCase { const char* word; TShapeType shape; };
-  for (const auto& c : {ShapeCase{"square", 1}, ShapeCase{"circle", 5}, ShapeCase{"diamond", 2},
-                        ShapeCase{"unknown", 2}, ShapeCase{"triangle", 2}, ShapeCase{"Square", 2},
-                        ShapeCase{"", 2}})
+  for (const auto& c : {ShapeCase{"square", kShapeSquare}, ShapeCase{"circle", kShapeCircle}, ShapeCase{"diamond", kShapeDiamond},
+                        ShapeCase{"unknown", kShapeDiamond}, ShapeCase{"triangle", kShapeDiamond}, ShapeCase{"Square", kShapeDiamond},
+                        ShapeCase{"", kShapeDiamond}})
     EXPECT_EQ(ShapeFromWord(c.word), c.shape) << c.word;
 
   EXPECT_STREQ(ScaleWord(stNum), "num");

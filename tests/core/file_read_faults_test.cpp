@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "files/file_texts.h"
 #include "file_test_util.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -64,16 +65,16 @@ TEST(ReadFaults, FifosAndOtherNonFilesAreRefusedWithoutBlocking) {
   ::mkdir((dir / "folder.qzg").c_str(), 0755);
   struct Case { std::string path; const char* what; };
   const Case cases[] = {
-      {fifo, "es una tubería con nombre (FIFO)"},
-      {dir / "to_pipe.qzg", "es una tubería con nombre (FIFO)"},
-      {dir / "folder.qzg", "es una carpeta"},
-      {"/dev/null", "es un dispositivo de caracteres"},
+      {fifo, "una tubería con nombre (FIFO)"},
+      {dir / "to_pipe.qzg", "una tubería con nombre (FIFO)"},
+      {dir / "folder.qzg", "una carpeta"},
+      {"/dev/null", "un dispositivo de caracteres"},
   };
   for (const Case& c : cases) {
     // A blocked open would be ended by the alarm.
     const int code = InChild([&] {
       const std::string msg = ReadError(c.path);
-      return msg == "\"" + c.path + "\" no es un archivo: " + c.what + "." ? 0 : 1;
+      return msg == ftxt::NotAFile(c.path, c.what) ? 0 : 1;
     });
     EXPECT_EQ(code, 0) << c.path << (code < 0 ? " blocked" : " gave another message");
   }
@@ -89,7 +90,7 @@ TEST(ReadFaults, AFileOfAnotherKindCostsOnlyItsFirstBytes) {
     const long before = PeakKiB();
     const std::string msg = ReadError(path);
     const long grown = PeakKiB() - before;
-    if (msg != "El archivo \"" + path + "\" no es un problema de Orvanta.") return 1;
+    if (msg != ftxt::NotAProblem(path)) return 1;
     return grown < 16 * 1024 ? 0 : 2;
   });
   EXPECT_EQ(code, 0) << (code == 2 ? "the whole file was read" : "");

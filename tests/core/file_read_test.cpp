@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "files/file_texts.h"
 #include "file_test_util.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -334,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         // " 5.50000000000000E+0001" cut after "5.5": not the number 5.5.
         std::pair{"truncated_number.qzg",
                   "línea 279: el archivo está cortado en medio de restricción 3, B"},
-        std::pair{"no_such_file.qzg", "No se puede abrir el archivo"}));
+        std::pair{"no_such_file.qzg", ftxt::kCannotOpen}));
 
 TEST(ReadProblemFile, RefusedBeforeAnythingIsAllocated) {
   struct Case { const char* text; const char* expected; };

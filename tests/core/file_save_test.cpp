@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 
+#include "files/file_texts.h"
 #include "file_test_util.h"
 #include "files/file_io.h"
 #include "doc/load.h"
@@ -134,7 +135,7 @@ TEST(SaveFaults, TargetsThatAreNotRegularFilesAreRefused) {
   for (const Case& c : cases) {
     Store st = Sample();
     const std::string msg = SaveError(st, c.path);
-    EXPECT_NE(msg.find("\"" + c.path + "\" no es un archivo"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(ftxt::Quoted(c.path) + " no es un archivo"), std::string::npos) << msg;
     struct stat sb;
     ASSERT_EQ(::lstat(c.path.c_str(), &sb), 0);
     EXPECT_EQ(sb.st_mode & S_IFMT, c.type) << c.path;
@@ -171,7 +172,7 @@ TEST(SaveFaults, ReadOnlyFileIsRefused) {
   PutFile(path, "the previous file");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   Store st = Sample();
-  EXPECT_EQ(SaveError(st, path), "El archivo " + path + " es de solo lectura.");
+  EXPECT_EQ(SaveError(st, path), ftxt::ReadOnly(path));
   EXPECT_EQ(Slurp(path), "the previous file");
   EXPECT_EQ(dir.Count(), 1u);
 }

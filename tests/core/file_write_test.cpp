@@ -233,7 +233,7 @@ TEST(WriteProblemFile, ReadAndWrittenAgainGivesTheSameBytes) {
     for (int c = 1; c <= st.Nc; ++c)
       for (int s = 1; s <= st.Ns; ++s) {
         st.Criteria[c].Pref[s].Weight = std::abs(mant(rng));
-        st.Criteria[c].Pref[s].PrefFn = 1 + static_cast<int>(rng() % 6);
+        st.Criteria[c].Pref[s].PrefFn = static_cast<PrefFunction>(1 + static_cast<int>(rng() % 6));
         for (int a = 1; a <= st.Na; ++a) {
           TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
           cell.Value = mant(rng) * std::pow(10.0, expo(rng));

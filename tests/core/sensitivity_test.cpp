@@ -41,7 +41,7 @@ Store RandomProblem(std::mt19937& rng, int na, int nc, int ns) {
   for (int c = 1; c <= nc; ++c)
     for (int s = 1; s <= ns; ++s) {
       TPrefParams& t = st.Criteria[c].Pref[s];
-      t.PrefFn = fn(rng);
+      t.PrefFn = static_cast<PrefFunction>(fn(rng));
       t.Q = 5;
       t.P = 30;
       t.S = 15;

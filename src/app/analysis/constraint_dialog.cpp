@@ -1,4 +1,5 @@
 #include "analysis/constraint_dialog.h"
+#include "views/qt_convert.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -16,11 +17,11 @@ ConstraintDialog::ConstraintDialog(ConstraintTexts& k, QWidget* parent)
   setWindowTitle(QStringLiteral("Restricción"));
   setModal(true);
 
-  nameEdit = new QLineEdit(QString::fromStdString(k.Name), this);
+  nameEdit = new QLineEdit(Q(k.Name), this);
   nameEdit->setObjectName(QStringLiteral("EdName"));
-  shortNameEdit = new QLineEdit(QString::fromStdString(k.Short), this);
+  shortNameEdit = new QLineEdit(Q(k.Short), this);
   shortNameEdit->setObjectName(QStringLiteral("EdShort"));
-  descriptionEdit = new QPlainTextEdit(QString::fromStdString(k.Desc), this);
+  descriptionEdit = new QPlainTextEdit(Q(k.Desc), this);
   descriptionEdit->setObjectName(QStringLiteral("MemDesc"));
   activeCheck = new QCheckBox(QStringLiteral("Activo"), this);
   activeCheck->setObjectName(QStringLiteral("CBActive"));

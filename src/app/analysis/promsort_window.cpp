@@ -23,12 +23,11 @@
 #include "doc/recompute.h"
 #include "engine/sort.h"
 #include "views/paint_support.h"
+#include "views/qt_convert.h"
 
 namespace orv {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A caption written from bottom to top, as the class list's margin shows it.
 class VerticalLabel : public QLabel {

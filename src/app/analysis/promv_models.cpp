@@ -5,16 +5,16 @@
 
 #include "engine/promv.h"
 #include "shell/eval_model.h"
+#include "views/palette.h"
+#include "views/qt_convert.h"
 
 namespace orv {
 
 namespace {
 
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+const QColor kSilver = ToQColor(kClSilver);
+const QColor kGreen = ToQColor(kClGreen);
+const QColor kRed = ToQColor(kClRed);
 
 constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kCentre = Qt::AlignCenter;

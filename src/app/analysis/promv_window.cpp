@@ -23,6 +23,7 @@
 #include "doc/recompute.h"
 #include "shell/eval_delegate.h"
 #include "shell/ui_seam.h"
+#include "views/qt_convert.h"
 
 namespace orv {
 
@@ -43,8 +44,6 @@ class ButtonHandler : public SheetHandler {
  private:
   std::function<void(int, int)> click_;
 };
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void SetStatusColour(QLineEdit* ed, bool red) {
   QPalette pal = ed->palette();

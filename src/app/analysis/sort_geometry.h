@@ -7,8 +7,6 @@
 
 namespace orv {
 
-inline constexpr TColor kClLightBlue = 0xE6D8AD;  // #ADD8E6
-
 struct SortPictureState {
   int Scenario = 0;  // 0: no preference parameters, diamond and scales only
   int Selected = 0;  // action drawn in bold on top, 0 for none

@@ -85,7 +85,7 @@ void EvalDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
       if (shape.isValid()) {
         p->setRenderHint(QPainter::Antialiasing);
         const QPoint c = r.center();
-        CategoryShape(*p, c.x(), c.y(), 5, shape.toInt(),
+        CategoryShape(*p, c.x(), c.y(), 5, static_cast<TShapeType>(shape.toInt()),
                       FromQColor(index.data(ShapeLineRole).value<QColor>()),
                       FromQColor(index.data(ShapeFillRole).value<QColor>()));
       }

@@ -7,6 +7,8 @@
 #include "engine/compute.h"
 #include "model/editing.h"
 #include "shell/texts.h"
+#include "views/palette.h"
+#include "views/qt_convert.h"
 
 namespace orv {
 
@@ -14,11 +16,9 @@ using namespace sheet;
 
 namespace {
 
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kRed(0xFF, 0x00, 0x00);
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+const QColor kSilver = ToQColor(kClSilver);
+const QColor kGreen = ToQColor(kClGreen);
+const QColor kRed = ToQColor(kClRed);
 
 }  // namespace
 
@@ -223,7 +223,7 @@ QVariant EvalTableModel::data(const QModelIndex& index, int role) const {
     case ShapeRole:
     case ShapeLineRole:
     case ShapeFillRole: {
-      TShapeType shape = 0;
+      TShapeType shape{};  // none
       TColor line = 0, fill = 0;
       if (row == kRowCluster && critCol) {
         const TCritCat& g = st_.CritCats[st_.Criteria[CritAt(col)].CatID];

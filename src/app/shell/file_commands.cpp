@@ -15,15 +15,9 @@
 #include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
+#include "views/qt_convert.h"
 
 namespace orv {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
-}  // namespace
 
 bool MainWindow::ConfirmLoss() {
   if (ses_.IsSaved) return true;

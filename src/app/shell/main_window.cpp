@@ -36,6 +36,7 @@
 #include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
+#include "views/qt_convert.h"
 
 // Resources of a static library are registered by hand, once.
 static void InitOrvantaResources() { Q_INIT_RESOURCE(orvanta); }
@@ -45,9 +46,6 @@ namespace orv {
 using namespace sheet;
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The evaluation table's view: typing on a cell that cannot be edited does
 // nothing, where a plain view would jump to a row starting with that letter.

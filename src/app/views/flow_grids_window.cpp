@@ -12,14 +12,11 @@
 
 #include "views/picture_geometry.h"
 #include "views/picture_window.h"
+#include "views/qt_convert.h"
 
 namespace orv {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString Fixed4(double v, const TLocaleEntry& fmt) { return Q(FormatFixed(v, 4, fmt)); }
 QString Full(double v, const TLocaleEntry& fmt) { return Q(FormatShortest(v, fmt)); }

@@ -14,10 +14,6 @@
 
 namespace orv {
 
-inline constexpr TColor kClSilver = 0xC0C0C0;
-inline constexpr TColor kClGrey = 0x808080;
-inline constexpr TColor kClLime = 0x00FF00;
-
 // The displayed planes, in the order of their radio buttons.
 enum class GaiaPlane { UV, UW, WV };
 

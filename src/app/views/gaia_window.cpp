@@ -22,14 +22,11 @@
 #include <QVBoxLayout>
 
 #include "views/paint_support.h"
+#include "views/qt_convert.h"
 
 namespace orv {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Effectively active actions (criteria) in display order.
 std::vector<int> ActiveActionsShown(const Store& st) {

@@ -8,11 +8,6 @@
 
 namespace orv {
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-TColor FromQColor(const QColor& c) {
-  return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
-}
 
 QPen ItemPen(TColor c, int width, Qt::PenJoinStyle join) {
   return QPen(ToQColor(c), width, Qt::SolidLine, Qt::RoundCap, join);

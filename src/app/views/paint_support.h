@@ -11,14 +11,11 @@
 #include <memory>
 
 #include "views/picture_geometry.h"
+#include "views/qt_convert.h"
 
 class QPainter;
 
 namespace orv {
-
-// $00BBGGRR to a Qt colour and back.
-QColor ToQColor(TColor c);
-TColor FromQColor(const QColor& c);
 
 // Lines of a picture end and join round; boxes keep square corners.
 QPen ItemPen(TColor c, int width, Qt::PenJoinStyle join = Qt::RoundJoin);

@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "model/store.h"
+#include "views/palette.h"
 
 namespace orv {
-
-inline constexpr TColor kClWhite = 0xFFFFFF;
-inline constexpr TColor kClBlack = 0x000000;
-inline constexpr TColor kClGreen = 0x008000;  // $00BBGGRR: #008000
-inline constexpr TColor kClRed = 0x0000FF;    // #FF0000
 
 // Tahoma 11 px: a text centred on y starts at y - 7.
 inline constexpr int kTextOffset = 11 / 2 + 2;

@@ -95,7 +95,7 @@ void PictureWindow::Redraw() {
 void PictureWindow::RebuildLocateMenu() {
   std::vector<LocateItem> items;
   for (int a : LocateChoices())
-    items.push_back({a, QString::fromStdString(st_.Actions[static_cast<std::size_t>(a)].Name)});
+    items.push_back({a, Q(st_.Actions[static_cast<std::size_t>(a)].Name)});
   FillLocateMenu(locateMenu, items, located_, [this](int a) { locateAction(a); });
 }
 

@@ -7,11 +7,6 @@ namespace orv {
 
 namespace {
 
-constexpr TColor kClSilver = 0xC0C0C0;
-constexpr TColor kClBlue = 0xFF0000;  // $00BBGGRR: #0000FF
-constexpr TColor kClLockBody = 0x20B0E0;
-constexpr TColor kClLockLine = 0x404040;
-
 PicItem Dotted(PicItem it, TColor gap) {
   it.Dotted = true;
   it.Brush = gap;

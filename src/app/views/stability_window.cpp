@@ -1,4 +1,5 @@
 #include "views/stability_window.h"
+#include "views/qt_convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,7 +134,7 @@ void StabilityWindow::PaintPB() {
 
 StabilityResult StabilityWindow::CalcIt() {
   StabilityResult r = orv::CalcIt(St(), CurrentScenario(St()), state_);
-  stabilityLabel->setText(QString::fromStdString(WsiLabel(r, state_.ShowInterval, fmt_)));
+  stabilityLabel->setText(Q(WsiLabel(r, state_.ShowInterval, fmt_)));
   return r;
 }
 
@@ -141,7 +142,7 @@ void StabilityWindow::FillDims() {
   const Store& st = St();
   state_.Dim = std::max(1, ClampDim(st, state_.Dim));
   QStringList names;
-  for (int j = 1; j <= st.NDims; ++j) names << QString::fromStdString(st.DimName[j]);
+  for (int j = 1; j <= st.NDims; ++j) names << Q(st.DimName[j]);
   QSignalBlocker block(criteriaCombo);
   QStringList shown;
   for (int i = 0; i < criteriaCombo->count(); ++i) shown << criteriaCombo->itemText(i);

@@ -1,4 +1,5 @@
 #include "views/walking_weights_window.h"
+#include "views/qt_convert.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -133,10 +134,10 @@ void WalkingWeightsWindow::Sync() {
     QSignalBlocker block(dimensionCombo);
     bool same = dimensionCombo->count() == st_.NDims;
     for (int j = 1; same && j <= st_.NDims; ++j)
-      same = dimensionCombo->itemText(j - 1) == QString::fromStdString(st_.DimName[j]);
+      same = dimensionCombo->itemText(j - 1) == Q(st_.DimName[j]);
     if (!same) {
       dimensionCombo->clear();
-      for (int j = 1; j <= st_.NDims; ++j) dimensionCombo->addItem(QString::fromStdString(st_.DimName[j]));
+      for (int j = 1; j <= st_.NDims; ++j) dimensionCombo->addItem(Q(st_.DimName[j]));
     }
     dimensionCombo->setCurrentIndex(st_.NDims > 0 ? state_.Dim - 1 : -1);
   }

@@ -11,10 +11,6 @@ namespace orv {
 double PrefLevel(double x, double q, double p);
 double PrefLinear(double x, double q, double p);
 double PrefGauss(double x, double s);
-// The preference functions, by the number TPrefParams::PrefFn holds (and the
-// problem file writes).
-enum PrefFunction : int { kPrefUsual = 1, kPrefUShape, kPrefVShape, kPrefLevel, kPrefLinear,
-                          kPrefGaussian };
 // The thresholds a function reads: Q indifference, P preference, S Gaussian.
 constexpr bool UsesQ(int fn) { return fn == kPrefUShape || fn == kPrefLevel || fn == kPrefLinear; }
 constexpr bool UsesP(int fn) { return fn == kPrefVShape || fn == kPrefLevel || fn == kPrefLinear; }

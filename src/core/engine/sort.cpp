@@ -182,12 +182,12 @@ bool ReferenceFlows(const Store& st, const SortBase& b, int a, SortWork& work) {
     };
     bool ok;
     switch (t.PrefFn) {
-      case 1: ok = pass([](double x) { return LevelPref(x, 0.0, 0.0); }); break;
-      case 2: ok = pass([q = t.Q](double x) { return LevelPref(x, q, q); }); break;
-      case 3: ok = pass([p = t.P](double x) { return LinearPref(x, 0.0, p); }); break;
-      case 4: ok = pass([q = t.Q, p = t.P](double x) { return LevelPref(x, q, p); }); break;
-      case 5: ok = pass([q = t.Q, p = t.P](double x) { return LinearPref(x, q, p); }); break;
-      case 6: ok = pass([sg = t.S](double x) { return GaussPref(x, sg); }); break;
+      case kPrefUsual: ok = pass([](double x) { return LevelPref(x, 0.0, 0.0); }); break;
+      case kPrefUShape: ok = pass([q = t.Q](double x) { return LevelPref(x, q, q); }); break;
+      case kPrefVShape: ok = pass([p = t.P](double x) { return LinearPref(x, 0.0, p); }); break;
+      case kPrefLevel: ok = pass([q = t.Q, p = t.P](double x) { return LevelPref(x, q, p); }); break;
+      case kPrefLinear: ok = pass([q = t.Q, p = t.P](double x) { return LinearPref(x, q, p); }); break;
+      case kPrefGaussian: ok = pass([sg = t.S](double x) { return GaussPref(x, sg); }); break;
       default: ok = pass([](double) { return 0.0; }); break;
     }
     if (!ok) return false;

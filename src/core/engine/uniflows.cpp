@@ -458,9 +458,9 @@ void RelativeSums(const Groups& G, const TPrefParams& t, std::vector<double>& pl
   const std::vector<double>& W = G.W;
   const std::vector<double>& C = G.C;
   const std::vector<double>& CC = G.CC;
-  const bool linear = t.PrefFn == 3 || t.PrefFn == 5;
-  const double q = t.PrefFn == 3 || t.PrefFn == 1 ? 0.0 : t.Q;
-  const double p = t.PrefFn == 2 ? t.Q : t.PrefFn == 1 ? 0.0 : t.P;
+  const bool linear = t.PrefFn == kPrefVShape || t.PrefFn == kPrefLinear;
+  const double q = t.PrefFn == kPrefVShape || t.PrefFn == kPrefUsual ? 0.0 : t.Q;
+  const double p = t.PrefFn == kPrefUShape ? t.Q : t.PrefFn == kPrefUsual ? 0.0 : t.P;
   auto pref = [&](double x) { return linear ? LinearPref(x, q, p) : LevelPref(x, q, p); };
   // The deviation of group b over group w (w below b), as the pairwise loop
   // computes it.
@@ -592,12 +592,12 @@ void SortedSums(const TPrefParams& t, const std::vector<double>& u, std::vector<
   if (!t.Abs) {
     RelativeSums(G, t, gp, gm);
   } else switch (t.PrefFn) {
-    case 1: LevelSums(G, 0.0, 0.0, gp, gm); break;
-    case 2: LevelSums(G, t.Q, t.Q, gp, gm); break;
-    case 3: LinearSums(G, 0.0, t.P, gp, gm); break;
-    case 4: LevelSums(G, t.Q, t.P, gp, gm); break;
-    case 5: LinearSums(G, t.Q, t.P, gp, gm); break;
-    case 6: GaussSums(G, t.S, gp, gm); break;
+    case kPrefUsual: LevelSums(G, 0.0, 0.0, gp, gm); break;
+    case kPrefUShape: LevelSums(G, t.Q, t.Q, gp, gm); break;
+    case kPrefVShape: LinearSums(G, 0.0, t.P, gp, gm); break;
+    case kPrefLevel: LevelSums(G, t.Q, t.P, gp, gm); break;
+    case kPrefLinear: LinearSums(G, t.Q, t.P, gp, gm); break;
+    case kPrefGaussian: GaussSums(G, t.S, gp, gm); break;
     default: break;
   }
   plus.resize(u.size());
@@ -620,7 +620,7 @@ void SubsetSums(const TPrefParams& t, const std::vector<Member>& m, std::vector<
   SortedSums(t, u, plus, minus);
 }
 
-bool RelativeSortable(const TPrefParams& t) { return t.PrefFn >= 1 && t.PrefFn <= 5; }
+bool RelativeSortable(const TPrefParams& t) { return t.PrefFn >= kPrefUsual && t.PrefFn <= kPrefLinear; }
 
 // One pair's preference pi in a set's net sums: the winner w gains it, the
 // loser l loses it.

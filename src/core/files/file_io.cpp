@@ -1,4 +1,5 @@
 #include "files/file_io.h"
+#include "files/file_texts.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,10 +17,9 @@ namespace orv {
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 [[noreturn]] void Fail(const char* what, const std::string& path, int err) {
-  throw FileError(std::string(what) + " " + Quoted(path) + ": " + std::strerror(err));
+  throw FileError(ftxt::SystemError(what, path, std::strerror(err)));
 }
 
 class Fd {
@@ -52,7 +52,7 @@ const char* KindOf(mode_t mode) {
 }
 
 [[noreturn]] void NotRegular(const std::string& path, mode_t mode) {
-  throw FileError(Quoted(path) + " no es un archivo: es " + KindOf(mode) + ".");
+  throw FileError(ftxt::NotAFile(path, KindOf(mode)));
 }
 
 // Reads exactly n bytes at the current offset unless the file ends first;
@@ -63,7 +63,7 @@ std::size_t ReadFully(int fd, char* buf, std::size_t n, const std::string& path)
     ssize_t r = ::read(fd, buf + got, n - got);
     if (r < 0) {
       if (errno == EINTR) continue;
-      Fail("No se puede leer el archivo", path, errno);
+      Fail(ftxt::kCannotRead, path, errno);
     }
     if (r == 0) break;
     got += static_cast<std::size_t>(r);
@@ -133,17 +133,17 @@ Target ResolveTarget(const std::string& path) {
     }
     return t;
   }
-  if (errno != ENOENT) Fail("No se puede guardar el archivo", path, errno);
+  if (errno != ENOENT) Fail(ftxt::kCannotSave, path, errno);
   for (int hops = 0; hops < 40; ++hops) {
     struct stat l;
     if (::lstat(t.path.c_str(), &l) != 0 || !S_ISLNK(l.st_mode)) return t;
     std::string link(4096, '\0');
     const ssize_t n = ::readlink(t.path.c_str(), link.data(), link.size());
-    if (n < 0) Fail("No se puede guardar el archivo", path, errno);
+    if (n < 0) Fail(ftxt::kCannotSave, path, errno);
     link.resize(static_cast<std::size_t>(n));
     t.path = link.front() == '/' ? link : DirOf(t.path) + "/" + link;
   }
-  Fail("No se puede guardar el archivo", path, ELOOP);
+  Fail(ftxt::kCannotSave, path, ELOOP);
 }
 
 bool ReadOnly(const Target& t) {
@@ -180,9 +180,9 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix) {
 // and old content: there is no second copy to fall back on.
 void WriteInPlace(const Target& t, const std::string& path, std::string_view bytes) {
   Fd fd(::open(t.path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) Fail("No se puede guardar el archivo", path, errno);
+  if (fd.get() < 0) Fail(ftxt::kCannotSave, path, errno);
   struct stat sb;
-  if (::fstat(fd.get(), &sb) != 0) Fail("No se puede guardar el archivo", path, errno);
+  if (::fstat(fd.get(), &sb) != 0) Fail(ftxt::kCannotSave, path, errno);
   if (!S_ISREG(sb.st_mode)) NotRegular(path, sb.st_mode);
   const off_t oldSize = sb.st_size;
   const off_t newSize = static_cast<off_t>(bytes.size());
@@ -190,16 +190,15 @@ void WriteInPlace(const Target& t, const std::string& path, std::string_view byt
     const int err = ::posix_fallocate(fd.get(), 0, newSize);
     if (err != 0) {
       if (::ftruncate(fd.get(), oldSize) != 0) { /* the old bytes are untouched either way */ }
-      Fail("No se puede escribir el archivo", path, err);
+      Fail(ftxt::kCannotWrite, path, err);
     }
   }
   WriteFully(fd.get(), bytes, 0,
-             "No se puede escribir el archivo (la carpeta no admite archivos nuevos y se "
-             "escribía sobre el propio archivo, que puede haber quedado incompleto)",
+             ftxt::kCannotWriteInPlace,
              path, [](int) {});
   if (::ftruncate(fd.get(), newSize) != 0 || ::fsync(fd.get()) != 0)
-    Fail("No se puede escribir el archivo", path, errno);
-  if (::close(fd.release()) != 0) Fail("No se puede escribir el archivo", path, errno);
+    Fail(ftxt::kCannotWrite, path, errno);
+  if (::close(fd.release()) != 0) Fail(ftxt::kCannotWrite, path, errno);
 }
 
 bool FolderRefusesNewFiles(int err) { return err == EACCES || err == EPERM; }
@@ -224,14 +223,14 @@ std::string ReadWholeFile(const std::string& path,
   // The type is checked before opening: opening a FIFO for reading waits
   // for a writer. O_NONBLOCK covers a path swapped in between.
   struct stat sb;
-  if (::stat(path.c_str(), &sb) != 0) Fail("No se puede abrir el archivo", path, errno);
+  if (::stat(path.c_str(), &sb) != 0) Fail(ftxt::kCannotOpen, path, errno);
   if (!S_ISREG(sb.st_mode)) NotRegular(path, sb.st_mode);
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) Fail("No se puede abrir el archivo", path, errno);
-  if (::fstat(fd.get(), &sb) != 0) Fail("No se puede leer el archivo", path, errno);
+  if (fd.get() < 0) Fail(ftxt::kCannotOpen, path, errno);
+  if (::fstat(fd.get(), &sb) != 0) Fail(ftxt::kCannotRead, path, errno);
   if (!S_ISREG(sb.st_mode)) NotRegular(path, sb.st_mode);
   if (static_cast<unsigned long long>(sb.st_size) > kMaxFileBytes)
-    throw FileError("El archivo " + Quoted(path) + " es demasiado grande");
+    throw FileError(ftxt::TooLarge(path));
   const std::size_t size = static_cast<std::size_t>(sb.st_size);
 
   // The first bytes alone decide whether the rest is worth reading.
@@ -248,14 +247,14 @@ std::string ReadWholeFile(const std::string& path,
   data.resize(got);
   char extra;
   if (got == size && ReadFully(fd.get(), &extra, 1, path) != 0)
-    throw FileError("El archivo " + Quoted(path) + " cambió mientras se leía.");
+    throw FileError(ftxt::ChangedWhileRead(path));
   return data;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   IgnoreFileSizeSignal();
   const Target t = ResolveTarget(path);
-  if (ReadOnly(t)) throw FileError("El archivo " + path + " es de solo lectura.");
+  if (ReadOnly(t)) throw FileError(ftxt::ReadOnly(path));
 
   const std::string dir = DirOf(t.path);
   const std::string prefix = TempPrefixFor(NameOf(t.path));
@@ -266,7 +265,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (fd.get() < 0) {
     const int err = errno;
     if (t.exists && FolderRefusesNewFiles(err)) return WriteInPlace(t, path, bytes);
-    Fail("No se puede crear el archivo", path, err);
+    Fail(ftxt::kCannotCreate, path, err);
   }
   const std::string tmp = tmpl;
   // Held until the rename: a temporary nobody holds is a stale one.
@@ -292,18 +291,18 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd.get(), mode) != 0) fail("No se puede crear el archivo", errno);
+  if (::fchmod(fd.get(), mode) != 0) fail(ftxt::kCannotCreate, errno);
 
-  WriteFully(fd.get(), bytes, 0, "No se puede escribir el archivo", path,
+  WriteFully(fd.get(), bytes, 0, ftxt::kCannotWrite, path,
              [&](int) { ::unlink(tmp.c_str()); });
-  if (::fsync(fd.get()) != 0) fail("No se puede escribir el archivo", errno);
+  if (::fsync(fd.get()) != 0) fail(ftxt::kCannotWrite, errno);
   if (::rename(tmp.c_str(), t.path.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
     // A sticky folder may let us create files but not replace another
     // user's file that we may write: overwrite it in place.
     if (t.exists && FolderRefusesNewFiles(err)) return WriteInPlace(t, path, bytes);
-    Fail("No se puede escribir el archivo", path, err);
+    Fail(ftxt::kCannotWrite, path, err);
   }
   ::close(fd.release());
   // Make the rename itself durable.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/encoding.h"
+#include "files/file_texts.h"
 #include "files/number_format.h"
 #include "files/problem_items.h"
 #include "model/defaults.h"
@@ -84,9 +85,7 @@ class Reader {
 
   std::string_view Line(const char* item, const char* expected) {
     if (auto l = TryLine()) return *l;
-    throw FileError(Quote() + ": el archivo termina después de la línea " +
-                    std::to_string(lineNo_) + "; se esperaba " + expected + " (" +
-                    Describe(where_, item) + ").");
+    throw FileError(ftxt::EndsEarly(Quote(), lineNo_, expected, Describe(where_, item)));
   }
 
   std::string Text(const char* item) { return std::string(Line(item, "un texto")); }
@@ -146,9 +145,7 @@ class Reader {
     for (;;) {
       auto l = TryLine();
       if (!l)
-        throw FileError(Quote() + ", línea " + std::to_string(open) +
-                        ": el bloque de descripción (" + Describe(where_, item) +
-                        ") no termina con una línea \"</itemdesc>\".");
+        throw FileError(ftxt::DescUnclosed(Quote(), open, Describe(where_, item)));
       if (*l == kDescClose) break;
       if (any) out += "\r\n";
       out.append(*l);
@@ -158,7 +155,7 @@ class Reader {
   }
 
   [[noreturn]] void Error(int line, const std::string& what) const {
-    throw FileError(Quote() + ", línea " + std::to_string(line) + ": " + what);
+    throw FileError(ftxt::AtLine(Quote(), line, what));
   }
 
   [[noreturn]] void OutOfRange(const char* item, long long v, long long lo, long long hi) const {
@@ -241,7 +238,7 @@ class Writer {
   void Bool(bool b) { out_.append(b ? "T\r\n" : "F\r\n"); }
   void Real(double v, const char* item) {
     if (!std::isfinite(v))
-      throw FileError("el valor de " + Describe(where_, item) + " no es un número finito.");
+      throw FileError(ftxt::NotFinite(Describe(where_, item)));
     AppendReal(out_, v);
     out_.append("\r\n");
   }
@@ -287,6 +284,7 @@ class FieldReader {
   void Int(const char* item, int& v, long long lo = INT_MIN, long long hi = INT_MAX) {
     v = static_cast<int>(r_.Int(item, lo, hi));
   }
+  void Fn(const char* item, PrefFunction& v) { v = static_cast<PrefFunction>(r_.Int(item)); }
   void Real(const char* item, double& v) { v = r_.Real(item); }
   void Color(const char* item, TColor& v) { v = r_.Color(item); }
   void Shape(const char* item, TShapeType& v) { v = r_.Shape(item); }
@@ -313,6 +311,7 @@ class FieldWriter {
   void Desc(const char*, const std::string& v) { w_.Desc(v); }
   void Bool(const char*, bool v) { w_.Bool(v); }
   void Int(const char*, int v, long long = 0, long long = 0) { w_.Int(v); }
+  void Fn(const char*, PrefFunction v) { w_.Int(v); }
   void Real(const char* item, double v) { w_.Real(v, item); }
   void Color(const char*, TColor v) { w_.Color(v); }
   void Shape(const char*, TShapeType v) { w_.Shape(v); }
@@ -436,7 +435,7 @@ void CriterionFields(IO& io, St& st, int k) {
   for (int s = 1; s <= st.Ns; ++s) {
     auto& p = c.Pref[s];
     io.Bool("Min", p.Min);
-    io.Int("PrefFn", p.PrefFn);
+    io.Fn("PrefFn", p.PrefFn);
     io.Bool("Abs", p.Abs);
     io.Real("Q", p.Q);
     io.Real("P", p.P);
@@ -603,7 +602,8 @@ void CheckMainBody(Store& st) {
       cr.ScaleID = IdOrZero(cr.ScaleID, st.NScales);
     }
     for (int s = 1; s <= st.Ns; ++s)
-      if (cr.Pref[s].PrefFn < 1 || cr.Pref[s].PrefFn > 6) cr.Pref[s].PrefFn = 1;
+      if (cr.Pref[s].PrefFn < kPrefUsual || cr.Pref[s].PrefFn > kPrefGaussian)
+        cr.Pref[s].PrefFn = kPrefUsual;
   }
   st.CompLeft = std::clamp(st.CompLeft, 1, st.Ns);
   st.CompRight = std::clamp(st.CompRight, 1, st.Ns);
@@ -758,10 +758,7 @@ std::string FormatText(const ProblemInputs& st) {
 }  // namespace
 
 std::string NotAProblemFileError::Message(const std::string& name, const std::string& encoding) {
-  std::string s = "El archivo \"" + name + "\" no es un problema de Orvanta.";
-  if (!encoding.empty())
-    s += " Está en " + encoding + "; los problemas se guardan en Windows-1252 o UTF-8.";
-  return s;
+  return ftxt::NotAProblem(name, encoding);
 }
 
 void CheckProblemSignature(std::string_view head, const std::string& name) {
@@ -805,8 +802,7 @@ Store ParseProblemAs(std::string_view bytes, const std::string& name, bool legac
       for (std::size_t i = 0; i < before.size(); ++i)
         if (before[i] == '\n' || (before[i] == '\r' && (i + 1 == before.size() || before[i + 1] != '\n')))
           ++line;
-      throw FileError("\"" + name + "\", línea " + std::to_string(line) +
-                      ": el archivo se declara UTF-8 pero contiene texto que no lo es.");
+      throw FileError(ftxt::DeclaredUtf8(name, line));
     }
   } else if (AllAscii(bytes)) {
     text = bytes;
@@ -856,8 +852,7 @@ Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
     } catch (const FileError&) {
       throw e;
     }
-    throw LegacyLayoutError(std::string(e.what()) +
-                            " El archivo tiene la forma de los archivos antiguos.");
+    throw LegacyLayoutError(std::string(e.what()) + ftxt::kOlderLayout);
   }
 }
 
@@ -867,7 +862,7 @@ std::string FormatProblemFile(const ProblemInputs& st) {
   std::string cp1252;
   if (Utf8ToCp1252(text, cp1252)) return cp1252;
   if (FindInvalidUtf8(text) != std::string::npos)
-    throw FileError("el problema contiene texto que no es UTF-8 válido.");
+    throw FileError(ftxt::kInvalidUtf8);
   // Some text has no Windows-1252 form: keep every character, in UTF-8.
   std::string out;
   out.reserve(kUtf8Bom.size() + text.size());
@@ -881,7 +876,7 @@ void WriteProblemFile(const ProblemInputs& st, const std::string& path) {
   try {
     bytes = FormatProblemFile(st);
   } catch (const FileError& e) {
-    throw FileError("No se puede guardar el archivo \"" + path + "\": " + e.what());
+    throw FileError(ftxt::CannotSaveProblem(path, e.what()));
   }
   WriteFileAtomically(path, bytes);
 }

@@ -271,14 +271,14 @@ void LoadSampleProblem(Store& st, const std::string& documentsFolder) {
   // Criteria with their evaluations in the one scenario.
   const struct {
     const char* name; const char* shortName; int cat; const char* unit; int decs;
-    TScaleType type; int scale; bool min; int fn; double q, p; double eval[6];
+    TScaleType type; int scale; bool min; PrefFunction fn; double q, p; double eval[6];
   } crits[] = {
-      {"Price", "\xE2\x82\xAC", 1, "k\xE2\x82\xAC", 3, stCurr, 0, true, 3, 1, 15,
+      {"Price", "\xE2\x82\xAC", 1, "k\xE2\x82\xAC", 3, stCurr, 0, true, kPrefVShape, 1, 15,
        {25.5, 38, 26, 35, 15, 29}},
-      {"Power", "kW", 0, "kW", 0, stNum, 0, false, 5, 5, 30, {85, 90, 75, 85, 50, 110}},
-      {"Consumption", "Cns", 2, "L/100km", 1, stNum, 0, true, 3, 5, 2, {7, 8.5, 8, 9, 7.5, 9}},
-      {"Habitability", "Hab", 3, "5-point", 1, stQual, 3, false, 4, 1, 2.5, {4, 4, 3, 5, 2, 1}},
-      {"Comfort", "Cft", 4, "5-point", 1, stQual, 3, false, 4, 0.5, 2.5, {3, 5, 3, 4, 1, 2}},
+      {"Power", "kW", 0, "kW", 0, stNum, 0, false, kPrefLinear, 5, 30, {85, 90, 75, 85, 50, 110}},
+      {"Consumption", "Cns", 2, "L/100km", 1, stNum, 0, true, kPrefVShape, 5, 2, {7, 8.5, 8, 9, 7.5, 9}},
+      {"Habitability", "Hab", 3, "5-point", 1, stQual, 3, false, kPrefLevel, 1, 2.5, {4, 4, 3, 5, 2, 1}},
+      {"Comfort", "Cft", 4, "5-point", 1, stQual, 3, false, kPrefLevel, 0.5, 2.5, {3, 5, 3, 4, 1, 2}},
   };
   for (int c = 1; c <= 5; ++c) {
     const auto& d = crits[c - 1];
@@ -553,13 +553,12 @@ Change SetEvaluationLevel(Store& st, int k, int a, int s, int level) {
 Change SetPrefParam(Store& st, int k, int s, PrefParam which, double v) {
   if (!ValidCell(st, k, s) || !std::isfinite(v)) return {};
   TPrefParams& p = st.Criteria[k].Pref[s];
-  const int fn = p.PrefFn;
   double* field = nullptr;
   switch (which) {
     case PrefParam::Weight: field = &p.Weight; break;
-    case PrefParam::Q: field = fn == 2 || fn == 4 || fn == 5 ? &p.Q : nullptr; break;
-    case PrefParam::P: field = fn == 3 || fn == 4 || fn == 5 ? &p.P : nullptr; break;
-    case PrefParam::S: field = fn == 6 ? &p.S : nullptr; break;
+    case PrefParam::Q: field = UsesQ(p.PrefFn) ? &p.Q : nullptr; break;
+    case PrefParam::P: field = UsesP(p.PrefFn) ? &p.P : nullptr; break;
+    case PrefParam::S: field = UsesS(p.PrefFn) ? &p.S : nullptr; break;
   }
   if (!field || *field == v) return {};
   *field = v;
@@ -568,10 +567,10 @@ Change SetPrefParam(Store& st, int k, int s, PrefParam which, double v) {
 }
 
 Change SetPrefFunction(Store& st, int k, int s, int fn) {
-  if (!ValidCell(st, k, s) || fn < 1 || fn > 6) return {};
-  int& cur = st.Criteria[k].Pref[s].PrefFn;
+  if (!ValidCell(st, k, s) || fn < kPrefUsual || fn > kPrefGaussian) return {};
+  PrefFunction& cur = st.Criteria[k].Pref[s].PrefFn;
   if (cur == fn) return {};
-  cur = fn;
+  cur = static_cast<PrefFunction>(fn);
   return {ChangeKind::Criterion, k, s};
 }
 

@@ -32,11 +32,13 @@ inline constexpr int kMaxDecs = 10;
 
 // Colours are $00BBGGRR.
 using TColor = std::uint32_t;
-// Marker shapes: 1 square, 2 diamond, 5 circle; anything else draws nothing.
-using TShapeType = int;
-inline constexpr TShapeType kShapeSquare = 1;
-inline constexpr TShapeType kShapeDiamond = 2;
-inline constexpr TShapeType kShapeCircle = 5;
+// Marker shapes, by the number the problem file holds; any other number
+// draws nothing.
+enum TShapeType : int { kShapeSquare = 1, kShapeDiamond = 2, kShapeCircle = 5 };
+
+// The preference functions, by the number the problem file holds.
+enum PrefFunction : int { kPrefUsual = 1, kPrefUShape, kPrefVShape, kPrefLevel, kPrefLinear,
+                          kPrefGaussian };
 
 enum TScaleType : int { stNum = 0, stCurr = 1, stQual = 2 };
 
@@ -71,7 +73,7 @@ struct TAction {
 struct TPrefParams {
   bool Min = false;
   bool Abs = true;
-  int PrefFn = 1;  // 1 Usual, 2 U-shape, 3 V-shape, 4 Level, 5 Linear, 6 Gaussian
+  PrefFunction PrefFn = kPrefUsual;
   double Q = 1;
   double P = 2;
   double S = 3;
