@@ -30,7 +30,7 @@ const Store& Problem(int na, int nc) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> value(-1000, 1000);
   for (int c = 1; c <= nc; ++c) {
-    st.Criteria[c].Pref[1].PrefFn = 1 + c % 6;
+    st.Criteria[c].Pref[1].PrefFn = static_cast<orv::PrefFunction>(1 + c % 6);
     st.Criteria[c].Pref[1].Q = 10;
     st.Criteria[c].Pref[1].P = 200;
     st.Criteria[c].Pref[1].S = 100;

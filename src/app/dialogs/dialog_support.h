@@ -13,6 +13,7 @@
 #include "files/number_format.h"
 #include "model/change.h"
 #include "model/store.h"
+#include "views/qt_convert.h"
 
 namespace orv {
 
@@ -31,8 +32,8 @@ struct DialogContext {
 
 namespace dlg {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-inline std::string S(const QString& s) { return s.toStdString(); }
+using orv::Q;
+using orv::S;
 
 // Fills a list without telling anyone, keeping nothing of what it held.
 inline void FillList(QComboBox* box, const QStringList& items, int current) {

@@ -15,15 +15,9 @@
 #include "files/file_io.h"
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
+#include "views/qt_convert.h"
 
 namespace orv {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
-}  // namespace
 
 void MainWindow::importData() {
   CommitEditor();

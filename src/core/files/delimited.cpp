@@ -319,7 +319,7 @@ StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
           if (!ParseNumber(tv, fmt, x) || x != std::floor(x) || x < 1 || x > 6)
             Fail(name, ln, field,
                  "función de preferencia " + Quote(v) + " fuera de rango: debe ser de 1 a 6.");
-          p.PrefFn = static_cast<int>(x);
+          p.PrefFn = static_cast<PrefFunction>(x);
         } else if (EqualNoCase(key, "thresholds")) {
           p.Abs = EqualNoCase(tv, "absolute") || EqualNoCase(tv, "abs") ||
                   EqualNoCase(tv, "absoluto");

@@ -59,7 +59,7 @@ struct StagedParams {
   std::optional<std::string> Unit;
   std::optional<bool> Min, Abs;
   std::optional<double> Weight, Q, P, S;
-  std::optional<int> PrefFn;
+  std::optional<PrefFunction> PrefFn;
 };
 
 // A block of the evaluation table of scenario Scen, ready to be stored: rows
