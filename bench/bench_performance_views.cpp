@@ -51,7 +51,7 @@ Store MakeProblem() {
   for (int c = 1; c <= st.Nc; ++c) {
     st.Criteria[c].CatID = c <= 5 ? 1 : 2;
     TPrefParams& t = st.Criteria[c].Pref[1];
-    t.PrefFn = 1 + c % 5;
+    t.PrefFn = static_cast<orv::PrefFunction>(1 + c % 5);
     t.Q = 20;
     t.P = 150;
     t.Weight = 1 + c % 3;

@@ -19,8 +19,6 @@ namespace orv {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 const QString kChooseCaption = QStringLiteral("Input/Output");
 
 }  // namespace
