@@ -13,6 +13,7 @@
 #include "engine/adviser.h"
 #include "engine/compute.h"
 #include "engine/performance.h"
+#include "engine/scenario_balance.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
 #include "model/store.h"
@@ -178,6 +179,20 @@ const std::vector<EditCase>& EditCases() {
       {"action off", ChangeKind::ActionActivity,
        [](Store& st) { return SetActive(st, ItemKind::Action, 4, false); }},
       {"unit", ChangeKind::Names, [](Store& st) { return SetUnit(st, 1, "kg"); }},
+      {"scenario weight moved on the balance", ChangeKind::Weights,
+       [](Store& st) {
+         BalanceList list = BalanceScenarios(st);
+         MoveBalanceWeight(list, 2, 80);
+         return WriteBackBalance(st, list);
+       }},
+      {"scenario weights made equal", ChangeKind::Weights,
+       [](Store& st) {
+         BalanceList list = BalanceScenarios(st);
+         EqualBalanceWeights(list);
+         return WriteBackBalance(st, list);
+       }},
+      {"compared scenarios", ChangeKind::Settings,
+       [](Store& st) { return SetComparedScenarios(st, 3, 2); }},
       {"action added", ChangeKind::Structure, [](Store& st) { return AddAction(st, true, 2); }},
       {"criterion deleted", ChangeKind::Structure,
        [](Store& st) { return DeleteCriterion(st, 3); }},

@@ -45,9 +45,10 @@ enum class WinId {
   Activation,      // "Activar"
   Grouping,        // "Grupo"
   BankAdviser,     // "Bank Adviser"
+  // Its list and track bar follow the weights changed anywhere else.
+  BalanceOfPower,  // "Balance of Power"
   // Not refreshed by RedrawWins.
   Filter,          // "Filtrar"
-  BalanceOfPower,  // "Balance of Power"
   WeightPresets,   // "Weight Presets"
   Layouts,         // "Layouts"
   Dashboard,       // "Dashboard", shown by a layout only

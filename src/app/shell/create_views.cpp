@@ -5,7 +5,9 @@
 #include "analysis/adviser_window.h"
 #include "analysis/dashboard_window.h"
 #include "analysis/performance_window.h"
+#include "analysis/balance_window.h"
 #include "analysis/promsort_window.h"
+#include "analysis/scen_comparison_window.h"
 #include "analysis/promv_window.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
@@ -79,6 +81,9 @@ void CreateAnalysisWindows(MainWindow& main) {
             &BankAdviserWindow::Refresh);
   // Shown by a layout only; nothing of the problem to redraw.
   w.Register(WinId::Dashboard, new DashboardWindow(&main), {});
+  auto* comparison =
+      AddPicture(w, WinId::ScenComparison, new ScenarioComparisonWindow(st, &main));
+  auto* balance = AddPicture(w, WinId::BalanceOfPower, new BalanceOfPowerWindow(st, &main));
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its
@@ -93,6 +98,10 @@ void CreateAnalysisWindows(MainWindow& main) {
     return main.Apply(caption, op);
   };
   sort->ApplyChange = ShellApply(main);
+  // The compared pair travels with the problem; the balance writes the
+  // scenarios' weights.
+  comparison->ApplyChange = ShellApply(main);
+  balance->ApplyChange = ShellApply(main);
 }
 
 }  // namespace orv

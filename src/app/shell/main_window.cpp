@@ -575,6 +575,7 @@ void MainWindow::AfterChange(const Change& change) {
     case ChangeKind::Selection:
     case ChangeKind::Performance:
     case ChangeKind::Adviser:
+    case ChangeKind::Settings:
       break;  // nothing the table shows
     case ChangeKind::Cell:
     case ChangeKind::Criterion:

@@ -10,6 +10,7 @@ Recomputation RecomputationFor(const Change& change) {
     case ChangeKind::None:
     case ChangeKind::Names:
     case ChangeKind::Selection:
+    case ChangeKind::Settings:
       return {};
     case ChangeKind::Sorting:
       return {true, false, true, 0, 0, false, false};

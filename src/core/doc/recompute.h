@@ -3,13 +3,15 @@
 //   Names                    nothing
 //   Cell, Criterion          Compute(k, s): that criterion in that scenario,
 //                            then everything downstream
-//   Weights, Activity        Compute(0, -1): no unicriterion flow changes
+//   Weights, Activity        Compute(0, -1): no unicriterion flow changes (scenario
+//                            weights enter neither statistics nor unicriterion flows)
 //   ActionActivity,
 //   Structure                Compute(-1, -1), the tables sized first
 //   Sorting                  RefreshSort: no flow depends on the sort settings
 //   Selection                nothing (the optimum is sought when shown)
 //   Performance              ComputePerformance: the clusters feed nothing else
 //   Adviser                  ComputeAdviser: the adviser flows, then Compute(0, -1)
+//   Settings                 nothing
 #pragma once
 
 #include "model/change.h"

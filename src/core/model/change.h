@@ -10,7 +10,7 @@ enum class ChangeKind {
   Names,           // texts only (names, units, descriptions): nothing to compute
   Cell,            // evaluations of criterion Crit in scenario Scen
   Criterion,       // preference parameters of criterion Crit in scenario Scen
-  Weights,         // criterion weights of one or more scenarios
+  Weights,         // criterion weights of one or more scenarios, or scenario weights
   Activity,        // activity of criteria or scenarios
   ActionActivity,  // activity of actions: every unicriterion flow depends on it
   Structure,       // items added, duplicated, deleted or re-laid
@@ -18,6 +18,7 @@ enum class ChangeKind {
   Selection,       // PROMETHEE V constraints: nothing computed until the optimum is shown
   Performance,     // input and output clusters: the performance values only
   Adviser,         // the adviser's action or reference category: the adviser flows only
+  Settings,        // choices kept with the problem that no result reads (compared scenarios)
 };
 
 struct Change {
