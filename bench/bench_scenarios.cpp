@@ -47,7 +47,7 @@ void MakeProblem(Store& st, int na, int nc, int ns) {
     st.Scenarios[s].Weight = s;
     for (int c = 1; c <= nc; ++c) {
       TPrefParams& t = st.Criteria[c].Pref[s];
-      t.PrefFn = 1 + (c + s) % 5;
+      t.PrefFn = static_cast<PrefFunction>(1 + (c + s) % 5);
       t.Q = 20;
       t.P = 200;
       t.Weight = 1 + (c * s) % 4;
