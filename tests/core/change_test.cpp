@@ -2,6 +2,7 @@
 // and the undo history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "engine/scenario_balance.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
+#include "model/groupings.h"
+#include "model/ordering.h"
 #include "model/store.h"
 
 namespace orv {
@@ -206,6 +209,69 @@ const std::vector<EditCase>& EditCases() {
        }},
       {"adviser choice", ChangeKind::Adviser,
        [](Store& st) { return SetAdviserChoice(st, 5, 1); }},
+      {"category off", ChangeKind::ActionActivity,
+       [](Store& st) { return SetGroupingActive(st, Grouping::ActCat, 1, false); }},
+      {"category deleted", ChangeKind::ActionActivity,
+       [](Store& st) { return DeleteActCat(st, 1); }},
+      {"class added", ChangeKind::ActionActivity,
+       [](Store& st) { return NewGrouping(st, Grouping::Class); }},
+      {"class moved to another category", ChangeKind::ActionActivity,
+       [](Store& st) {
+         TClass k = st.Classes[0];
+         k.CatID = 1;
+         return SetClass(st, 0, k);
+       }},
+      {"filter", ChangeKind::ActionActivity,
+       [](Store& st) {
+         SetCriterionFilter(st, 1, {true, 2, 0, kBoundInclusive, kBoundNone});
+         return Filter(st, 2);
+       }},
+      {"group off", ChangeKind::Activity,
+       [](Store& st) {
+         st.LastCritCat = 1;
+         st.Criteria[2].CatID = st.Criteria[5].CatID = 1;
+         Compute(st, -1, -1);
+         return SetGroupingActive(st, Grouping::CritCat, 1, false);
+       }},
+      {"cluster grouped", ChangeKind::Activity,
+       [](Store& st) {
+         st.LastCritCat = st.LastCluster = 1;
+         st.CritCats[1].ClusterID = 1;
+         st.Criteria[2].CatID = st.Criteria[5].CatID = 1;
+         Compute(st, -1, -1);
+         return SetGroupingGrouped(st, Grouping::Cluster, 1, true);
+       }},
+      {"group moved to another cluster", ChangeKind::Activity,
+       [](Store& st) {
+         NewGrouping(st, Grouping::Cluster);
+         NewGrouping(st, Grouping::CritCat);
+         st.Criteria[3].CatID = 1;
+         st.Clusters[1].Grouped = true;
+         Compute(st, -1, -1);
+         TCritCat g = st.CritCats[1];
+         g.ClusterID = 1;
+         return SetCritCat(st, 1, g);
+       }},
+      {"coalition off", ChangeKind::Activity,
+       [](Store& st) {
+         NewGrouping(st, Grouping::Coalition);
+         st.Scenarios[2].CoaID = 1;
+         return SetGroupingActive(st, Grouping::Coalition, 1, false);
+       }},
+      {"category to sort", ChangeKind::Activity,
+       [](Store& st) {
+         TActCat c = st.ActCats[1];
+         c.ToSort = !c.ToSort;
+         return SetActCat(st, 1, c);
+       }},
+      {"display orders", ChangeKind::Orders,
+       [](Store& st) {
+         WorkingOrders w = OrdersOf(st);
+         std::reverse(w.Act.begin(), w.Act.end());
+         std::reverse(w.Crit.begin(), w.Crit.end());
+         std::reverse(w.Scen.begin(), w.Scen.end());
+         return ApplyOrders(st, w, 1);
+       }},
   };
   return cases;
 }

@@ -3,6 +3,8 @@
 // analysis_windows.h), then the few windows that edit the problem get their
 // way back to the shell.
 #include "analysis/adviser_window.h"
+#include "dialogs/activation_window.h"
+#include "dialogs/filter_window.h"
 #include "analysis/dashboard_window.h"
 #include "analysis/performance_window.h"
 #include "analysis/balance_window.h"
@@ -84,6 +86,14 @@ void CreateAnalysisWindows(MainWindow& main) {
   auto* comparison =
       AddPicture(w, WinId::ScenComparison, new ScenarioComparisonWindow(st, &main));
   auto* balance = AddPicture(w, WinId::BalanceOfPower, new BalanceOfPowerWindow(st, &main));
+  AddWindow(w, WinId::Activation, new ActivationWindow(st, ShellApply(main), &main),
+            &ActivationWindow::Refresh);
+  AddWindow(w, WinId::Grouping, new GroupingWindow(st, ShellApply(main), &main),
+            &GroupingWindow::Refresh);
+  auto* filter = AddWindow(w, WinId::Filter,
+                           new FilterWindow({st, fmt, ShellApply(main)}, &main),
+                           &FilterWindow::Refresh);
+  filter->OpenCriterion = [&main](int pos) { main.showCriterionDialog(pos); };
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its

@@ -559,6 +559,7 @@ void MainWindow::AfterChange(const Change& change) {
   if (r.SortOnly) RefreshSort(st_);
   else if (r.PerformanceOnly) ComputePerformance(st_);
   else if (r.AdviserOnly) ComputeAdviser(st_);
+  else if (r.ListsOnly) RebuildActive(st_);
   else if (r.Needed) Compute(r.WhichCrit, r.WhichSc);
   ses_.IsSaved = history_.Version() == ses_.SavedVersion;
   if (ses_.IsSaved) recovery_->Discard();
@@ -571,6 +572,15 @@ void MainWindow::AfterChange(const Change& change) {
     case ChangeKind::Structure:
       RebuildSheet(st_.CurrentTab);
       break;
+    case ChangeKind::Orders: {
+      // The scenario shown keeps its tab wherever the new order puts it.
+      int tab = st_.CurrentTab;
+      for (int p = 1; p <= st_.Ns; ++p)
+        if (change.Scen >= 1 && st_.ScenOrder[p] == change.Scen) tab = p;
+      RebuildSheet(tab);
+      SelectTab(tab);
+      break;
+    }
     case ChangeKind::Sorting:
     case ChangeKind::Selection:
     case ChangeKind::Performance:

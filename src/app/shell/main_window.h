@@ -128,6 +128,14 @@ class MainWindow : public QMainWindow, public SheetHandler {
   void showCriterionDialog(int pos);
   void showScenarioDialog();
   void showScalesDialog();
+  // The grouping dialogs and "Clasificar" (grouping_commands.cpp); each
+  // change made in them is one step through Apply.
+  void showCategoriesDialog();
+  void showGroupsDialog();
+  void showClustersDialog();
+  void showCoalitionsDialog();
+  void showClassesDialog();
+  void showSortDialog();
   // "Modelo": the action of the table's current row, the criterion of its
   // current column (the first when the cell is not one of theirs).
   void editActions();

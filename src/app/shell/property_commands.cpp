@@ -1,6 +1,6 @@
-// The property dialogs of actions, criteria and scenarios and the scales
-// dialog, opened from the table's name buttons, the "Modelo" menu and the
-// status bar. Every change made in them is one step through Apply, which
+// The property dialogs of actions, criteria and scenarios, the scales
+// dialog, the grouping dialogs and the ordering dialog, opened from the
+// table's name buttons, the "Modelo" and "Control" menus and the status bar. Every change made in them is one step through Apply, which
 // recomputes, marks the problem unsaved and redraws as it goes; what is left
 // for the end is the table's tabs after the scenario dialog.
 #include <QFileInfo>
@@ -8,8 +8,10 @@
 
 #include "dialogs/action_dialog.h"
 #include "dialogs/criterion_dialog.h"
+#include "dialogs/grouping_dialog.h"
 #include "dialogs/scales_dialog.h"
 #include "dialogs/scenario_dialog.h"
+#include "dialogs/sort_dialog.h"
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
 
@@ -22,6 +24,12 @@ namespace {
 DialogContext ContextOf(MainWindow& w) {
   return {w.St(), w.NumberFormat(),
           [&w](const QString& caption, const EditOperation& op) { return w.Apply(caption, op); }};
+}
+
+void ShowGrouping(MainWindow& w, Grouping g) {
+  w.CommitEditor();
+  GroupingDialog dlg(ContextOf(w), g, &w);
+  Ui().Exec(dlg);
 }
 
 }  // namespace
@@ -69,6 +77,24 @@ void MainWindow::editActions() {
 void MainWindow::editCriteria() {
   const int col = mainGrid->currentIndex().column();
   showCriterionDialog(col >= kFirstCritCol ? col - kFirstCritCol + 1 : 1);
+}
+
+// The grouping dialogs and "Clasificar".
+void MainWindow::showCategoriesDialog() { ShowGrouping(*this, Grouping::ActCat); }
+void MainWindow::showGroupsDialog() { ShowGrouping(*this, Grouping::CritCat); }
+void MainWindow::showClustersDialog() { ShowGrouping(*this, Grouping::Cluster); }
+void MainWindow::showCoalitionsDialog() { ShowGrouping(*this, Grouping::Coalition); }
+
+void MainWindow::showClassesDialog() {
+  ShowGrouping(*this, Grouping::Class);
+  // The sorting window starts again from its first page.
+  Windows().Redraw(WinId::PromSort);
+}
+
+void MainWindow::showSortDialog() {
+  CommitEditor();
+  SortDialog dlg(ContextOf(*this), this);
+  Ui().Exec(dlg);
 }
 
 }  // namespace orv

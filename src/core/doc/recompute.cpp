@@ -18,6 +18,8 @@ Recomputation RecomputationFor(const Change& change) {
       return {true, false, false, 0, 0, true, false};
     case ChangeKind::Adviser:
       return {true, false, false, 0, 0, false, true};
+    case ChangeKind::Orders:
+      return {true, false, false, 0, 0, false, false, true};
     case ChangeKind::Cell:
     case ChangeKind::Criterion:
       return {true, false, false, change.Crit, change.Scen, false, false};
@@ -39,6 +41,7 @@ void ComputeAfterChange(Store& st, const Change& change) {
   if (r.SortOnly) RefreshSort(st);
   else if (r.PerformanceOnly) ComputePerformance(st);
   else if (r.AdviserOnly) ComputeAdviser(st);
+  else if (r.ListsOnly) RebuildActive(st);
   else if (r.Needed) Compute(st, r.WhichCrit, r.WhichSc);
 }
 

@@ -12,6 +12,7 @@
 //   Performance              ComputePerformance: the clusters feed nothing else
 //   Adviser                  ComputeAdviser: the adviser flows, then Compute(0, -1)
 //   Settings                 nothing
+//   Orders                   RebuildActive: the active lists follow the display orders
 #pragma once
 
 #include "model/change.h"
@@ -30,6 +31,7 @@ struct Recomputation {
   int WhichSc = 0;
   bool PerformanceOnly = false;  // ComputePerformance instead of Compute
   bool AdviserOnly = false;      // ComputeAdviser instead of Compute
+  bool ListsOnly = false;        // RebuildActive instead of Compute
 };
 Recomputation RecomputationFor(const Change& change);
 

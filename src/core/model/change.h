@@ -19,6 +19,7 @@ enum class ChangeKind {
   Performance,     // input and output clusters: the performance values only
   Adviser,         // the adviser's action or reference category: the adviser flows only
   Settings,        // choices kept with the problem that no result reads (compared scenarios)
+  Orders,          // display orders: the active lists only (Scen: the scenario whose tab stays)
 };
 
 struct Change {
