@@ -122,15 +122,15 @@ struct Session {
     form->mainGrid->viewport()->installEventFilter(&paints);
     activation = qobject_cast<ActivationWindow*>(w.Window(WinId::Activation));
     filter = qobject_cast<FilterWindow*>(w.Window(WinId::Filter));
-    // The tool windows' grids: the page of the actions, the bounds.
+    // The activation window's page of the actions.
     if (activation)
       qobject_cast<QTreeView*>(activation->pages->widget(0))->viewport()->installEventFilter(&paints);
-    if (filter) filter->grid->viewport()->installEventFilter(&paints);
     QApplication::processEvents();
   }
   ~Session() { form->Sess().IsSaved = true; }
-  // The views' drawing areas, the two tool grids and the table.
-  std::size_t Watched() const { return open.size() + 1; }
+  // The views' drawing areas, the activation page and the table (the
+  // filter window shows no activity).
+  std::size_t Watched() const { return open.size(); }
 };
 
 std::unique_ptr<Session> g_session;

@@ -3,12 +3,13 @@
 // second picture shows the "PROMETHEE-GAIA" menu pulled down, the third the
 // question asked before unsaved changes are lost. ORV_SHOT_NARROW and
 // ORV_SHOT_FROZEN show the frozen panes (below); ORV_SHOT_DIALOG one of the
-// property dialogs over the window.
+// property or grouping dialogs over the window, ORV_SHOT_TOOL a tool window.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -56,6 +57,26 @@ int main(int argc, char** argv) {
       if (dialog == "criterion") form.buttonClicked(orv::sheet::kFirstCritCol + 3, orv::sheet::kRowName);
       if (dialog == "scenario") form.buttonClicked(orv::sheet::kColName, orv::sheet::kRowName);
       if (dialog == "scales") form.showScalesDialog();
+      if (dialog == "categories") form.showCategoriesDialog();
+      if (dialog == "groups") form.showGroupsDialog();
+      if (dialog == "clusters") form.showClustersDialog();
+      if (dialog == "coalitions") form.showCoalitionsDialog();
+      if (dialog == "classes") form.showClassesDialog();
+      if (dialog == "sort") form.showSortDialog();
+    });
+  // ORV_SHOT_TOOL=activation|grouping|filter: that tool window beside the
+  // table, every row group unfolded.
+  const QString tool = qEnvironmentVariable("ORV_SHOT_TOOL");
+  if (!tool.isEmpty())
+    QTimer::singleShot(600, [&] {
+      const orv::WinId id = tool == "activation" ? orv::WinId::Activation
+                            : tool == "grouping" ? orv::WinId::Grouping
+                                                 : orv::WinId::Filter;
+      form.Windows().Show(id);
+      QWidget* w = form.Windows().Window(id);
+      w->move(560, 120);
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Expander")) b->click();
     });
   form.show();
   QString out = argc > 1 ? argv[1] : "orvanta.png";

@@ -266,6 +266,7 @@ const std::vector<EditCase>& EditCases() {
        }},
       {"display orders", ChangeKind::Orders,
        [](Store& st) {
+         st.ActCatOrder[1] = 1;  // the fixture's category has no place yet
          WorkingOrders w = OrdersOf(st);
          std::reverse(w.Act.begin(), w.Act.end());
          std::reverse(w.Crit.begin(), w.Crit.end());

@@ -195,7 +195,9 @@ void TreeToolWindow::Populate(TreePage& page, int index) {
       it->setEditable(false);
       it->setData(static_cast<int>(r), kIdRole);
       it->setData(static_cast<int>(rows[r].Kind), kKindRole);
-      if (rows[r].Parent < 0 && c > 0) it->setBackground(face);
+      const RowKind k = rows[r].Kind;
+      const bool member = k == RowKind::Action || k == RowKind::Criterion || k == RowKind::Scenario;
+      if (!member && c > 0) it->setBackground(face);
       items << it;
       raw.push_back(it);
     }
@@ -225,7 +227,7 @@ ActivationWindow::ActivationWindow(const Store& st, ApplyChange apply, QWidget* 
   activateAllButton->setObjectName(QStringLiteral("BtnActivateAll"));
   connect(activateAllButton, &QPushButton::clicked, this, [this] {
     const auto page = static_cast<ActivationPage>(pages->currentIndex());
-    Run(QStringLiteral("activar todos"), [page](Store& st) { return ActivateAll(st, page); });
+    Run(QStringLiteral("activar todos"), [page](Store& x) { return ActivateAll(x, page); });
   });
   Finish(activateAllButton);
 }
@@ -329,7 +331,7 @@ GroupingWindow::GroupingWindow(const Store& st, ApplyChange apply, QWidget* main
   connect(ungroupAllButton, &QPushButton::clicked, this, [this] {
     const bool criteria = pages->currentIndex() == 0;
     Run(QStringLiteral("desagrupar todos"),
-        [criteria](Store& st) { return UngroupAll(st, criteria); });
+        [criteria](Store& x) { return UngroupAll(x, criteria); });
   });
   Finish(ungroupAllButton);
 }

@@ -35,6 +35,13 @@ namespace dlg {
 using orv::Q;
 using orv::S;
 
+// A widget with the form-designer name the tests find it by.
+template <class W>
+W* Named(W* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
 // Fills a list without telling anyone, keeping nothing of what it held.
 inline void FillList(QComboBox* box, const QStringList& items, int current) {
   QSignalBlocker block(box);

@@ -1,5 +1,7 @@
 #include "dialogs/filter_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>

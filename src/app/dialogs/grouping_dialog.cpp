@@ -1,5 +1,7 @@
 #include "dialogs/grouping_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,14 +21,9 @@ namespace orv {
 
 using dlg::Q;
 using dlg::S;
+using dlg::Named;
 
 namespace {
-
-template <class W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 // The shape list: "cuadrado" 1, "círculo" 5, "losange" 2; any other stored
 // value shows "losange".
@@ -168,10 +165,10 @@ GroupingDialog::GroupingDialog(const DialogContext& ctx, Grouping kind, QWidget*
   fillCategoryCombo();
   LoadData(0);
 
-  connect(entryList, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0 || row == pos_) return;
+  connect(entryList, &QListWidget::currentRowChanged, this, [this](int at) {
+    if (at < 0 || at == pos_) return;
     commitTexts();
-    LoadData(row);
+    LoadData(at);
   });
   connect(nameEdit, &QLineEdit::editingFinished, this, &GroupingDialog::commitTexts);
   connect(shortEdit, &QLineEdit::editingFinished, this, &GroupingDialog::commitTexts);

@@ -258,8 +258,8 @@ void SortDialog::sortBy(int page, int key) {
     }
   } else if (page == Criteria) {
     switch (key) {
-      case 0: byText([&st](int c) { return Q(st.Criteria[c].Name); }); break;
-      case 1: byText([&st](int c) { return Q(st.Criteria[c].Short); }); break;
+      case 0: byText([&st](int k) { return Q(st.Criteria[k].Name); }); break;
+      case 1: byText([&st](int k) { return Q(st.Criteria[k].Short); }); break;
       case 2: byNumber(CriterionGroupKeys(st)); break;
       case 3:
         if (s < 1) return;

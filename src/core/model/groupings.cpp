@@ -1,5 +1,6 @@
 #include "model/groupings.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -79,8 +80,8 @@ struct ActivitySave {
   std::array<bool, kMaxCoalitionId + 1> coals{};
 
   explicit ActivitySave(const ProblemInputs& st) {
-    for (int a = 0; a <= st.Na; ++a) acts.push_back(a ? st.Actions[a].Active : 0);
-    for (int c = 0; c <= st.Nc; ++c) crits.push_back(c ? st.Criteria[c].Active : 0);
+    for (int a = 0; a <= st.Na; ++a) acts.push_back(static_cast<char>(a && st.Actions[a].Active));
+    for (int c = 0; c <= st.Nc; ++c) crits.push_back(static_cast<char>(c && st.Criteria[c].Active));
     for (int s = 0; s <= kMaxScenarios; ++s) scens[s] = st.Scenarios[s].Active;
     for (int i = 0; i <= kMaxActCatId; ++i) cats[i] = st.ActCats[i].Active;
     for (int i = 0; i <= kMaxCritCatId; ++i) groups[i] = st.CritCats[i].Active;
