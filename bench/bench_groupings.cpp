@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTreeView>
 #include <QTabWidget>
 #include <QPushButton>
@@ -40,6 +41,11 @@ std::vector<QString> Names(int n) {
                                          QString::fromUtf8(words[gen() % 8]) + ' ' +
                                          QString::number(gen() % (n / 2));
   return names;
+}
+
+// The evaluations of criterion c known (the generator leaves them missing).
+void MakeKnown(Store& st, int c) {
+  for (int a = 1; a <= st.Na; ++a) st.Cells[FlatIndex(st, c, a, 1)].Missing = false;
 }
 
 std::vector<int> Shuffled(int n) {
@@ -81,7 +87,11 @@ void BubbleSortByName(benchmark::State& state) {
 BENCHMARK(BubbleSortByName)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void SortByCriterion(benchmark::State& state) {
-  static const Store st = bench::MakeRandomProblem({10000, 10, 1});
+  static const Store st = [] {
+    Store x = bench::MakeRandomProblem({10000, 10, 1});
+    MakeKnown(x, 3);
+    return x;
+  }();
   const std::vector<int> start = Shuffled(st.Na);
   for (auto _ : state) {
     std::vector<int> ids = start;
@@ -108,6 +118,8 @@ struct Session {
     bench::RandomProblem r{10000, 10, 1};
     r.named = true;
     form->St() = bench::MakeRandomProblem(r);
+    MakeKnown(form->St(), 1);
+    Compute(form->St(), -1, -1);
     form->GetReady(1);
     form->Sess().IsSaved = true;
     form->show();
