@@ -11,6 +11,7 @@
 #include "analysis/promsort_window.h"
 #include "analysis/scen_comparison_window.h"
 #include "analysis/promv_window.h"
+#include "dialogs/presets_window.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
 #include "views/diamond_window.h"
@@ -94,6 +95,9 @@ void CreateAnalysisWindows(MainWindow& main) {
                            new FilterWindow({st, fmt, ShellApply(main)}, &main),
                            &FilterWindow::Refresh);
   filter->OpenCriterion = [&main](int pos) { main.showCriterionDialog(pos); };
+  // Its buttons follow the tab shown.
+  AddWindow(w, WinId::WeightPresets, new PresetsWindow(st, ShellApply(main), &main),
+            &PresetsWindow::Refresh);
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its

@@ -29,9 +29,10 @@ const QStringList& EvalTableModel::DirectionList() {
   static const QStringList l{"min", "max"};
   return l;
 }
-// The assistant entry ("Ayuda...") joins this list when the assistant exists.
+// The six functions, then the assistant's entry.
 const QStringList& EvalTableModel::PrefFnList() {
-  static const QStringList l{"Usual", "U-shape", "V-shape", "Nivel", "Lineal", "Gausiano"};
+  static const QStringList l{"Usual", "U-shape", "V-shape", "Nivel", "Lineal", "Gausiano",
+                             "Ayuda..."};
   return l;
 }
 const QStringList& EvalTableModel::ThresholdList() {
@@ -369,6 +370,12 @@ bool EvalTableModel::SetListIndex(int col, int row, int i) {
     const int a = ActionAt(row);
     return handler_->Apply(QStringLiteral("evaluación"),
                            [=](Store& st) { return SetEvaluationLevel(st, k, a, s, i); });
+  }
+  if (row == kRowPrefFn && i == PrefFnList().size() - 1) {
+    // The assistant stores its own choice, if any; the list shows the
+    // function stored.
+    handler_->prefFunctionAssistant(k);
+    return false;
   }
   if (row == kRowPrefFn)
     return handler_->Apply(QStringLiteral("función de preferencia"),

@@ -55,6 +55,8 @@ class SheetHandler {
   virtual void NotANumber(const QString& text) = 0;
   virtual void buttonClicked(int col, int row) = 0;
   virtual void foldClicked(int row) = 0;
+  // Row 7's assistant entry on criterion k.
+  virtual void prefFunctionAssistant(int k) { (void)k; }
 };
 
 class EvalTableModel : public QAbstractTableModel {

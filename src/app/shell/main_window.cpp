@@ -28,6 +28,7 @@
 #include "doc/recompute.h"
 #include "files/problem_file.h"
 #include "model/editing.h"
+#include "model/weighing.h"
 #include "shell/not_available_dialog.h"
 #include "shell/commands.h"
 #include "shell/eval_delegate.h"
@@ -493,6 +494,9 @@ void MainWindow::SelectTab(int index) {
   duplicateScenarioItem->setEnabled(index > 0);
   importItem->setEnabled(index > 0);
   deleteScenarioItem->setEnabled(index > 0 && st_.Ns > 1);
+  // Nor weights of its own.
+  weighingItem->setEnabled(index > 0);
+  weighingKeysItem->setEnabled(index > 0);
   model->RedrawRange(0, 0, model->rowCount() - 1, model->columnCount() - 1);
 }
 

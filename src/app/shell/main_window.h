@@ -34,6 +34,7 @@ class QKeySequence;
 namespace orv {
 
 class EvalDelegate;
+struct WeighState;
 class RecoveryFile;
 
 struct ShellFolders {
@@ -140,6 +141,14 @@ class MainWindow : public QMainWindow, public SheetHandler {
   // current column (the first when the cell is not one of theirs).
   void editActions();
   void editCriteria();
+  // The assistants (assistant_commands.cpp): the hierarchy of the criteria,
+  // the weights of the scenario shown, and the preference function of
+  // criterion k in it (row 7's "Ayuda..." entry; it opens once the list has
+  // closed).
+  void showHierarchyAssistant();
+  void showWeighingAssistant();
+  void prefFunctionAssistant(int k) override;
+  void runPrefFunctionAssistant(int k, int t);
   // Stores (or, when refused, drops with its message) what is being typed in
   // a cell: before the tab changes, a command runs or the window closes.
   void CommitEditor();
@@ -185,6 +194,7 @@ class MainWindow : public QMainWindow, public SheetHandler {
   QAction* recalcItem = nullptr;
   QAction* hierarchyItem = nullptr;
   QAction* weighingItem = nullptr;
+  QAction* weighingKeysItem = nullptr;  // "Asistentes/Ponderar..."
   QAction* profilesItem = nullptr;
   QAction* websItem = nullptr;
   QAction* analyseItem = nullptr;
@@ -245,6 +255,8 @@ class MainWindow : public QMainWindow, public SheetHandler {
   EvalDelegate* delegate_ = nullptr;
   AnalysisWindows* windows_ = nullptr;
   RecoveryFile* recovery_ = nullptr;
+  // The weighing assistant's arrays, kept between its openings.
+  std::unique_ptr<WeighState> weighState_;
   QString startFile_;
   QString lastLegacyDir_;
   bool exiting_ = false;
