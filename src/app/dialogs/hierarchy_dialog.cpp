@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/wizard_pages.h"
 #include "model/hierarchy.h"
 #include "model/properties.h"
 #include "shell/texts.h"
@@ -70,19 +71,25 @@ HierarchyDialog::HierarchyDialog(const DialogContext& ctx, HierarchyHooks hooks,
   pages = new QStackedWidget(this);
   pages->setObjectName(QStringLiteral("Pages"));
   auto page = [this](int i) {
-    auto* w = new QWidget(pages);
-    auto* box = new QVBoxLayout(w);
-    auto* title = new QLabel(QString::fromUtf8(kTitles[i]), w);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    box->addWidget(title);
-    auto* intro = new QLabel(QString::fromUtf8(kIntro) + "\n\n" + QString::fromUtf8(kClosing[i]), w);
+    QVBoxLayout* box = dlg::AddWizardPage(pages, QString::fromUtf8(kTitles[i]));
+    auto* intro = new QLabel(QString::fromUtf8(kIntro) + "\n\n" + QString::fromUtf8(kClosing[i]),
+                             pages->widget(i));
     intro->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
     intro->setWordWrap(true);
     box->addWidget(intro);
-    pages->addWidget(w);
     return box;
+  };
+  // An IN and an OUT list: the arrows and the double clicks move an item.
+  auto wire = [this](QListWidget* in, QListWidget* out, QPushButton* toIn, QPushButton* toOut,
+                     void (HierarchyDialog::*moveItem)(QListWidgetItem*, bool)) {
+    connect(toIn, &QPushButton::clicked, this,
+            [=, this] { (this->*moveItem)(out->currentItem(), true); });
+    connect(toOut, &QPushButton::clicked, this,
+            [=, this] { (this->*moveItem)(in->currentItem(), false); });
+    connect(out, &QListWidget::itemDoubleClicked, this,
+            [=, this](QListWidgetItem* it) { (this->*moveItem)(it, true); });
+    connect(in, &QListWidget::itemDoubleClicked, this,
+            [=, this](QListWidgetItem* it) { (this->*moveItem)(it, false); });
   };
   // Between an IN list and an OUT list, the arrows.
   auto inOut = [this](QListWidget* in, QListWidget* out, QPushButton* toIn, QPushButton* toOut) {
@@ -107,7 +114,8 @@ HierarchyDialog::HierarchyDialog(const DialogContext& ctx, HierarchyHooks hooks,
   deleteClusterButton = Button(QStringLiteral("Eliminar"), "BtnDeleteCluster", this);
   testButton = Button(QStringLiteral("Test"), "BtnTest", this);
   testButton->setEnabled(false);
-  twoLevelButton = Button(QStringLiteral("Crear una jerarquía de dos niveles"), "BtnTwoLevels", this);
+  twoLevelButton =
+      Button(QStringLiteral("Crear una jerarquía de dos niveles"), "BtnTwoLevels", this);
   auto* row1 = new QHBoxLayout;
   row1->addWidget(clusterList, 1);
   auto* side1 = new QVBoxLayout;
@@ -140,14 +148,7 @@ HierarchyDialog::HierarchyDialog(const DialogContext& ctx, HierarchyHooks hooks,
   newGroupButton->setEnabled(bool(hooks_.newGroup));
   p2->addWidget(newGroupButton, 0, Qt::AlignLeft);
   connect(groupPageCluster, &QComboBox::activated, this, [this] { fillGroupPage(); });
-  connect(groupInButton, &QPushButton::clicked, this,
-          [this] { moveGroup(groupsOut->currentItem(), true); });
-  connect(groupOutButton, &QPushButton::clicked, this,
-          [this] { moveGroup(groupsIn->currentItem(), false); });
-  connect(groupsOut, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* it) { moveGroup(it, true); });
-  connect(groupsIn, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* it) { moveGroup(it, false); });
+  wire(groupsIn, groupsOut, groupInButton, groupOutButton, &HierarchyDialog::moveGroup);
   connect(newGroupButton, &QPushButton::clicked, this, [this] {
     hooks_.newGroup();
     Refill();
@@ -174,14 +175,7 @@ HierarchyDialog::HierarchyDialog(const DialogContext& ctx, HierarchyHooks hooks,
   p3->addWidget(newCritButton, 0, Qt::AlignLeft);
   connect(critPageCluster, &QComboBox::activated, this, [this] { fillCritPage(); });
   connect(critPageGroups, &QListWidget::currentRowChanged, this, [this] { fillCritLists(); });
-  connect(critInButton, &QPushButton::clicked, this,
-          [this] { moveCriterion(critsOut->currentItem(), true); });
-  connect(critOutButton, &QPushButton::clicked, this,
-          [this] { moveCriterion(critsIn->currentItem(), false); });
-  connect(critsOut, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* it) { moveCriterion(it, true); });
-  connect(critsIn, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* it) { moveCriterion(it, false); });
+  wire(critsIn, critsOut, critInButton, critOutButton, &HierarchyDialog::moveCriterion);
   connect(newCritButton, &QPushButton::clicked, this, [this] {
     hooks_.editCriteria();
     Refill();
@@ -206,10 +200,7 @@ HierarchyDialog::HierarchyDialog(const DialogContext& ctx, HierarchyHooks hooks,
 }
 
 void HierarchyDialog::showPage(int page) {
-  if (page < 0 || page >= pages->count()) return;
-  pages->setCurrentIndex(page);
-  previousButton->setEnabled(page > 0);
-  nextButton->setEnabled(page + 1 < pages->count());
+  dlg::ShowWizardPage(pages, previousButton, nextButton, page);
 }
 
 void HierarchyDialog::Refill() {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/pf_wizard_geometry.h"
+#include "dialogs/wizard_pages.h"
 #include "views/picture_replay.h"
 #include "views/qt_convert.h"
 
@@ -81,15 +82,7 @@ PfWizardDialog::PfWizardDialog(const Store& st, const TLocaleEntry& fmt, QWidget
   setWindowTitle(QStringLiteral("Asistente para las Funciones de Preferencia"));
   pages = Named(new QStackedWidget(this), "Pages");
   auto page = [this](int i) {
-    auto* w = new QWidget(pages);
-    auto* box = new QVBoxLayout(w);
-    auto* title = new QLabel(QString::fromUtf8(kPageTitles[i]), w);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    box->addWidget(title);
-    pages->addWidget(w);
-    return box;
+    return dlg::AddWizardPage(pages, QString::fromUtf8(kPageTitles[i]));
   };
 
   // 1: the statistics.
@@ -179,14 +172,15 @@ PfWizardDialog::PfWizardDialog(const Store& st, const TLocaleEntry& fmt, QWidget
   auto* boxes = new QHBoxLayout;
   static const char* const letters[] = {"Q", "P", "S"};
   for (int i = 0; i < 3; ++i) {
+    const QLatin1String letter(letters[i]);
     thresholdGroups[i] = Named(new QGroupBox(QString::fromLatin1(kThresholdTitles[i]), this),
-                               QStringLiteral("GB%1").arg(QLatin1String(letters[i])));
+                               QStringLiteral("GB%1").arg(letter));
     auto* g = new QGridLayout(thresholdGroups[i]);
     g->addWidget(new QLabel(QStringLiteral("Selección"), this), 0, 0);
-    thresholdEdits[i] = Named(new QLineEdit(this), QStringLiteral("Ed%1").arg(QLatin1String(letters[i])));
+    thresholdEdits[i] = Named(new QLineEdit(this), QStringLiteral("Ed%1").arg(letter));
     g->addWidget(thresholdEdits[i], 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Sugerido"), this), 1, 0);
-    suggestButtons[i] = Named(new QPushButton(this), QStringLiteral("BtnSugg%1").arg(QLatin1String(letters[i])));
+    suggestButtons[i] = Named(new QPushButton(this), QStringLiteral("BtnSugg%1").arg(letter));
     suggestButtons[i]->setAutoDefault(false);
     g->addWidget(suggestButtons[i], 1, 1);
     connect(thresholdEdits[i], &QLineEdit::editingFinished, this,
@@ -270,11 +264,8 @@ void PfWizardDialog::LoadData(int c, int t) {
 }
 
 void PfWizardDialog::showPage(int page) {
-  if (page < 0 || page >= pages->count()) return;
-  pages->setCurrentIndex(page);
-  previousButton->setEnabled(page > 0);
-  nextButton->setEnabled(page + 1 < pages->count());
-  applyButton->setVisible(page + 1 == pages->count());
+  if (dlg::ShowWizardPage(pages, previousButton, nextButton, page))
+    applyButton->setVisible(page + 1 == pages->count());
 }
 
 void PfWizardDialog::chooseType(int fn) {

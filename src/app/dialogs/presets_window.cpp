@@ -57,7 +57,8 @@ void PresetsWindow::Refresh() {
 
 void PresetsWindow::applyPreset(int k) {
   const int t = st_.ScenOrder[st_.CurrentTab];
-  apply_(QStringLiteral("preselección de pesos"), [k, t](Store& st) { return ApplyPreset(st, k, t); });
+  apply_(QStringLiteral("preselección de pesos"),
+         [k, t](Store& st) { return ApplyPreset(st, k, t); });
 }
 
 void PresetsWindow::updatePreset(int k) {

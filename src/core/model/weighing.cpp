@@ -359,7 +359,8 @@ Change UpdatePreset(Store& st, int k, int t, const std::string& name) {
     if (st.Criteria[c].Active && std::isfinite(w)) sum += w;
   }
   if (!(sum > 0)) return {ChangeKind::Names};
-  if (static_cast<int>(p.W.size()) < st.Nc + 1) p.W.resize(static_cast<std::size_t>(st.Nc) + 1, 0.0);
+  if (static_cast<int>(p.W.size()) < st.Nc + 1)
+    p.W.resize(static_cast<std::size_t>(st.Nc) + 1, 0.0);
   // Own-active members of each dimension, for a dimension of zero base.
   const int nd = std::max(0, st.NDims);
   std::vector<int> members(static_cast<std::size_t>(nd) + 1, 0);
