@@ -4,6 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +52,10 @@ class AssistantsTest : public QObject {
   std::unique_ptr<MainWindow> form_;
   Store& St() { return form_->St(); }
   double Weight(int c) { return St().Criteria[c].Pref[1].Weight; }
+  // A number as the window's format writes it ("." the decimal separator here).
+  QString Num(QString text) {
+    return text.replace('.', QString::fromStdString(form_->NumberFormat().DecimalSep));
+  }
 
  private slots:
   void init() {
@@ -93,15 +101,15 @@ class AssistantsTest : public QObject {
         QVERIFY(!m.setData(m.index(price, weighgrid::kColValue), "120", Qt::EditRole));
         QVERIFY(!m.setData(m.index(price, weighgrid::kColValue), "abc", Qt::EditRole));
         QVERIFY(m.setData(m.index(price, weighgrid::kColValue), "40", Qt::EditRole));
-        QCOMPARE(m.index(price, weighgrid::kColValue).data().toString(), QStringLiteral("40.0 %"));
+        QCOMPARE(m.index(price, weighgrid::kColValue).data().toString(), Num("40.0 %"));
         QCOMPARE(m.index(price, weighgrid::kColBar).data(WeighBarRole).toInt(), 40);
         // Lock the price; typing 60 for the power leaves it alone.
         Click(grid, price, weighgrid::kColLock);
         QVERIFY(m.index(price, weighgrid::kColLock).data(WeighLockRole).toBool());
         QVERIFY(m.setData(m.index(rowOf(kPower), weighgrid::kColValue), "60", Qt::EditRole));
-        QCOMPARE(m.index(price, weighgrid::kColValue).data().toString(), QStringLiteral("40.0 %"));
+        QCOMPARE(m.index(price, weighgrid::kColValue).data().toString(), Num("40.0 %"));
         QCOMPARE(m.index(rowOf(kConsumption), weighgrid::kColValue).data().toString(),
-                 QStringLiteral("0.0 %"));
+                 Num("0.0 %"));
         // The mode button: "%" -> stars, locks cleared.
         Click(grid, 0, weighgrid::kColValue);
         QCOMPARE(m.index(0, weighgrid::kColMinus).data().toString(), QStringLiteral("Mode: stars"));
@@ -150,9 +158,9 @@ class AssistantsTest : public QObject {
         int power = -1;
         for (int r = 1; r < m.rowCount(); ++r)
           if (m.index(r, weighgrid::kColName).data().toString() == "Power") power = r;
-        QCOMPARE(m.index(power, weighgrid::kColValue).data().toString(), QStringLiteral("50.00"));
+        QCOMPARE(m.index(power, weighgrid::kColValue).data().toString(), Num("50.00"));
         Click(grid, power, weighgrid::kColPlus);
-        QCOMPARE(m.index(power, weighgrid::kColValue).data().toString(), QStringLiteral("51.00"));
+        QCOMPARE(m.index(power, weighgrid::kColValue).data().toString(), Num("51.00"));
         // Folding cluster 1 hides its two groups and two criteria.
         const int rows = m.rowCount();
         int cluster1 = -1;
@@ -241,7 +249,7 @@ class AssistantsTest : public QObject {
         dlg->suggestButtons[0]->click();
         dlg->suggestButtons[1]->click();
         // A typed P: the letters go, the number stays.
-        dlg->thresholdEdits[1]->setText("0.5abc");
+        dlg->thresholdEdits[1]->setText(Num("0.5abc"));
         dlg->thresholdEdits[1]->setModified(true);
         emit dlg->thresholdEdits[1]->editingFinished();
         QCOMPARE(dlg->State().PfwP, 0.5);

@@ -17,6 +17,7 @@
 
 #include "dialogs/pf_wizard_geometry.h"
 #include "dialogs/wizard_pages.h"
+#include "engine/compute.h"
 #include "views/picture_replay.h"
 #include "views/qt_convert.h"
 
