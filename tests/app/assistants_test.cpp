@@ -324,6 +324,32 @@ class AssistantsTest : public QObject {
     QCOMPARE(St().CritCats[2].ClusterID, 2);
   }
 
+  // "Eliminar" asks, then the cluster goes and its groups fall to cluster 0.
+  void HierarchyAssistantDeletesACluster() {
+    ui_.answers = {false, true};
+    ui_.onExec = [&](QDialog& d) {
+      auto* dlg = qobject_cast<HierarchyDialog*>(&d);
+      if (!dlg) return int(QDialog::Rejected);
+      [&] {
+        dlg->clusterList->setCurrentRow(0);  // the built-in cluster: not offered
+        QVERIFY(!dlg->deleteClusterButton->isEnabled());
+        dlg->clusterList->setCurrentRow(1);
+        QVERIFY(dlg->deleteClusterButton->isEnabled());
+        dlg->deleteClusterButton->click();  // No
+        QCOMPARE(dlg->clusterList->count(), 3);
+        dlg->deleteClusterButton->click();  // Yes
+        QCOMPARE(dlg->clusterList->count(), 2);
+      }();
+      return int(QDialog::Accepted);
+    };
+    form_->hierarchyItem->trigger();
+    QCOMPARE(ui_.questions.value(0), QStringLiteral("Eliminar cluster \"Economy\". Confirmar"));
+    QCOMPARE(ui_.captions.value(0), QStringLiteral("Confirmar"));
+    QCOMPARE(St().LastCluster, 1);
+    QCOMPARE(St().CritCats[1].ClusterID, 0);
+    QCOMPARE(St().CritCats[3].ClusterID, 1);  // Luxury moved down
+  }
+
   // The graph by its coordinates: evaluations 10, 20, 40, Linear with the
   // suggested thresholds, in 340 x 210 (x scale 10 pixels per unit).
   void GraphGeometry() {

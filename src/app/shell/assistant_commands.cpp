@@ -6,6 +6,7 @@
 #include "dialogs/pf_wizard_dialog.h"
 #include "dialogs/weights_dialog.h"
 #include "engine/pf_assistant.h"
+#include "model/groupings.h"
 #include "model/weighing.h"
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
@@ -15,7 +16,13 @@ namespace orv {
 void MainWindow::showHierarchyAssistant() {
   CommitEditor();
   HierarchyHooks hooks;
+  hooks.newCluster = [this] { showClustersDialog(); };
+  hooks.newGroup = [this] { showGroupsDialog(); };
   hooks.editCriteria = [this] { showCriterionDialog(1); };
+  hooks.deleteCluster = [this](int id) {
+    return Apply(QStringLiteral("eliminar cluster"),
+                 [id](Store& st) { return DeleteCluster(st, id); });
+  };
   HierarchyDialog dlg({st_, fmt_, [this](const QString& caption, const EditOperation& op) {
                          return Apply(caption, op);
                        }},
