@@ -38,10 +38,8 @@ QLineEdit* ReadOnlyBox(QWidget* parent, const char* name) {
 
 ActionDialog::ActionDialog(const DialogContext& ctx, const PictureFolders& folders,
                            QWidget* parent)
-    : QDialog(parent), ctx_(ctx), folders_(folders) {
-  setObjectName(QStringLiteral("TFAction"));
-  setWindowTitle(QStringLiteral("Propriedades de la alternativa"));
-
+    : PropertyDialog(ctx, "TFAction", QStringLiteral("Propriedades de la alternativa"), parent),
+      folders_(folders) {
   actionCombo = new QComboBox(this);
   actionCombo->setObjectName(QStringLiteral("CBList"));
   // Sized without measuring every name: there may be ten thousand.
@@ -55,7 +53,7 @@ ActionDialog::ActionDialog(const DialogContext& ctx, const PictureFolders& folde
   activeCheck->setObjectName(QStringLiteral("CBActive"));
   descriptionEdit = new QPlainTextEdit(this);
   descriptionEdit->setObjectName(QStringLiteral("MemoDesc"));
-  descriptionEdit->installEventFilter(this);
+  commitOnLeave(descriptionEdit);
   categoryCombo = new QComboBox(this);
   categoryCombo->setObjectName(QStringLiteral("CBCat"));
   picture = new QLabel(this);
@@ -281,22 +279,11 @@ void ActionDialog::deleteAction() {
   LoadData(pos_);
 }
 
-void ActionDialog::accept() {
-  commitTexts();
-  QDialog::accept();
-}
 
-void ActionDialog::reject() {
-  // Escape and the frame's button close it as "Cerrar" does: what was typed
-  // is kept.
-  commitTexts();
-  QDialog::reject();
-}
 
 bool ActionDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == descriptionEdit && event->type() == QEvent::FocusOut) commitTexts();
   if (watched == picture && event->type() == QEvent::MouseButtonRelease) choosePicture();
-  return QDialog::eventFilter(watched, event);
+  return PropertyDialog::eventFilter(watched, event);
 }
 
 }  // namespace orv

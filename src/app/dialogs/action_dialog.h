@@ -4,10 +4,9 @@
 // box is left), and a text equal to the stored one stores nothing.
 #pragma once
 
-#include <QDialog>
 
 #include "dialogs/action_picture.h"
-#include "dialogs/dialog_support.h"
+#include "dialogs/property_dialog.h"
 #include "model/properties.h"
 
 class QCheckBox;
@@ -19,7 +18,7 @@ class QPushButton;
 
 namespace orv {
 
-class ActionDialog : public QDialog {
+class ActionDialog : public PropertyDialog {
   Q_OBJECT
  public:
   ActionDialog(const DialogContext& ctx, const PictureFolders& folders,
@@ -50,10 +49,6 @@ class ActionDialog : public QDialog {
   QPushButton* closeButton;
   bool pictureIsDefault = false;  // what the picture box shows
 
- public slots:
-  void accept() override;
-  void reject() override;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -63,7 +58,7 @@ class ActionDialog : public QDialog {
   void showPlace();
   void showPicture();
   // Stores the name, short name and description boxes when they differ.
-  void commitTexts();
+  void commitTexts() override;
   void chooseAction(int index);
   void activeClicked(bool on);
   void chooseCategory(int index);
@@ -71,7 +66,6 @@ class ActionDialog : public QDialog {
   void newAction();
   void deleteAction();
 
-  DialogContext ctx_;
   PictureFolders folders_;
   int pos_ = 1;
 };

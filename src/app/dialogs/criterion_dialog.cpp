@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,14 +20,9 @@ namespace orv {
 
 using dlg::Q;
 using dlg::S;
+using dlg::Named;
 
 namespace {
-
-template <class W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 // The design patterns with "$" standing for the criterion's currency.
 QStringList Patterns(const std::string& currency, int count, std::string (*pattern)(int)) {
@@ -40,10 +34,7 @@ QStringList Patterns(const std::string& currency, int count, std::string (*patte
 }  // namespace
 
 CriterionDialog::CriterionDialog(const DialogContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx) {
-  setObjectName(QStringLiteral("TFCriterion"));
-  setWindowTitle(QStringLiteral("Propriedades del criterio"));
-
+    : PropertyDialog(ctx, "TFCriterion", QStringLiteral("Propriedades del criterio"), parent) {
   criterionCombo = Named(new QComboBox(this), "CBList");
   // Sized without measuring every name: there may be ten thousand.
   criterionCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -51,7 +42,7 @@ CriterionDialog::CriterionDialog(const DialogContext& ctx, QWidget* parent)
   nameEdit = Named(new QLineEdit(this), "EdName");
   shortNameEdit = Named(new QLineEdit(this), "EdShortname");
   descriptionEdit = Named(new QPlainTextEdit(this), "MemoDesc");
-  descriptionEdit->installEventFilter(this);
+  commitOnLeave(descriptionEdit);
   activeCheck = Named(new QCheckBox(QStringLiteral("Activa"), this), "CBActive");
   groupCombo = Named(new QComboBox(this), "CBCat");
   unitEdit = Named(new QLineEdit(this), "EdUnit");
@@ -297,19 +288,7 @@ void CriterionDialog::newCriterion() {
   LoadData(pos_);
 }
 
-void CriterionDialog::accept() {
-  commitTexts();
-  QDialog::accept();
-}
 
-void CriterionDialog::reject() {
-  commitTexts();
-  QDialog::reject();
-}
 
-bool CriterionDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == descriptionEdit && event->type() == QEvent::FocusOut) commitTexts();
-  return QDialog::eventFilter(watched, event);
-}
 
 }  // namespace orv

@@ -4,9 +4,7 @@
 // first, naming how many, in every scenario.
 #pragma once
 
-#include <QDialog>
-
-#include "dialogs/dialog_support.h"
+#include "dialogs/property_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +15,7 @@ class QSpinBox;
 
 namespace orv {
 
-class CriterionDialog : public QDialog {
+class CriterionDialog : public PropertyDialog {
   Q_OBJECT
  public:
   explicit CriterionDialog(const DialogContext& ctx, QWidget* parent = nullptr);
@@ -42,20 +40,13 @@ class CriterionDialog : public QDialog {
   QPushButton* newButton;
   QPushButton* closeButton;
 
- public slots:
-  void accept() override;
-  void reject() override;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   int id() const;
   void fillCriterionCombo();
   void fillScaleCombo();
   void showKind();
   void showCurrency();
-  void commitTexts();
+  void commitTexts() override;
   void chooseCriterion(int index);
   void activeClicked(bool on);
   void chooseGroup(int index);
@@ -67,7 +58,6 @@ class CriterionDialog : public QDialog {
   // Asks before n evaluations become missing; true to go on.
   bool acceptMisses(int n, int scaleId);
 
-  DialogContext ctx_;
   int pos_ = 1;
 };
 

@@ -20,24 +20,16 @@ namespace orv {
 
 using dlg::Q;
 using dlg::S;
+using dlg::Named;
 
 namespace {
-
-template <class W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 
 constexpr int kColLevel = 0, kColLabel = 1, kColValue = 2;
 
 }  // namespace
 
 ScalesDialog::ScalesDialog(const DialogContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx) {
-  setObjectName(QStringLiteral("TFScales"));
-  setWindowTitle(QStringLiteral("Escalas cualitativas"));
-
+    : PropertyDialog(ctx, "TFScales", QStringLiteral("Escalas cualitativas"), parent) {
   scaleCombo = Named(new QComboBox(this), "CBList");
   nameEdit = Named(new QLineEdit(this), "EdName");
   unitEdit = Named(new QLineEdit(this), "EdUnitScal");
@@ -262,14 +254,6 @@ void ScalesDialog::deleteScale() {
   LoadData(id_);
 }
 
-void ScalesDialog::accept() {
-  if (!saveScale()) return;  // the dialog stays on the scale to mend
-  QDialog::accept();
-}
 
-void ScalesDialog::reject() {
-  if (!saveScale()) return;
-  QDialog::reject();
-}
 
 }  // namespace orv

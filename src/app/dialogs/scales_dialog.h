@@ -8,9 +8,8 @@
 
 #include <array>
 
-#include <QDialog>
 
-#include "dialogs/dialog_support.h"
+#include "dialogs/property_dialog.h"
 #include "model/properties.h"
 
 class QComboBox;
@@ -22,7 +21,7 @@ class QTableWidget;
 
 namespace orv {
 
-class ScalesDialog : public QDialog {
+class ScalesDialog : public PropertyDialog {
   Q_OBJECT
  public:
   explicit ScalesDialog(const DialogContext& ctx, QWidget* parent = nullptr);
@@ -46,15 +45,12 @@ class ScalesDialog : public QDialog {
   QPushButton* closeButton;
   QPushButton* builderButton;
 
- public slots:
-  void accept() override;
-  void reject() override;
-
  private:
   void fillScaleCombo();
   // The grid from the levels held: rows 1..count editable, the rest empty.
   void showLevels();
-  void commitTexts();
+  void commitTexts() override;
+  bool storePending() override { return saveScale(); }
   void chooseShownScale(int index);
   void orientationClicked();
   void levelCountChanged(int n);
@@ -62,7 +58,6 @@ class ScalesDialog : public QDialog {
   void newScale();
   void deleteScale();
 
-  DialogContext ctx_;
   int id_ = 1;
   // The levels as the grid holds them, hidden ones included; levels above
   // filled_ have never been shown and get their defaults when they come.

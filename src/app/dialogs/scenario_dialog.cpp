@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,27 +20,15 @@ namespace orv {
 
 using dlg::Q;
 using dlg::S;
-
-namespace {
-
-template <class W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
-}  // namespace
+using dlg::Named;
 
 ScenarioDialog::ScenarioDialog(const DialogContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx) {
-  setObjectName(QStringLiteral("TFScenario"));
-  setWindowTitle(QStringLiteral("Propriedades del escenario"));
-
+    : PropertyDialog(ctx, "TFScenario", QStringLiteral("Propriedades del escenario"), parent) {
   scenarioCombo = Named(new QComboBox(this), "CBList");
   nameEdit = Named(new QLineEdit(this), "EdName");
   shortNameEdit = Named(new QLineEdit(this), "EdShortname");
   descriptionEdit = Named(new QPlainTextEdit(this), "MemoDesc");
-  descriptionEdit->installEventFilter(this);
+  commitOnLeave(descriptionEdit);
   activeCheck = Named(new QCheckBox(QStringLiteral("Activo"), this), "CBActive");
   weightEdit = Named(new QLineEdit(this), "EdWeight");
   weightEdit->setAlignment(Qt::AlignRight);
@@ -205,19 +192,7 @@ void ScenarioDialog::deleteScenario() {
   LoadData(pos_);
 }
 
-void ScenarioDialog::accept() {
-  Save();
-  QDialog::accept();
-}
 
-void ScenarioDialog::reject() {
-  Save();
-  QDialog::reject();
-}
 
-bool ScenarioDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == descriptionEdit && event->type() == QEvent::FocusOut) commitTexts();
-  return QDialog::eventFilter(watched, event);
-}
 
 }  // namespace orv

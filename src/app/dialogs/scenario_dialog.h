@@ -4,9 +4,7 @@
 // once; the weight when the dialog saves: on another entry and on "Cerrar".
 #pragma once
 
-#include <QDialog>
-
-#include "dialogs/dialog_support.h"
+#include "dialogs/property_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +14,7 @@ class QPushButton;
 
 namespace orv {
 
-class ScenarioDialog : public QDialog {
+class ScenarioDialog : public PropertyDialog {
   Q_OBJECT
  public:
   explicit ScenarioDialog(const DialogContext& ctx, QWidget* parent = nullptr);
@@ -37,26 +35,22 @@ class ScenarioDialog : public QDialog {
   QPushButton* deleteButton;
   QPushButton* closeButton;
 
- public slots:
-  void accept() override;
-  void reject() override;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   int id() const;
   void fillScenarioCombo();
-  void commitTexts();
+  void commitTexts() override;
   // The weight box, read in the current format; a box that is empty, not a
   // number or negative keeps the stored weight.
   void Save();
+  bool storePending() override {
+    Save();
+    return true;
+  }
   void chooseScenario(int index);
   void activeClicked(bool on);
   void chooseCoalition(int index);
   void deleteScenario();
 
-  DialogContext ctx_;
   int pos_ = 0;
 };
 
