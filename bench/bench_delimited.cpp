@@ -7,9 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
-#include <random>
 
+#include "bench_problem.h"
 #include "doc/recompute.h"
 #include "engine/compute.h"
 #include "files/delimited.h"
@@ -21,28 +20,7 @@ using orv::Store;
 
 const orv::TLocaleEntry kFmt = orv::PlainFormat();
 
-const Store& Problem(int na, int nc) {
-  static std::map<std::pair<int, int>, Store> cache;
-  auto it = cache.find({na, nc});
-  if (it != cache.end()) return it->second;
-  Store st;
-  orv::NewProblem(st, na, nc, 1);
-  std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> value(-1000, 1000);
-  for (int c = 1; c <= nc; ++c) {
-    st.Criteria[c].Pref[1].PrefFn = static_cast<orv::PrefFunction>(1 + c % 6);
-    st.Criteria[c].Pref[1].Q = 10;
-    st.Criteria[c].Pref[1].P = 200;
-    st.Criteria[c].Pref[1].S = 100;
-    for (int a = 1; a <= na; ++a) {
-      orv::TEvalCell& cell = st.Cells[orv::FlatIndex(st, c, a, 1)];
-      cell.Value = value(rng);
-      cell.Missing = false;
-    }
-  }
-  orv::Compute(st, -1, -1);
-  return cache.emplace(std::make_pair(na, nc), std::move(st)).first->second;
-}
+const Store& Problem(int na, int nc) { return orv::bench::FileProblem(na, nc); }
 
 // A "Completo" file of the problem with every evaluation changed, and the
 // tab-separated block of the same evaluations.

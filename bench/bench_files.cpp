@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
-#include <random>
 
+#include "bench_problem.h"
 #include "files/file_io.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
@@ -18,27 +17,7 @@ namespace {
 
 using orv::Store;
 
-const Store& Problem(int na, int nc) {
-  static std::map<std::pair<int, int>, Store> cache;
-  auto it = cache.find({na, nc});
-  if (it != cache.end()) return it->second;
-  Store st;
-  orv::NewProblem(st, na, nc, 1);
-  std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> value(-1000, 1000);
-  for (int c = 1; c <= nc; ++c) {
-    st.Criteria[c].Pref[1].PrefFn = static_cast<orv::PrefFunction>(1 + c % 6);
-    st.Criteria[c].Pref[1].Q = 10;
-    st.Criteria[c].Pref[1].P = 200;
-    st.Criteria[c].Pref[1].S = 100;
-    for (int a = 1; a <= na; ++a) {
-      orv::TEvalCell& cell = st.Cells[orv::FlatIndex(st, c, a, 1)];
-      cell.Value = value(rng);
-      cell.Missing = false;
-    }
-  }
-  return cache.emplace(std::make_pair(na, nc), std::move(st)).first->second;
-}
+const Store& Problem(int na, int nc) { return orv::bench::FileProblem(na, nc); }
 
 std::string TempPath() {
   return (std::filesystem::temp_directory_path() /

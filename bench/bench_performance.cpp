@@ -5,12 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <random>
-
+#include "bench_problem.h"
 #include "engine/adviser.h"
 #include "engine/compute.h"
 #include "engine/performance.h"
-#include "model/defaults.h"
 #include "model/store.h"
 
 namespace {
@@ -19,52 +17,7 @@ using namespace orv;
 
 constexpr int kActions = 10000, kCriteria = 10;
 
-// Random evaluations; criteria 1-5 in cluster 1 (input), 6-10 in cluster 2
-// (output); every 100th action in category 1, the adviser's reference group.
-Store MakeProblem() {
-  Store st;
-  st.Na = kActions;
-  st.Nc = kCriteria;
-  st.Ns = 1;
-  SizeTables(st);
-  SetBuiltInGroupings(st);
-  SetDefaultClass(st, "Clase", "C0");
-  for (int a = 1; a <= st.Na; ++a) st.ActOrder[a] = a;
-  for (int c = 1; c <= st.Nc; ++c) st.CritOrder[c] = c;
-  for (int s = 0; s <= st.Ns; ++s) st.ScenOrder[s] = s;
-  st.LastCluster = 2;
-  st.LastCritCat = 2;
-  st.LastActCat = 1;
-  for (int k = 1; k <= 2; ++k) {
-    st.Clusters[k] = st.Clusters[0];
-    st.ClusterOrder[k] = k;
-    st.CritCats[k] = st.CritCats[0];
-    st.CritCats[k].ClusterID = k;
-    st.CritCatOrder[k] = k;
-  }
-  st.ActCats[1] = st.ActCats[0];
-  st.ActCatOrder[1] = 1;
-  for (int a = 100; a <= st.Na; a += 100) st.Actions[a].CatID = 1;
-  std::mt19937_64 gen(12345);
-  std::uniform_real_distribution<double> value(0, 1000);
-  for (int c = 1; c <= st.Nc; ++c) {
-    st.Criteria[c].CatID = c <= 5 ? 1 : 2;
-    TPrefParams& t = st.Criteria[c].Pref[1];
-    t.PrefFn = static_cast<orv::PrefFunction>(1 + c % 5);
-    t.Q = 20;
-    t.P = 150;
-    t.Weight = 1 + c % 3;
-    for (int a = 1; a <= st.Na; ++a) {
-      TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
-      cell.Missing = false;
-      cell.Value = value(gen);
-    }
-  }
-  st.PerfInput = 1;
-  st.PerfOutput = 2;
-  Compute(st, -1, -1);
-  return st;
-}
+Store MakeProblem() { return bench::MakePerformanceProblem(kActions, kCriteria); }
 
 void BM_FullCompute(benchmark::State& state) {
   Store st = MakeProblem();

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
-#include <random>
 
 #include "analysis/adviser_window.h"
 #include "analysis/perf_geometry.h"
+#include "bench_problem.h"
 #include "engine/compute.h"
 #include "engine/performance.h"
 #include "files/number_format.h"
@@ -26,47 +26,7 @@ namespace {
 
 constexpr int kActions = 10000, kCriteria = 10;
 
-// Random evaluations, criteria 1-5 in the cluster "In", 6-10 in "Out", every
-// 100th action in the category "Ref".
-Store MakeProblem() {
-  Store st;
-  NewProblem(st, kActions, kCriteria, 1);
-  st.LastCluster = 2;
-  st.LastCritCat = 2;
-  st.LastActCat = 1;
-  for (int k = 1; k <= 2; ++k) {
-    st.Clusters[k] = st.Clusters[0];
-    st.Clusters[k].Name = k == 1 ? "In" : "Out";
-    st.ClusterOrder[k] = k;
-    st.CritCats[k] = st.CritCats[0];
-    st.CritCats[k].ClusterID = k;
-    st.CritCatOrder[k] = k;
-  }
-  st.ActCats[1] = st.ActCats[0];
-  st.ActCats[1].Name = "Ref";
-  st.ActCatOrder[1] = 1;
-  for (int a = 100; a <= st.Na; a += 100) st.Actions[a].CatID = 1;
-  std::mt19937_64 gen(12345);
-  std::uniform_real_distribution<double> value(0, 1000);
-  for (int c = 1; c <= st.Nc; ++c) {
-    st.Criteria[c].CatID = c <= 5 ? 1 : 2;
-    TPrefParams& t = st.Criteria[c].Pref[1];
-    t.PrefFn = static_cast<orv::PrefFunction>(1 + c % 5);
-    t.Q = 20;
-    t.P = 150;
-    t.Weight = 1 + c % 3;
-    for (int a = 1; a <= st.Na; ++a) {
-      TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
-      cell.Missing = false;
-      cell.Value = value(gen);
-    }
-  }
-  st.PerfInput = 1;
-  st.PerfOutput = 2;
-  st.CurrentTab = 1;
-  Compute(st, -1, -1);
-  return st;
-}
+Store MakeProblem() { return bench::MakePerformanceProblem(kActions, kCriteria); }
 
 const Store& Problem() {
   static const Store st = MakeProblem();

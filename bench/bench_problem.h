@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/compute.h"
 #include "model/defaults.h"
+#include "model/editing.h"
 #include "model/store.h"
 
 namespace orv::bench {
@@ -81,6 +84,75 @@ inline Store MakeRandomProblem(const RandomProblem& r) {
   }
   Compute(st, -1, -1);
   return st;
+}
+
+// The performance analysis' problem: na random actions on nc criteria, the
+// first half in the cluster "In" (input), the rest in "Out" (output), every
+// 100th action in the category "Ref" (the adviser's reference group).
+inline Store MakePerformanceProblem(int na, int nc) {
+  Store st;
+  NewProblem(st, na, nc, 1);
+  st.LastCluster = 2;
+  st.LastCritCat = 2;
+  st.LastActCat = 1;
+  for (int k = 1; k <= 2; ++k) {
+    st.Clusters[k] = st.Clusters[0];
+    st.Clusters[k].Name = k == 1 ? "In" : "Out";
+    st.ClusterOrder[k] = k;
+    st.CritCats[k] = st.CritCats[0];
+    st.CritCats[k].ClusterID = k;
+    st.CritCatOrder[k] = k;
+  }
+  st.ActCats[1] = st.ActCats[0];
+  st.ActCats[1].Name = "Ref";
+  st.ActCatOrder[1] = 1;
+  for (int a = 100; a <= st.Na; a += 100) st.Actions[a].CatID = 1;
+  std::mt19937_64 gen(12345);
+  std::uniform_real_distribution<double> value(0, 1000);
+  for (int c = 1; c <= st.Nc; ++c) {
+    st.Criteria[c].CatID = c <= nc / 2 ? 1 : 2;
+    TPrefParams& t = st.Criteria[c].Pref[1];
+    t.PrefFn = static_cast<PrefFunction>(1 + c % 5);
+    t.Q = 20;
+    t.P = 150;
+    t.Weight = 1 + c % 3;
+    for (int a = 1; a <= st.Na; ++a) {
+      TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
+      cell.Missing = false;
+      cell.Value = value(gen);
+    }
+  }
+  st.PerfInput = 1;
+  st.PerfOutput = 2;
+  st.CurrentTab = 1;
+  Compute(st, -1, -1);
+  return st;
+}
+
+// The problems the file benchmarks write and read: na x nc evaluations in
+// -1000..1000 over all six functions, computed, made once per size.
+inline const Store& FileProblem(int na, int nc) {
+  static std::map<std::pair<int, int>, Store> cache;
+  auto it = cache.find({na, nc});
+  if (it != cache.end()) return it->second;
+  Store st;
+  NewProblem(st, na, nc, 1);
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> value(-1000, 1000);
+  for (int c = 1; c <= nc; ++c) {
+    TPrefParams& t = st.Criteria[c].Pref[1];
+    t.PrefFn = static_cast<PrefFunction>(1 + c % 6);
+    t.Q = 10;
+    t.P = 200;
+    t.S = 100;
+    for (int a = 1; a <= na; ++a) {
+      TEvalCell& cell = st.Cells[FlatIndex(st, c, a, 1)];
+      cell.Value = value(rng);
+      cell.Missing = false;
+    }
+  }
+  Compute(st, -1, -1);
+  return cache.emplace(std::make_pair(na, nc), std::move(st)).first->second;
 }
 
 }  // namespace orv::bench

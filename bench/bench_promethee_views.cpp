@@ -26,7 +26,7 @@
 #include "views/rainbow_window.h"
 #include "views/walking_weights_window.h"
 #include "bench_problem.h"
-#include "paint_counter.h"
+#include "view_session.h"
 
 using namespace orv;
 
@@ -149,47 +149,31 @@ BENCHMARK(FlowMatrixResetAndPaint)->ArgName("tab")->Arg(0)->Arg(1)->Unit(benchma
 
 // ---------------------------------------------------------------- walk
 
-using bench::Paints;
-
-struct Session {
-  QTemporaryDir dir;
-  std::unique_ptr<MainWindow> form;
+// The walking weights with the ranking and the Diamond, and some of the
+// four windows whose repaint a walk step adds.
+struct Session : bench::ViewSession {
   WalkingWeightsWindow* walk = nullptr;
-  std::vector<QWidget*> surfaces;  // what repaints after a step
-  Paints paints;
 
   // extra: 0 none of the four, 1 all four, 2..5 the Network, Rainbow, flow
   // table or flow matrix alone (what each adds to a step).
-  explicit Session(int extra) {
-    form = std::make_unique<MainWindow>(
-        ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-    form->St() = bench::MakeRandomProblem({.na = 1000, .nc = 20, .ns = 3, .named = true});
-    form->GetReady(1);
-    form->Sess().IsSaved = true;
-    form->show();
-    AnalysisWindows& w = form->Windows();
-    std::vector<WinId> ids = {WinId::Ranking, WinId::Diamond, WinId::WalkingWeights};
+  explicit Session(int extra)
+      : ViewSession(bench::MakeRandomProblem({.na = 1000, .nc = 20, .ns = 3, .named = true}), 1,
+                    {WinId::Ranking, WinId::Diamond, WinId::WalkingWeights}) {
     const WinId four[] = {WinId::Network, WinId::Rainbow, WinId::FlowTable, WinId::FlowMatrix};
-    if (extra == 1)
-      for (WinId id : four) ids.push_back(id);
-    else if (extra >= 2 && extra <= 5)
-      ids.push_back(four[extra - 2]);
-    for (WinId id : ids) {
-      w.Show(id);
-      QWidget* win = w.Window(id);
-      for (QWidget* c : win->findChildren<QWidget*>())
-        if (c->objectName().startsWith(QLatin1String("PB"))) surfaces.push_back(c);
-      if (auto* table = qobject_cast<FlowTableWindow*>(win)) surfaces.push_back(table->tableGrid->viewport());
+    std::vector<WinId> more;
+    if (extra == 1) more.assign(std::begin(four), std::end(four));
+    else if (extra >= 2 && extra <= 5) more.push_back(four[extra - 2]);
+    for (WinId id : more) {
+      QWidget* win = Open(id);
+      if (auto* table = qobject_cast<FlowTableWindow*>(win)) Watch(table->tableGrid->viewport());
       if (auto* matrix = qobject_cast<FlowMatrixWindow*>(win)) {
         matrix->showFlowsTab(1);
-        surfaces.push_back(matrix->matrixGrid->viewport());
+        Watch(matrix->matrixGrid->viewport());
       }
     }
-    for (QWidget* s : surfaces) s->installEventFilter(&paints);
-    walk = qobject_cast<WalkingWeightsWindow*>(w.Window(WinId::WalkingWeights));
+    walk = qobject_cast<WalkingWeightsWindow*>(form->Windows().Window(WinId::WalkingWeights));
     QApplication::processEvents();
   }
-  ~Session() { form->Sess().IsSaved = true; }
 };
 
 void WalkStep(benchmark::State& state) {
@@ -197,11 +181,7 @@ void WalkStep(benchmark::State& state) {
   for (auto _ : state) {
     s.paints.count.clear();
     s.walk->weightSlider->setValue(s.walk->weightSlider->value() == 10 ? 50 : 10);
-    QElapsedTimer limit;
-    limit.start();
-    while (s.paints.count.size() < s.surfaces.size() && limit.elapsed() < 1000)
-      QApplication::processEvents(QEventLoop::AllEvents, 1);
-    QApplication::processEvents();
+    s.UntilPainted();
   }
   state.counters["surfaces"] = static_cast<double>(s.surfaces.size());
 }

@@ -7,11 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <map>
 #include <random>
 
@@ -25,6 +23,7 @@
 #include "shell/main_window.h"
 #include "views/paint_support.h"
 #include "views/picture_replay.h"
+#include "view_session.h"
 
 using namespace orv;
 
@@ -109,57 +108,22 @@ void ComparisonPaint(benchmark::State& state) {
 }
 BENCHMARK(ComparisonPaint)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
-// Counts the paints of the open views' drawing areas.
-class Paints : public QObject {
- public:
-  std::map<QObject*, int> count;
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count[o];
-    return false;
-  }
-};
-
-struct BalanceSession {
-  QTemporaryDir dir;
-  std::unique_ptr<MainWindow> form;
+// The balance of power over the views a step of its track bar repaints.
+struct BalanceSession : bench::ViewSession {
   BalanceOfPowerWindow* balance = nullptr;
-  std::vector<WinId> open;
-  Paints paints;
 
-  BalanceSession() {
-    form = std::make_unique<MainWindow>(
-        ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-    MakeProblem(form->St(), 1000, 10, 10);
-    form->GetReady(0);  // "Todos": the ranking shows the aggregate the weights move
-    form->Sess().IsSaved = true;
-    form->show();
-    AnalysisWindows& w = form->Windows();
-    for (WinId id : {WinId::Ranking, WinId::ScenComparison, WinId::BalanceOfPower}) {
-      w.Show(id);
-      if (!w.WindowOpen(id)) continue;
-      open.push_back(id);
-      for (QWidget* box : w.Window(id)->findChildren<QWidget*>())
-        if (box->objectName().startsWith(QLatin1String("PB"))) box->installEventFilter(&paints);
-    }
-    balance = qobject_cast<BalanceOfPowerWindow*>(w.Window(WinId::BalanceOfPower));
-    QApplication::processEvents();
+  // "Todos": the ranking shows the aggregate the weights move.
+  BalanceSession()
+      : ViewSession(Problem(1000, 10, 10), 0,
+                    {WinId::Ranking, WinId::ScenComparison, WinId::BalanceOfPower}) {
+    balance = qobject_cast<BalanceOfPowerWindow*>(form->Windows().Window(WinId::BalanceOfPower));
   }
-  ~BalanceSession() { form->Sess().IsSaved = true; }
 };
 
 std::unique_ptr<BalanceSession> g_session;  // goes before the application
 BalanceSession& S() {
   if (!g_session) g_session = std::make_unique<BalanceSession>();
   return *g_session;
-}
-
-// Runs the event loop until every open view has painted (1 s at most).
-void UntilPainted(BalanceSession& s) {
-  QElapsedTimer limit;
-  limit.start();
-  while (s.paints.count.size() < s.open.size() && limit.elapsed() < 1000)
-    QApplication::processEvents(QEventLoop::AllEvents, 1);
-  QApplication::processEvents();
 }
 
 // One step of the track bar, 30 % <-> 60 % for the first scenario: write
@@ -173,7 +137,7 @@ void BalanceStep(benchmark::State& state) {
   for (auto _ : state) {
     s.paints.count.clear();
     s.balance->weightSlider->setValue(s.balance->weightSlider->value() == 30 ? 60 : 30);  // as a drag
-    UntilPainted(s);
+    s.UntilPainted();
   }
   state.counters["painted"] = static_cast<double>(s.paints.count.size());
 }
@@ -192,7 +156,7 @@ void BalanceStepFullCompute(benchmark::State& state) {
     s.form->Compute(-1, -1);
     s.form->UpdateStatus(false);
     s.form->RedrawWins();
-    UntilPainted(s);
+    s.UntilPainted();
   }
   state.counters["painted"] = static_cast<double>(s.paints.count.size());
 }

@@ -9,60 +9,27 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSlider>
-#include <QTemporaryDir>
-#include <map>
-#include <random>
 
 #include "engine/compute.h"
-#include "model/defaults.h"
 #include "shell/main_window.h"
 #include "views/picture_window.h"
 #include "views/walking_weights_window.h"
 #include "bench_problem.h"
-#include "paint_counter.h"
+#include "view_session.h"
 
 using namespace orv;
 
 namespace {
 
-using bench::Paints;
-
-struct WalkSession {
-  QTemporaryDir dir;
-  std::unique_ptr<MainWindow> form;
+// The walking weights over the views a walk step repaints.
+struct WalkSession : bench::ViewSession {
   WalkingWeightsWindow* walk = nullptr;
-  std::vector<WinId> open;
-  Paints paints;
 
-  WalkSession() {
-    form = std::make_unique<MainWindow>(
-        ShellFolders{dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-    form->St() = bench::MakeRandomProblem({.na = 1000, .nc = 20, .ns = 3, .named = true});
-    form->GetReady(1);
-    form->Sess().IsSaved = true;
-    form->show();
-    AnalysisWindows& w = form->Windows();
-    for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Gaia, WinId::Stability,
+  WalkSession()
+      : ViewSession(bench::MakeRandomProblem({.na = 1000, .nc = 20, .ns = 3, .named = true}), 1,
+                    {WinId::Ranking, WinId::Diamond, WinId::Gaia, WinId::Stability,
                      WinId::WalkingWeights}) {
-      if (!w.Window(id)) continue;
-      w.Show(id);
-      if (!w.WindowOpen(id)) continue;
-      open.push_back(id);
-      // Each view paints its drawing area ("PB...").
-      for (QWidget* box : w.Window(id)->findChildren<QWidget*>())
-        if (box->objectName().startsWith(QLatin1String("PB"))) box->installEventFilter(&paints);
-    }
-    walk = qobject_cast<WalkingWeightsWindow*>(w.Window(WinId::WalkingWeights));
-    QApplication::processEvents();
-  }
-  ~WalkSession() { form->Sess().IsSaved = true; }
-
-  // Every open view painted once since the counts were cleared.
-  bool AllPaintedOnce() const {
-    if (paints.count.size() != open.size()) return false;
-    for (auto [o, n] : paints.count)
-      if (n != 1) return false;
-    return true;
+    walk = qobject_cast<WalkingWeightsWindow*>(form->Windows().Window(WinId::WalkingWeights));
   }
 };
 
@@ -70,16 +37,6 @@ std::unique_ptr<WalkSession> g_session;  // goes before the application
 WalkSession& S() {
   if (!g_session) g_session = std::make_unique<WalkSession>();
   return *g_session;
-}
-
-// Runs the event loop until every open view has painted (1 s at most), as
-// the loop delivers the paints the step asked for.
-void UntilPainted(WalkSession& s) {
-  QElapsedTimer limit;
-  limit.start();
-  while (s.paints.count.size() < s.open.size() && limit.elapsed() < 1000)
-    QApplication::processEvents(QEventLoop::AllEvents, 1);
-  QApplication::processEvents();
 }
 
 void Report(benchmark::State& state, WalkSession& s) {
@@ -94,7 +51,7 @@ void BM_WalkStepToRepaintedViews(benchmark::State& state) {
   for (auto _ : state) {
     s.paints.count.clear();
     s.walk->weightSlider->setValue(s.walk->weightSlider->value() == 10 ? 50 : 10);  // as a drag does
-    UntilPainted(s);
+    s.UntilPainted();
     if (first && !s.AllPaintedOnce()) {
       state.SkipWithError("not every open view repainted once");
       break;
@@ -111,7 +68,7 @@ void BM_RepaintOnly(benchmark::State& state) {
   for (auto _ : state) {
     s.paints.count.clear();
     s.walk->RedrawViews();
-    UntilPainted(s);
+    s.UntilPainted();
   }
   Report(state, s);
 }
@@ -122,13 +79,11 @@ BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_OneViewRepaint(benchmark::State& state) {
   WalkSession& s = S();
   const auto i = static_cast<std::size_t>(state.range(0));
-  if (i >= s.open.size()) {
+  if (i >= s.surfaces.size()) {
     state.SkipWithError("fewer open views");
     return;
   }
-  QWidget* box = nullptr;
-  for (QWidget* c : s.form->Windows().Window(s.open[i])->findChildren<QWidget*>())
-    if (c->objectName().startsWith(QLatin1String("PB"))) box = c;
+  QWidget* box = s.surfaces[i];
   for (auto _ : state) {
     s.paints.count.clear();
     box->update();
@@ -149,7 +104,7 @@ void BM_ComputeAndRedraw(benchmark::State& state) {
     s.paints.count.clear();
     s.form->Compute(-1, -1);
     s.form->RedrawWins();
-    UntilPainted(s);
+    s.UntilPainted();
   }
   Report(state, s);
 }

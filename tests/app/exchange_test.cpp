@@ -23,26 +23,18 @@
 #include "files/problem_file.h"
 #include "shell/main_window.h"
 #include "shell/texts.h"
-#include "fake_ui.h"
+#include "shell_fixture.h"
 
 using namespace orv;
 using orv::test::FakeUi;
 using namespace orv::sheet;
 
-class ExchangeTest : public QObject {
+class ExchangeTest : public QObject, public test::ShellFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  FakeUi ui_;
-  std::unique_ptr<MainWindow> form_;
-
-  MainWindow& F() { return *form_; }
-  Store& St() { return form_->St(); }
-  QString Path(const QString& name) { return dir_.filePath(name); }
   QModelIndex Cell(int row, int col) { return F().model->index(row, col); }
   QString Shown(int row, int col) { return Cell(row, col).data().toString(); }
-  bool Saved() { return F().windowTitle().endsWith(txt::kSaved); }
   // The evaluation at display positions (i, j) of the tab's scenario.
   const TEvalCell& Eval(int i, int j) {
     return St().Cells[FlatIndex(St(), St().CritOrder[j], St().ActOrder[i],
@@ -75,18 +67,10 @@ class ExchangeTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
     ui_ = FakeUi{};
-    UiSeam::Install(&ui_);
-    form_ = std::make_unique<MainWindow>(
-        ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
-    form_->show();
+    StartShell();
   }
-  void cleanup() {
-    F().Sess().IsSaved = true;
-    form_.reset();
-    UiSeam::Install(nullptr);
-  }
+  void cleanup() { StopShell(); }
 
   // The sample: 6 actions, 5 criteria, Belgian numbers ("7,5").
   void importFromTheMenuIsOneUndoStep() {

@@ -10,29 +10,23 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "model/editing.h"
-#include "shell/app_start.h"
-#include "shell/main_window.h"
 #include "views/gaia_window.h"
+#include "shot_support.h"
 
 using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
-  QTemporaryDir dir;
-  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-  form.resize(900, 600);
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  form.Windows().Action(WinId::Gaia)->trigger();
-  auto* gaia = qobject_cast<GaiaWindow*>(form.Windows().Window(WinId::Gaia));
-  if (!gaia || !QTest::qWaitForWindowExposed(gaia)) return 1;
-  QTest::qWait(100);
+  const QDir out = shot::OutDir(argc, argv);
+  shot::Session session;
+  MainWindow& form = session.form;
+  if (!session.Show()) return 1;
+  auto* gaia = session.Open<GaiaWindow>(WinId::Gaia);
+  if (!gaia) return 1;
   gaia->grab().save(out.filePath("gaia.png"));
 
   emit gaia->popupMenu->aboutToShow();

@@ -26,6 +26,7 @@
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
 #include "fake_ui.h"
+#include "analysis/analysis_texts.h"
 
 using namespace orv;
 using orv::test::FakeUi;
@@ -244,8 +245,8 @@ class PerformanceAdviserTest : public QObject {
     QVERIFY(score);
     auto* io = Open<IoEfficiencyWindow>(WinId::IoEfficiency);
     QVERIFY(io);
-    QCOMPARE(score->windowTitle(), QStringLiteral("Puntuación del Desempeño"));
-    QCOMPARE(io->windowTitle(), QStringLiteral("Eficiencia I-O"));
+    QCOMPARE(score->windowTitle(), txt::kScoreCaption);
+    QCOMPARE(io->windowTitle(), txt::kEfficiencyCaption);
     QCOMPARE(Items(score->clusterPanel->inputCombo),
              (QStringList{"ninguno", "Economy", "Luxury"}));
     QCOMPARE(score->clusterPanel->inputCombo->currentIndex(), 1);
@@ -312,7 +313,7 @@ class PerformanceAdviserTest : public QObject {
   void adviserFollowsItsListsAndTheActivity() {
     auto* adv = Open<BankAdviserWindow>(WinId::BankAdviser);
     QVERIFY(adv);
-    QCOMPARE(adv->windowTitle(), QStringLiteral("Bank Adviser"));
+    QCOMPARE(adv->windowTitle(), txt::kAdviserCaption);
     QCOMPARE(Items(adv->actionCombo).size(), 6);
     QCOMPARE(Items(adv->referenceCombo), (QStringList{"ninguno", "Luxury cars", "Tourism cars"}));
     const int undo = form_->Hist().UndoCount();

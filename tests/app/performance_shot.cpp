@@ -8,43 +8,36 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "analysis/adviser_window.h"
 #include "analysis/dashboard_window.h"
 #include "analysis/performance_window.h"
-#include "shell/app_start.h"
-#include "shell/main_window.h"
 #include "fake_ui.h"
+#include "shot_support.h"
 
 using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
-  QTemporaryDir dir;
+  const QDir out = shot::OutDir(argc, argv);
   test::FakeUi ui;
   UiSeam::Install(&ui);
-  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-  form.resize(900, 600);
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  shot::Session session;
+  MainWindow& form = session.form;
+  if (!session.Show()) return 1;
   form.scenarioTabs->setCurrentIndex(1);
   auto shot = [&](WinId id, const char* file) {
-    form.Windows().Action(id)->trigger();
-    QWidget* w = form.Windows().Window(id);
-    if (!w || !QTest::qWaitForWindowExposed(w)) return false;
-    QTest::qWait(100);
-    w->grab().save(out.filePath(QString::fromLatin1(file)));
+    QWidget* w = session.Open(id);
+    if (!w) return false;
+    shot::Save(w, out, file);
     return true;
   };
   if (!shot(WinId::AggPerformance, "perf_score.png")) return 1;
   if (!shot(WinId::IoEfficiency, "perf_io.png")) return 1;
-  form.Windows().Action(WinId::BankAdviser)->trigger();
-  auto* adv = qobject_cast<BankAdviserWindow*>(form.Windows().Window(WinId::BankAdviser));
-  if (!adv || !QTest::qWaitForWindowExposed(adv)) return 1;
+  auto* adv = session.Open<BankAdviserWindow>(WinId::BankAdviser);
+  if (!adv) return 1;
   adv->actionCombo->setCurrentIndex(2);
   emit adv->actionCombo->activated(2);
   adv->referenceCombo->setCurrentIndex(2);

@@ -5,25 +5,22 @@
 #include <QDir>
 #include <QTest>
 
-#include "files/number_format.h"
 #include "model/editing.h"
-#include "shell/app_start.h"
 #include "views/flow_grids_window.h"
 #include "views/network_window.h"
 #include "views/rainbow_window.h"
+#include "shot_support.h"
 
 using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
+  const QDir out = shot::OutDir(argc, argv);
   Store st;
   LoadSampleProblem(st);
   st.CurrentTab = 1;
-  TLocaleEntry fmt = PlainFormat();
-  fmt.DecimalSep = ",";
-  fmt.ThousandSep = ".";
+  const TLocaleEntry fmt = shot::CommaFormat();
   NetworkWindow network(st, fmt, nullptr);
   RainbowWindow rainbow(st, nullptr);
   FlowTableWindow table(st, fmt, nullptr);

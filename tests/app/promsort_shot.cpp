@@ -8,33 +8,27 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "analysis/promsort_window.h"
-#include "shell/app_start.h"
-#include "shell/main_window.h"
 #include "fake_ui.h"
+#include "shot_support.h"
 
 using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
-  QTemporaryDir dir;
+  const QDir out = shot::OutDir(argc, argv);
   test::FakeUi ui;
   ui.files = {QStringLiteral(ORV_FIXTURES "/sort_classes.qzg")};
   UiSeam::Install(&ui);
-  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-  form.resize(900, 600);
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  form.openItem->trigger();
-  form.Windows().Action(WinId::PromSort)->trigger();
-  auto* win = qobject_cast<PromSortWindow*>(form.Windows().Window(WinId::PromSort));
-  if (!win || !QTest::qWaitForWindowExposed(win)) return 1;
+  shot::Session session;
+  if (!session.Show()) return 1;
+  session.form.openItem->trigger();
+  auto* win = session.Open<PromSortWindow>(WinId::PromSort);
+  if (!win) return 1;
   win->classTree->setCurrentItem(win->classTree->topLevelItem(1));
   QTest::qWait(100);
   win->grab().save(out.filePath("promsort_1.png"));

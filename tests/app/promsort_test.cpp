@@ -24,6 +24,7 @@
 #include "files/problem_file.h"
 #include "shell/main_window.h"
 #include "fake_ui.h"
+#include "analysis/analysis_texts.h"
 
 using namespace orv;
 using orv::test::FakeUi;
@@ -105,7 +106,7 @@ class PromSortTest : public QObject {
     QAction* command = form_->Windows().Action(WinId::PromSort);
     QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_T));
     QVERIFY(form_->viewToolbar->actions().contains(command));
-    QCOMPARE(win_->windowTitle(), QStringLiteral("PROMETHEE Sort"));
+    QCOMPARE(win_->windowTitle(), txt::kPromSortCaption);
     QCOMPARE(win_->size(), QSize(476, 378));
     QCOMPARE(win_->pages->currentIndex(), 0);
     QCOMPARE(win_->pages->count(), 4);

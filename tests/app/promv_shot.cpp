@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <random>
@@ -22,8 +21,7 @@
 #include "analysis/promv_window.h"
 #include "engine/compute.h"
 #include "model/editing.h"
-#include "shell/app_start.h"
-#include "shell/main_window.h"
+#include "shot_support.h"
 
 using namespace orv;
 
@@ -54,16 +52,12 @@ void LongSearch(Store& st, int na, bool parity) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
-  QTemporaryDir dir;
-  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-  form.resize(900, 600);
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  form.Windows().Action(WinId::PromV)->trigger();
-  auto* w = qobject_cast<PromVWindow*>(form.Windows().Window(WinId::PromV));
-  if (!w || !QTest::qWaitForWindowExposed(w)) return 1;
-  QTest::qWait(100);
+  const QDir out = shot::OutDir(argc, argv);
+  shot::Session session;
+  MainWindow& form = session.form;
+  if (!session.Show()) return 1;
+  auto* w = session.Open<PromVWindow>(WinId::PromV);
+  if (!w) return 1;
   w->grab().save(out.filePath("promv_constraints.png"));
 
   QSignalSpy solved(w, &PromVWindow::Solved);

@@ -30,6 +30,7 @@
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
 #include "fake_ui.h"
+#include "analysis/analysis_texts.h"
 
 using namespace orv;
 using orv::test::FakeUi;
@@ -135,7 +136,7 @@ class PromVWindowTest : public QObject {
     QVERIFY(hidden && !hidden->isVisible());
     PromVWindow* w = Open();
     QVERIFY(w && w->isVisible());
-    QCOMPARE(w->windowTitle(), QStringLiteral("PROMETHEE V"));
+    QCOMPARE(w->windowTitle(), txt::kPromVCaption);
     QCOMPARE(w->objectName(), QStringLiteral("TFProm5"));
     QCOMPARE(w->size(), QSize(765, 450));
     QCOMPARE(w->pageTabs->tabText(0), QStringLiteral("Restricciones"));

@@ -7,24 +7,22 @@
 #include <QDir>
 #include <QSlider>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "analysis/balance_window.h"
 #include "analysis/scen_comparison_window.h"
 #include "engine/compute.h"
 #include "model/editing.h"
-#include "shell/app_start.h"
-#include "shell/main_window.h"
+#include "shot_support.h"
 
 using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
-  QTemporaryDir dir;
-  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
+  const QDir out = shot::OutDir(argc, argv);
+  shot::Session session;
+  MainWindow& form = session.form;
   Store& st = form.St();
   NewProblem(st, 8, 3, 3);
   const char* names[] = {"Ana", "Bruno", "Carmen"};
@@ -54,22 +52,17 @@ int main(int argc, char** argv) {
   Compute(st, -1, -1);
   form.GetReady(0);
   form.Sess().IsSaved = true;
-  form.resize(900, 600);
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  if (!session.Show()) return 1;
 
-  form.Windows().Action(WinId::ScenComparison)->trigger();
-  auto* comp = qobject_cast<ScenarioComparisonWindow*>(form.Windows().Window(WinId::ScenComparison));
-  if (!comp || !QTest::qWaitForWindowExposed(comp)) return 1;
-  QTest::qWait(100);
+  auto* comp = session.Open<ScenarioComparisonWindow>(WinId::ScenComparison);
+  if (!comp) return 1;
   comp->grab().save(out.filePath("comparison_pair.png"));
   comp->modeTabs->setCurrentIndex(1);
   QTest::qWait(50);
   comp->grab().save(out.filePath("comparison_all.png"));
 
-  form.Windows().Action(WinId::BalanceOfPower)->trigger();
-  auto* bop = qobject_cast<BalanceOfPowerWindow*>(form.Windows().Window(WinId::BalanceOfPower));
-  if (!bop || !QTest::qWaitForWindowExposed(bop)) return 1;
+  auto* bop = session.Open<BalanceOfPowerWindow>(WinId::BalanceOfPower);
+  if (!bop) return 1;
   bop->chooseScenario(2);
   bop->weightSlider->setValue(60);
   QTest::qWait(100);

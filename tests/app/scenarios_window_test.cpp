@@ -23,6 +23,7 @@
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
+#include "analysis/analysis_texts.h"
 
 using namespace orv;
 
@@ -157,7 +158,7 @@ class ScenariosWindowTest : public QObject {
     auto* w = Open<BalanceOfPowerWindow>(WinId::BalanceOfPower);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->objectName(), QStringLiteral("TFGDSSBOP"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Balance of Power"));
+    QCOMPARE(w->windowTitle(), txt::kBalanceCaption);
     QCOMPARE(w->size(), QSize(477, 262));
     QCOMPARE(w->weightSlider->minimum(), 0);
     QCOMPARE(w->weightSlider->maximum(), 100);
@@ -339,7 +340,7 @@ class ScenariosWindowTest : public QObject {
     auto* w = Open<ScenarioComparisonWindow>(WinId::ScenComparison);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->objectName(), QStringLiteral("TFGDSSComp"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Comparación entre escenarios"));
+    QCOMPARE(w->windowTitle(), txt::kComparisonCaption);
     QCOMPARE(w->size(), QSize(538, 496));
     // The command shows it; it never hides it.
     command->trigger();

@@ -18,7 +18,7 @@
 #include "shell/main_window.h"
 #include "shell/recovery.h"
 #include "shell/texts.h"
-#include "fake_ui.h"
+#include "shell_fixture.h"
 
 using namespace orv;
 using orv::test::FakeUi;
@@ -52,17 +52,10 @@ QString Stale(const Store& st) {
 
 }  // namespace
 
-class UndoTest : public QObject {
+class UndoTest : public QObject, public test::ShellFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  FakeUi ui_;
-  std::unique_ptr<MainWindow> form_;
-
-  MainWindow& F() { return *form_; }
-  Store& St() { return form_->St(); }
-  QString Path(const QString& name) { return dir_.filePath(name); }
   bool Edit(int row, int col, const QVariant& value, int role = Qt::EditRole) {
     return F().model->setData(F().model->index(row, col), value, role);
   }
@@ -70,23 +63,14 @@ class UndoTest : public QObject {
     const int k = F().model->CritAt(col), a = F().model->ActionAt(kFirstActionRow + pos - 1);
     return St().Cells[FlatIndex(St(), k, a, F().model->Scen())].Value;
   }
-  bool Saved() { return F().windowTitle().endsWith(txt::kSaved); }
 
  private slots:
   void init() {
-    QVERIFY(dir_.isValid());
     ui_ = FakeUi{};
     ui_.otherwise = true;
-    UiSeam::Install(&ui_);
-    form_ = std::make_unique<MainWindow>(
-        ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
-    form_->show();
+    StartShell();
   }
-  void cleanup() {
-    F().Sess().IsSaved = true;
-    form_.reset();
-    UiSeam::Install(nullptr);
-  }
+  void cleanup() { StopShell(); }
 
   void commandsNameTheStepAndFollowTheHistory() {
     QAction* undo = F().undoItem;

@@ -23,6 +23,7 @@
 #include "views/network_window.h"
 #include "views/rainbow_window.h"
 #include "views/walking_weights_window.h"
+#include "views/view_texts.h"
 
 using namespace orv;
 
@@ -139,10 +140,10 @@ class ViewsPrometheeWindowTest : public QObject {
     auto* table = Open<FlowTableWindow>(WinId::FlowTable);
     auto* matrix = Open<FlowMatrixWindow>(WinId::FlowMatrix);
     QVERIFY(network && rainbow && table && matrix);
-    QCOMPARE(network->windowTitle(), QStringLiteral("PROMETHEE Network"));
-    QCOMPARE(rainbow->windowTitle(), QStringLiteral("PROMETHEE Rainbow"));
-    QCOMPARE(table->windowTitle(), QStringLiteral("Tabla de flujos PROMETHEE"));
-    QCOMPARE(matrix->windowTitle(), QStringLiteral("Flujos de Preferencia"));
+    QCOMPARE(network->windowTitle(), txt::kNetworkCaption);
+    QCOMPARE(rainbow->windowTitle(), txt::kRainbowCaption);
+    QCOMPARE(table->windowTitle(), txt::kFlowTableCaption);
+    QCOMPARE(matrix->windowTitle(), txt::kFlowMatrixCaption);
     for (QWidget* w : std::initializer_list<QWidget*>{network, rainbow, table, matrix})
       QVERIFY(w->isVisible());
     QCOMPARE(table->model->rowCount(), st.NaActive);

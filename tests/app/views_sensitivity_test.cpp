@@ -33,6 +33,7 @@
 #include "views/sensitivity_geometry.h"
 #include "views/walking_weights_window.h"
 #include "views/stability_window.h"
+#include "views/view_texts.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -284,8 +285,8 @@ class ViewsSensitivityTest : public QObject {
     QVERIFY(ww->isVisible() && wsi->isVisible());
     QVERIFY(f.Windows().WindowOpen(WinId::WalkingWeights));
     QVERIFY(f.Windows().Action(WinId::Stability)->isChecked());
-    QCOMPARE(ww->windowTitle(), QStringLiteral("Walking Weights"));
-    QCOMPARE(wsi->windowTitle(), QStringLiteral("Visual Stability Intervals"));
+    QCOMPARE(ww->windowTitle(), txt::kWalkingWeightsCaption);
+    QCOMPARE(wsi->windowTitle(), txt::kStabilityCaption);
 
     QCOMPARE(ww->dimensionCombo->count(), 5);
     QCOMPARE(ww->dimensionCombo->itemText(0), QString::fromStdString(f.St().DimName[1]));

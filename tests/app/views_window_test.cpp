@@ -20,6 +20,7 @@
 #include "shell/main_window.h"
 #include "views/diamond_window.h"
 #include "views/ranking_window.h"
+#include "views/view_texts.h"
 
 using namespace orv;
 
@@ -65,7 +66,7 @@ class ViewsWindowTest : public QObject {
     auto* ranking = qobject_cast<RankingWindow*>(form.Windows().Window(WinId::Ranking));
     QVERIFY(ranking && ranking->isVisible());
     QVERIFY(form.Windows().WindowOpen(WinId::Ranking));
-    QCOMPARE(ranking->windowTitle(), QStringLiteral("Ordenamiento PROMETHEE"));
+    QCOMPARE(ranking->windowTitle(), txt::kRankingCaption);
     QCOMPARE(static_cast<int>(ranking->locateMenu->actions().size()), form.St().NaActive);
     ranking->rankingTabs->setCurrentIndex(1);
     QImage before;

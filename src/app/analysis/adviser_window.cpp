@@ -1,4 +1,5 @@
 #include "analysis/adviser_window.h"
+#include "analysis/analysis_texts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,7 +22,7 @@ BankAdviserWindow::BankAdviserWindow(const Store& st, const TLocaleEntry& fmt, C
       choose_(std::move(choose)),
       mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("TFBankAdviser"));
-  setWindowTitle(QStringLiteral("Bank Adviser"));
+  setWindowTitle(txt::kAdviserCaption);
   setFont(PictureFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));

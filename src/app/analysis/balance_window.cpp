@@ -17,12 +17,12 @@
 
 #include "views/picture_replay.h"
 #include "views/sensitivity_geometry.h"
+#include "analysis/analysis_texts.h"
 
 namespace orv {
 
 namespace {
 constexpr int kPanelHeight = 76;
-const QString kCaption = QStringLiteral("Balance of Power");
 
 // The padlock of the walking weights' lock button.
 QIcon LockIcon() {
@@ -38,7 +38,7 @@ QIcon LockIcon() {
 }  // namespace
 
 BalanceOfPowerWindow::BalanceOfPowerWindow(const Store& st, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, kCaption, 477, 262) {
+    : PictureWindow(st, mainWindow, txt::kBalanceCaption, 477, 262) {
   setObjectName(QStringLiteral("TFGDSSBOP"));
   paintBox->setObjectName(QStringLiteral("PBBOP"));
   // "Copiar" and "Nombres cortos"; there is no action to locate.
@@ -139,7 +139,7 @@ void BalanceOfPowerWindow::Refresh() {
 
 void BalanceOfPowerWindow::writeBack(const BalanceList& list) {
   const bool changed =
-      ApplyChange && ApplyChange(kCaption, [list](Store& st) { return WriteBackBalance(st, list); });
+      ApplyChange && ApplyChange(txt::kBalanceCaption, [list](Store& st) { return WriteBackBalance(st, list); });
   // A change comes back through RedrawWins; otherwise the track bar goes back
   // to the stored share here.
   if (!changed) Refresh();

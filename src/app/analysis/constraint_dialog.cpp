@@ -1,5 +1,6 @@
 #include "analysis/constraint_dialog.h"
 #include "views/qt_convert.h"
+#include "analysis/analysis_texts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,7 +15,7 @@ namespace orv {
 ConstraintDialog::ConstraintDialog(ConstraintTexts& k, QWidget* parent)
     : QDialog(parent), k_(k) {
   setObjectName(QStringLiteral("TFConstraint"));
-  setWindowTitle(QStringLiteral("Restricción"));
+  setWindowTitle(txt::kConstraintCaption);
   setModal(true);
 
   nameEdit = new QLineEdit(Q(k.Name), this);

@@ -11,12 +11,13 @@
 #include "shell/ui_seam.h"
 #include "views/paint_support.h"
 #include "views/picture_window.h"
+#include "analysis/analysis_texts.h"
 
 namespace orv {
 
 DashboardWindow::DashboardWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
   setObjectName(QStringLiteral("TFDashboard"));
-  setWindowTitle(QStringLiteral("Dashboard"));
+  setWindowTitle(txt::kDashboardCaption);
   resize(633, 416);
 
   pointGrid = new QTableWidget(4, 2, this);

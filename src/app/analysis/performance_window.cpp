@@ -14,14 +14,9 @@
 #include <QVBoxLayout>
 
 #include "engine/performance.h"
+#include "analysis/analysis_texts.h"
 
 namespace orv {
-
-namespace {
-
-const QString kChooseCaption = QStringLiteral("Input/Output");
-
-}  // namespace
 
 // ------------------------------------------------------------ cluster panel
 
@@ -65,7 +60,7 @@ void PerfClusterPanel::choose() {
   const int in = inputCombo->currentIndex() >= 0 ? inputCombo->currentData().toInt() : st_.PerfInput;
   const int out =
       outputCombo->currentIndex() >= 0 ? outputCombo->currentData().toInt() : st_.PerfOutput;
-  if (!apply_ || !apply_(kChooseCaption,
+  if (!apply_ || !apply_(txt::kInputOutputCaption,
                          [in, out](Store& st) { return SetPerfClusters(st, in, out); }))
     Fill();  // refused or unchanged: the lists show the store again
 }
@@ -120,7 +115,7 @@ PerformanceScoreWindow::PerformanceScoreWindow(const Store& st, const TLocaleEnt
                                  QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("TFPerfAggreg"));
-  setWindowTitle(QStringLiteral("Puntuación del Desempeño"));
+  setWindowTitle(txt::kScoreCaption);
   setFont(PictureFont());
   resize(460, 380);
   clusterPanel = new PerfClusterPanel(st, std::move(apply), this);
@@ -160,7 +155,7 @@ void PerformanceScoreWindow::showEvent(QShowEvent* e) {
 // ------------------------------------------------------------ I-O picture
 
 IoEfficiencyWindow::IoEfficiencyWindow(const Store& st, PerfApply apply, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("Eficiencia I-O"), 520, 560) {
+    : PictureWindow(st, mainWindow, txt::kEfficiencyCaption, 520, 560) {
   setObjectName(QStringLiteral("TFPerfIO"));
   paintBox->setObjectName(QStringLiteral("PBIO"));
   shortNamesAction->setObjectName(QStringLiteral("ShortNames1"));

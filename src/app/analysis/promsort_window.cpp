@@ -24,6 +24,7 @@
 #include "engine/sort.h"
 #include "views/paint_support.h"
 #include "views/qt_convert.h"
+#include "analysis/analysis_texts.h"
 
 namespace orv {
 
@@ -152,7 +153,7 @@ QVariant SortGridModel::headerData(int section, Qt::Orientation o, int role) con
 // ---------------------------------------------------------------- window
 
 PromSortWindow::PromSortWindow(Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Sort"), 476, 378), st_(st) {
+    : PictureWindow(st, mainWindow, txt::kPromSortCaption, 476, 378), st_(st) {
   setObjectName(QStringLiteral("TFPromSort"));
   setObjectName(QStringLiteral("FPromSort"));
   // Only the drawing area is white; the tabs keep the usual colours.

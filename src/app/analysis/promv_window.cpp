@@ -24,6 +24,7 @@
 #include "shell/eval_delegate.h"
 #include "shell/ui_seam.h"
 #include "views/qt_convert.h"
+#include "analysis/analysis_texts.h"
 
 namespace orv {
 
@@ -56,7 +57,7 @@ void SetStatusColour(QLineEdit* ed, bool red) {
 PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), st_(st), fmt_(fmt), apply_(std::move(apply)) {
   setObjectName(QStringLiteral("TFProm5"));
-  setWindowTitle(QStringLiteral("PROMETHEE V"));
+  setWindowTitle(txt::kPromVCaption);
   resize(765, 450);  // layout slot 8
 
   pageTabs = new QTabWidget(this);

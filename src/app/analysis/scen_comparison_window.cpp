@@ -8,6 +8,7 @@
 
 #include "engine/scenario_balance.h"
 #include "files/settings_file.h"
+#include "analysis/analysis_texts.h"
 
 namespace orv {
 
@@ -19,8 +20,8 @@ constexpr int kLayoutSlot = 12;
 }  // namespace
 
 ScenarioComparisonWindow::ScenarioComparisonWindow(const Store& st, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("Comparación entre escenarios"),
-                DefaultSlotWidth(kLayoutSlot), DefaultSlotHeight(kLayoutSlot)) {
+    : PictureWindow(st, mainWindow, txt::kComparisonCaption, DefaultSlotWidth(kLayoutSlot),
+                    DefaultSlotHeight(kLayoutSlot)) {
   setObjectName(QStringLiteral("TFGDSSComp"));
   paintBox->setObjectName(QStringLiteral("PBComp"));
   // Its popup holds "Copiar" alone: the names are always full, nothing to locate.
@@ -91,7 +92,7 @@ void ScenarioComparisonWindow::storePair(int left, int right) {
   // An empty list selects nothing: nothing to store.
   if (left < 1 || right < 1) return;
   if (ApplyChange)
-    ApplyChange(QStringLiteral("Comparación entre escenarios"),
+    ApplyChange(txt::kComparisonCaption,
                 [left, right](Store& st) { return SetComparedScenarios(st, left, right); });
   paintBox->update();
 }

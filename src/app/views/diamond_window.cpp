@@ -1,4 +1,5 @@
 #include "views/diamond_window.h"
+#include "views/view_texts.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -6,7 +7,7 @@
 namespace orv {
 
 DiamondWindow::DiamondWindow(const Store& st, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Diamond"), 450, 450) {
+    : PictureWindow(st, mainWindow, txt::kDiamondCaption, 450, 450) {
   setObjectName(QStringLiteral("TFDiamond"));
   setObjectName(QStringLiteral("FDiamond"));
   paintBox->setObjectName(QStringLiteral("PBDiamond"));

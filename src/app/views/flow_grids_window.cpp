@@ -13,6 +13,7 @@
 #include "views/picture_geometry.h"
 #include "views/picture_window.h"
 #include "views/qt_convert.h"
+#include "views/view_texts.h"
 
 namespace orv {
 
@@ -202,7 +203,7 @@ FlowTableWindow::FlowTableWindow(const Store& st, const TLocaleEntry& fmt, QWidg
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("TFPrTable"));
   setObjectName(QStringLiteral("FPrTable"));
-  setWindowTitle(QStringLiteral("Tabla de flujos PROMETHEE"));
+  setWindowTitle(txt::kFlowTableCaption);
   model = new PrTableModel(st, fmt, this);
   tableGrid = MakeGrid(this, model, "PRGrid");
   tableGrid->setHorizontalHeader(new SpanHeader(1, 2, tableGrid));
@@ -334,7 +335,7 @@ FlowMatrixWindow::FlowMatrixWindow(const Store& st, const TLocaleEntry& fmt, QWi
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("TFFlowMatrix"));
   setObjectName(QStringLiteral("FFlowMatrix"));
-  setWindowTitle(QStringLiteral("Flujos de Preferencia"));
+  setWindowTitle(txt::kFlowMatrixCaption);
   flowTabs = new QTabBar(this);
   flowTabs->setObjectName(QStringLiteral("TSFlows"));
   flowTabs->setExpanding(false);

@@ -23,6 +23,7 @@
 
 #include "views/paint_support.h"
 #include "views/qt_convert.h"
+#include "views/view_texts.h"
 
 namespace orv {
 
@@ -67,7 +68,7 @@ void ClearMenu(QMenu* menu) {
 }  // namespace
 
 GaiaWindow::GaiaWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow, int* stickCorner)
-    : PictureWindow(st, mainWindow, QStringLiteral("GAIA"), 643, 490),
+    : PictureWindow(st, mainWindow, txt::kGaiaCaption, 643, 490),
       fmt_(fmt),
       stickCorner_(stickCorner ? stickCorner : &ownCorner_) {
   setObjectName(QStringLiteral("TFGAIA"));

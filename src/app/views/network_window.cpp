@@ -1,4 +1,5 @@
 #include "views/network_window.h"
+#include "views/view_texts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,7 +15,7 @@ struct NetworkWindow::Run {
 };
 
 NetworkWindow::NetworkWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Network"), 450, 450), fmt_(fmt) {
+    : PictureWindow(st, mainWindow, txt::kNetworkCaption, 450, 450), fmt_(fmt) {
   setObjectName(QStringLiteral("TFNetwork"));
   setObjectName(QStringLiteral("FNetwork"));
   paintBox->setObjectName(QStringLiteral("PBNetwork"));

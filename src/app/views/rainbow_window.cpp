@@ -1,4 +1,5 @@
 #include "views/rainbow_window.h"
+#include "views/view_texts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -7,7 +8,7 @@
 namespace orv {
 
 RainbowWindow::RainbowWindow(const Store& st, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("PROMETHEE Rainbow"), 543, 327) {
+    : PictureWindow(st, mainWindow, txt::kRainbowCaption, 543, 327) {
   setObjectName(QStringLiteral("TFRainbow"));
   setObjectName(QStringLiteral("FRainbow"));
   paintBox->setObjectName(QStringLiteral("PBRainbow"));

@@ -1,4 +1,5 @@
 #include "views/ranking_window.h"
+#include "views/view_texts.h"
 
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -6,7 +7,7 @@
 namespace orv {
 
 RankingWindow::RankingWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("Ordenamiento PROMETHEE"), 471, 471), fmt_(fmt) {
+    : PictureWindow(st, mainWindow, txt::kRankingCaption, 471, 471), fmt_(fmt) {
   setObjectName(QStringLiteral("TFRanking"));
   setObjectName(QStringLiteral("FRanking"));
   paintBox->setObjectName(QStringLiteral("PBRanking"));

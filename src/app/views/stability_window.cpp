@@ -1,5 +1,6 @@
 #include "views/stability_window.h"
 #include "views/qt_convert.h"
+#include "views/view_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,7 @@
 namespace orv {
 
 StabilityWindow::StabilityWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("Visual Stability Intervals"), 506, 474),
+    : PictureWindow(st, mainWindow, txt::kStabilityCaption, 506, 474),
       fmt_(fmt) {
   setObjectName(QStringLiteral("TFWSI"));
   setObjectName(QStringLiteral("FWSI"));

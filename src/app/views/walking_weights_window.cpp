@@ -1,5 +1,6 @@
 #include "views/walking_weights_window.h"
 #include "views/qt_convert.h"
+#include "views/view_texts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,7 +38,7 @@ QIcon LockIcon() {
 }  // namespace
 
 WalkingWeightsWindow::WalkingWeightsWindow(Store& st, QWidget* mainWindow)
-    : PictureWindow(st, mainWindow, QStringLiteral("Walking Weights"), 544, 386), st_(st) {
+    : PictureWindow(st, mainWindow, txt::kWalkingWeightsCaption, 544, 386), st_(st) {
   setObjectName(QStringLiteral("TFWWeights"));
   setObjectName(QStringLiteral("FWWeights"));
   paintBox->setObjectName(QStringLiteral("PBWW"));
