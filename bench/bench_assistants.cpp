@@ -17,8 +17,16 @@ using namespace orv;
 
 namespace {
 
+// The random problem with every evaluation known (the generator leaves its
+// cells missing), computed.
+Store Known(Store st) {
+  for (TEvalCell& c : st.Cells) c.Missing = false;
+  Compute(st, -1, -1);
+  return st;
+}
+
 const Store& Actions10k() {
-  static const Store st = bench::MakeRandomProblem({10000, 1, 1});
+  static const Store st = Known(bench::MakeRandomProblem({10000, 1, 1}));
   return st;
 }
 
@@ -38,7 +46,7 @@ BENCHMARK(BM_PfwPairLoop)->Unit(benchmark::kMillisecond);
 // Two presets applied in turn, each with the recomputation its change asks
 // for (no unicriterion flow).
 void BM_ApplyPreset(benchmark::State& state) {
-  Store st = bench::MakeRandomProblem({int(state.range(0)), int(state.range(1)), 1});
+  Store st = Known(bench::MakeRandomProblem({int(state.range(0)), int(state.range(1)), 1}));
   for (int c = 1; c <= st.Nc; ++c) {
     st.Presets[1].W[c] = 1 + c % 3;
     st.Presets[2].W[c] = 1 + c % 5;
@@ -54,7 +62,7 @@ BENCHMARK(BM_ApplyPreset)->Args({10000, 10})->Args({1000, 100})->Unit(benchmark:
 // 10,000 criteria in 50 groups of 5 clusters, 10 actions.
 Store& Criteria10k() {
   static Store st = [] {
-    Store s = bench::MakeRandomProblem({10, 10000, 1});
+    Store s = Known(bench::MakeRandomProblem({10, 10000, 1}));
     s.LastCluster = 5;
     s.LastCritCat = 50;
     for (int k = 1; k <= 5; ++k) {
