@@ -1,6 +1,7 @@
 #include "dialogs/colour_box.h"
 
 #include <QPainter>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 #include "views/paint_support.h"
@@ -71,6 +72,19 @@ bool ColourBox::Colour(TColor& c) const {
   if (k < 0 || k >= static_cast<int>(kNamedColours.size())) return false;
   c = kNamedColours[k].Color;
   return true;
+}
+
+void ColourBox::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionComboBox o;
+  initStyleOption(&o);
+  o.currentText.clear();
+  p.drawComplexControl(QStyle::CC_ComboBox, o);
+  const int k = currentIndex();
+  if (k < 0 || k >= static_cast<int>(kNamedColours.size())) return;
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, this);
+  PaintEntry(p, field, QString::fromLatin1(kNamedColours[k].Name), kNamedColours[k].Color,
+             palette().color(QPalette::Text));
 }
 
 ShapePreview::ShapePreview(QWidget* parent) : QWidget(parent) { setFixedSize(40, 40); }

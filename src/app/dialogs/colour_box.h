@@ -27,6 +27,10 @@ class ColourBox : public QComboBox {
   void ShowColour(TColor c);
   // The chosen colour; false with no entry chosen ("none").
   bool Colour(TColor& c) const;
+
+ protected:
+  // The chosen entry as the list draws it: the name, then the swatch.
+  void paintEvent(QPaintEvent*) override;
 };
 
 // The 40 x 40 preview of a marker: shape, outline and fill.
