@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -34,8 +35,10 @@ enum class WinId {
   Rainbow,         // "PROMETHEE Rainbow"
   FlowTable,       // "Tabla de PROMETHEE"
   WalkingWeights,  // "Walking Weights"
+  Profiles,        // "Perfil de  la alternativa", up to five (OpenMany)
   Stability,       // "Visual Stability Intervals"
   Gaia,            // "Análisis Visual GAIA"
+  Webs,            // "GAIA Web", up to five; after GAIA, whose plane they read
   AggPerformance,  // "Puntuación Agregada"
   IoEfficiency,    // "Eficiencia I-O"
   ScenComparison,  // "Comparación entre escenarios"
@@ -67,6 +70,17 @@ struct ViewHooks {
   std::function<bool()> canOpen;
 };
 
+// What the shell asks of a kind of window opened once per command, up to a
+// few at a time (the action profiles, the GAIA webs).
+struct ManyHooks {
+  // Creates the window of slot 1..capacity; it is deleted when closed.
+  std::function<QWidget*(int slot)> make;
+  // The same as ViewHooks, for one open window.
+  std::function<void(QWidget*)> refresh;
+  std::function<void(QWidget*)> repaintAfterWalk;  // empty: nothing
+  std::function<bool()> canOpen;
+};
+
 class AnalysisWindows : public QObject {
   Q_OBJECT
  public:
@@ -79,8 +93,17 @@ class AnalysisWindows : public QObject {
   void SetAction(WinId id, QAction* action, bool showOnly = false);
 
   void Register(WinId id, QWidget* window, ViewHooks hooks);
+  // A kind opened several times: the command opens one more in the first
+  // free slot (nothing when all are taken); closing frees the slot.
+  void RegisterMany(WinId id, int capacity, ManyHooks hooks);
+  // The slot 1..capacity of the new window, 0 when none was opened.
+  int OpenMany(WinId id);
+  // The open windows of a kind, by slot (nullptr for a free slot).
+  std::vector<QWidget*> ManyWindows(WinId id) const;
+  int OpenCount(WinId id) const;
   QWidget* Window(WinId id) const { return slot(id).window; }
 
+  // For a kind opened several times: whether any is open.
   bool WindowOpen(WinId id) const { return slot(id).open; }
   void Toggle(WinId id);  // the command: hide when open, else show
   void Show(WinId id);
@@ -101,6 +124,9 @@ class AnalysisWindows : public QObject {
     QPointer<QWidget> window;
     ViewHooks hooks;
     bool open = false;
+    // Kinds opened several times.
+    std::vector<QPointer<QWidget>> many;
+    ManyHooks manyHooks;
   };
   const Slot& slot(WinId id) const { return slots_[static_cast<int>(id)]; }
   Slot& slot(WinId id) { return slots_[static_cast<int>(id)]; }

@@ -18,6 +18,8 @@
 #include "views/flow_grids_window.h"
 #include "views/gaia_window.h"
 #include "views/network_window.h"
+#include "views/profile_window.h"
+#include "views/web_window.h"
 #include "views/rainbow_window.h"
 #include "views/ranking_window.h"
 #include "views/walking_weights_window.h"
@@ -64,8 +66,28 @@ void CreateAnalysisWindows(MainWindow& main) {
   AddWindow(w, WinId::FlowTable, new FlowTableWindow(st, fmt, &main), &FlowTableWindow::refill);
   AddWindow(w, WinId::FlowMatrix, new FlowMatrixWindow(st, fmt, &main), &FlowMatrixWindow::refill);
   // GAIA opens only with a plane to show: two actions and two dimensions.
-  AddPicture(w, WinId::Gaia, new GaiaWindow(st, fmt, &main, &main.Settings().StickCorner),
-             [&st] { return st.NaActive > 1 && st.NDims > 1; });
+  auto* gaia = AddPicture(w, WinId::Gaia,
+                          new GaiaWindow(st, fmt, &main, &main.Settings().StickCorner),
+                          [&st] { return st.NaActive > 1 && st.NDims > 1; });
+  // Spreads are no part of the problem: no change step, no recomputation.
+  gaia->EditSpreads = [&main](const std::function<void(Store&)>& edit) { edit(main.St()); };
+  // The webs and the map take GAIA's own plane when it shows the criteria.
+  main.KeptPlane().SetSource([gaia, &w]() -> const GaiaResult* {
+    return w.WindowOpen(WinId::Gaia) ? &gaia->Result() : nullptr;
+  });
+  // Up to five profiles and five webs; a walk step repaints the webs only.
+  const auto refreshOne = [](QWidget* one) { static_cast<OneActionWindow*>(one)->Refresh(); };
+  w.RegisterMany(WinId::Profiles, 5,
+                 {[&main, &st](int slot) { return new ProfileWindow(st, &main, slot); },
+                  refreshOne, {}, {}});
+  w.RegisterMany(WinId::Webs, 5,
+                 {[&main, &st](int slot) {
+                    return new WebWindow(
+                        st, [&main]() -> const GaiaResult& { return main.KeptPlane().Plane(main.St()); },
+                        &main, slot);
+                  },
+                  refreshOne,
+                  [](QWidget* one) { static_cast<WebWindow*>(one)->RepaintAfterWalk(); }, {}});
   AddPicture(w, WinId::Stability, new StabilityWindow(st, fmt, &main));
   auto* walk = AddPicture(w, WinId::WalkingWeights, new WalkingWeightsWindow(st, &main));
   auto* sort = AddWindow(w, WinId::PromSort, new PromSortWindow(st, fmt, &main),

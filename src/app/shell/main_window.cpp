@@ -356,6 +356,7 @@ void MainWindow::BackgroundComputeDone() {
 
 void MainWindow::RedrawWins() {
   UpdateStatus(ses_.IsSaved);
+  keptPlane_.Invalidate();
   windows_->RedrawOpen();
   // The PROMETHEE V optimum is recomputed when next shown, open or not.
   st_.PromVDirty = true;
@@ -774,7 +775,8 @@ void MainWindow::closeAllWindows() {
   for (WinId id : {WinId::Ranking, WinId::Diamond, WinId::Network, WinId::Rainbow,
                    WinId::FlowTable, WinId::Gaia, WinId::WalkingWeights, WinId::Stability,
                    WinId::PromV, WinId::AggPerformance, WinId::IoEfficiency, WinId::FlowMatrix,
-                   WinId::ScenComparison, WinId::Map, WinId::Activation, WinId::Grouping})
+                   WinId::ScenComparison, WinId::Map, WinId::Activation, WinId::Grouping,
+                   WinId::Profiles, WinId::Webs})
     if (windows_->WindowOpen(id)) windows_->Hide(id);
 }
 

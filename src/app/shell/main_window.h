@@ -22,6 +22,7 @@
 #include "shell/analysis_windows.h"
 #include "shell/eval_model.h"
 #include "shell/status_panels.h"
+#include "views/criteria_plane.h"
 
 class QTableView;
 class QThread;
@@ -60,6 +61,9 @@ class MainWindow : public QMainWindow, public SheetHandler {
   QString SettingsFile() const;
   // The analysis windows: their open flags, commands and refresh.
   AnalysisWindows& Windows() { return *windows_; }
+  // The criteria-mode GAIA plane of the current scenario that the webs and
+  // the map draw along; made fresh by RedrawWins.
+  CriteriaPlane& KeptPlane() { return keptPlane_; }
 
   // The one entry of every change (SheetHandler): runs op on the store as
   // one undoable step named caption. False, with nothing changed and
@@ -195,8 +199,6 @@ class MainWindow : public QMainWindow, public SheetHandler {
   QAction* hierarchyItem = nullptr;
   QAction* weighingItem = nullptr;
   QAction* weighingKeysItem = nullptr;  // "Asistentes/Ponderar..."
-  QAction* profilesItem = nullptr;
-  QAction* websItem = nullptr;
   QAction* analyseItem = nullptr;
   QAction* optionsItem = nullptr;
   QMenu* recentMenu = nullptr;
@@ -248,6 +250,7 @@ class MainWindow : public QMainWindow, public SheetHandler {
 
   Store st_;
   Session ses_;
+  CriteriaPlane keptPlane_;
   History history_;
   ShellFolders folders_;
   TSettings settings_;

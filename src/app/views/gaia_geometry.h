@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/brain.h"
 #include "engine/gaia.h"
 #include "files/number_format.h"
 #include "views/picture_geometry.h"
@@ -53,8 +54,10 @@ struct GaiaPoint3 {
 // Coordinates (u, v, w) on the first three axes shown in plane p: the
 // horizontal, vertical and depth components.
 GaiaPoint3 GaiaOnPlane(GaiaPlane p, double u, double v, double w);
-// Share of the information the plane keeps, in percent.
+// Share of the information the plane keeps, in percent; the 3-D view keeps
+// that of the three axes.
 double GaiaPlaneQuality(const std::array<double, 3>& delta, GaiaPlane p);
+double GaiaSpaceQuality(const std::array<double, 3>& delta);
 // Horizontal and vertical axis names: "U", "V"; "U", "W"; "W", "V".
 std::array<const char*, 2> GaiaAxisNames(GaiaPlane p);
 
@@ -65,6 +68,28 @@ TColor GaiaQualityColour(double quality);
 std::string GaiaQualityText(double quality, const TLocaleEntry& fmt);
 // "72.3%" for the share beside a plane's radio button.
 std::string GaiaShareText(double quality, const TLocaleEntry& fmt);
+
+// ---------------------------------------------------------------- 3-D
+
+// The turn of the three-dimensional view: one 3 x 3 matrix, row-major, the
+// product of the one-degree steps in the order they were clicked.
+using GaiaRotation = std::array<double, 9>;
+inline constexpr GaiaRotation kGaiaNoRotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+inline constexpr double kGaiaRotationStep = 0.017453292519943295;  // one degree
+
+// The turn r followed by a turn of angle a about axis 0 (X), 1 (Y) or 2 (Z):
+// about X, (Y, Z) becomes (cY - sZ, sY + cZ); about Y, (X, Z) becomes
+// (cX - sZ, sX + cZ); about Z, (X, Y) becomes (cX - sY, sX + cY).
+GaiaRotation GaiaRotate(const GaiaRotation& r, int axis, double a);
+GaiaPoint3 GaiaTurn(const GaiaRotation& r, GaiaPoint3 p);
+
+// A point of the turned space in perspective from the eye distance E = 5 rho:
+// drawn at ScreenX(X E / (E - Z)), ScreenY(Y E / (E - Z)), with a symbol of
+// half-size round(2 Z / rho) + 6, nearer points larger.
+struct GaiaPerspective {
+  int x = 0, y = 0, r = 6;
+  bool operator==(const GaiaPerspective&) const = default;
+};
 
 // ---------------------------------------------------------------- drawing
 
@@ -77,6 +102,12 @@ struct GaiaViewState {
   int ShownAxis = 0;         // variable 1..m drawn through the plane, 0 none
   int Located = 0;           // action id of the balloon, 0 none
   bool ShortActions = false, ShortCriteria = false;
+  bool View3D = false;                     // the 3-D button
+  GaiaRotation Rotation = kGaiaNoRotation;  // of the 3-D view
+  int StickCorner = 0;                     // 0 none, 1..4 the corner of the stick inset
+  // The brain's extreme sticks, drawn around the stick in two dimensions;
+  // nullptr when the brain is not shown.
+  const BrainSticks* Brain = nullptr;
 };
 
 // The plane's picture: its layers clipped to the drawing square, plus where
@@ -92,7 +123,20 @@ struct GaiaPicture : Picture {
   double xL = 0, xR = 0, yT = 0, yB = 0;
   int ScreenX(double x) const;
   int ScreenY(double y) const;
+  GaiaPerspective Project(GaiaPoint3 p, double rho) const;
 };
+
+// The stick inset in the quarter of the frame (left, top)-(right, bottom) at
+// corner 1 upper left, 2 upper right, 3 lower left, 4 lower right: a floor
+// drawn at 60 degrees and the stick (sx, sy) standing on it; no stick when
+// hasStick is false. Nothing for corner 0.
+std::vector<PicItem> GaiaStickInset(int left, int top, int right, int bottom, int corner,
+                                    double sx, double sy, bool hasStick);
+
+// The brain of the checked plane: rays from the stick's end s and from the
+// origin o to four extreme sticks, and the closed curve through them.
+std::vector<PicItem> GaiaBrainItems(const GaiaPicture& pic, const BrainSticks& b, GaiaPlane p,
+                                    PicPoint o, PicPoint s);
 
 // The label text of an action or a variable is measured by the painter: a
 // text left of its point is drawn right-aligned to end 9 pixels before it.

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/ui_seam.h"
+#include "views/brain_window.h"
 #include "views/paint_support.h"
 #include "views/qt_convert.h"
 #include "views/view_texts.h"
@@ -123,7 +125,7 @@ void GaiaWindow::BuildPanel() {
   decisionAxisButton = ToolButton(panel, QStringLiteral("π"), QStringLiteral("Mostrar el eje de decisión"),
                      true, true);
   view3dButton = ToolButton(panel, QStringLiteral("3D"), QStringLiteral("Vista en 3D "), true, false);
-  view3dButton->setEnabled(false);  // the three-dimensional view comes with its rotations
+  view3dButton->setObjectName(QStringLiteral("TB3D"));
   zoomOutButton = ToolButton(panel, QStringLiteral("−"), QStringLiteral("Zoom out"), false, false);
   zoomInButton = ToolButton(panel, QStringLiteral("+"), QStringLiteral("Zoom in"), false, false);
   for (QToolButton* b : {actionsButton, criteriaButton, decisionAxisButton, view3dButton, zoomOutButton, zoomInButton}) tools->addWidget(b);
@@ -131,6 +133,7 @@ void GaiaWindow::BuildPanel() {
   box->addLayout(tools);
   for (QToolButton* b : {actionsButton, criteriaButton, decisionAxisButton})
     connect(b, &QToolButton::clicked, this, [this] { Repaint(); });
+  connect(view3dButton, &QToolButton::clicked, this, &GaiaWindow::toggle3D);
   connect(zoomInButton, &QToolButton::clicked, this, &GaiaWindow::zoomIn);
   connect(zoomOutButton, &QToolButton::clicked, this, &GaiaWindow::zoomOut);
 
@@ -172,7 +175,7 @@ void GaiaWindow::BuildPanel() {
   }
   box->addWidget(planes);
 
-  // Rotations belong to the three-dimensional view: present, not yet live.
+  // Rotations of the three-dimensional view, live while it is shown.
   auto* rot = new QGroupBox(QStringLiteral("3D Controles de rotación"), panel);
   auto* rg = new QGridLayout(rot);
   rg->setContentsMargins(4, 2, 4, 2);
@@ -186,12 +189,21 @@ void GaiaWindow::BuildPanel() {
     QSpinBox* spin = rotateSpins[static_cast<std::size_t>(i)];
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     spin->setToolTip(QStringLiteral("Rotar alrededor de el eje ") + rotName[i]);
+    spin->setObjectName(QStringLiteral("SB%1").arg(QLatin1String(rotName[i])));
+    // The value counts the degrees turned; each step is one degree.
+    spin->setRange(-1000000, 1000000);
     spin->setEnabled(false);
+    connect(spin, &QSpinBox::valueChanged, this, [this, i](int v) {
+      const int steps = v - spinAt_[static_cast<std::size_t>(i)];
+      spinAt_[static_cast<std::size_t>(i)] = v;
+      rotate(i, steps);
+    });
     rg->addWidget(lbl, 0, i, Qt::AlignHCenter);
     rg->addWidget(spin, 1, i);
   }
   resetRotationButton = new QPushButton(QStringLiteral("RTZ"), rot);
   resetRotationButton->setEnabled(false);
+  connect(resetRotationButton, &QPushButton::clicked, this, &GaiaWindow::resetRotation);
   view3dLabel = new QLabel(rot);
   rg->addWidget(resetRotationButton, 2, 0, 1, 2);
   rg->addWidget(view3dLabel, 2, 2, Qt::AlignRight);
@@ -200,9 +212,12 @@ void GaiaWindow::BuildPanel() {
   auto* brain = new QHBoxLayout;
   promethee6Check = new QCheckBox(QStringLiteral("Mostrar el cerebro"), panel);
   promethee6Check->setToolTip(QStringLiteral("Análisis PROMETHEE VI"));
-  promethee6Check->setEnabled(false);  // the brain is drawn by its own analysis, not here yet
+  promethee6Check->setObjectName(QStringLiteral("CBPr6"));
+  connect(promethee6Check, &QCheckBox::clicked, this, &GaiaWindow::toggleBrain);
   promethee6Button = new QPushButton(QStringLiteral("Talla"), panel);
+  promethee6Button->setObjectName(QStringLiteral("BtnPr6"));
   promethee6Button->setEnabled(false);
+  connect(promethee6Button, &QPushButton::clicked, this, &GaiaWindow::toggleBrainWindow);
   promethee6Button->setFixedWidth(44);
   box->addWidget(promethee6Check);
   brain->addStretch();
@@ -280,7 +295,7 @@ void GaiaWindow::BuildMenu() {
   zoomOutAction = zoom->addAction(QStringLiteral("Zoom Out"), this, &GaiaWindow::zoomOut);
   resetZoomAction = zoom->addAction(QStringLiteral("Reset"), this, &GaiaWindow::resetZoom);
 
-  // The corner of the stick inset: shown and kept, live with the inset.
+  // The corner of the stick inset, kept in the settings.
   stickMenu = popupMenu->addMenu(QStringLiteral("Mostrar GAIA Stick"));
   auto* corners = new QActionGroup(this);
   const char* cornerName[] = {"No", "Arriba a la izquierda", "Arriba a la derecha",
@@ -289,7 +304,8 @@ void GaiaWindow::BuildMenu() {
     stickItems[i] = stickMenu->addAction(QString::fromUtf8(cornerName[i]));
     stickItems[i]->setCheckable(true);
     stickItems[i]->setActionGroup(corners);
-    stickItems[i]->setEnabled(false);
+    connect(stickItems[i], &QAction::triggered, this,
+            [this, i] { setStickCorner(static_cast<int>(i)); });
   }
 
   showAxisMenu = popupMenu->addMenu(QStringLiteral("Mostrar eje"));
@@ -299,8 +315,11 @@ void GaiaWindow::BuildMenu() {
 int GaiaWindow::CurrentScenarioIndex() const { return CurrentScenario(St()); }
 
 void GaiaWindow::Refresh() {
+  // A dimension more than the brain can take closes it, shown or not.
+  CloseBrainAboveCap();
   // A hidden window is brought up to date when it is shown.
   if (!isVisible()) return;
+  if (brainWindow && brainWindow->isVisible()) brainWindow->Reload();
   LoadData(true);
   RecalcGAIA();
   Repaint();
@@ -320,6 +339,9 @@ void GaiaWindow::LoadData(bool start) {
   (mode_ == kGaiaScenarios ? scenariosModeRadio : mode_ == kGaiaOneCrit ? oneCriterionModeRadio : criteriaModeRadio)
       ->setChecked(true);
   if (mode_ != kGaiaOneCrit) decisionAxisButton->setEnabled(true);
+  // The brain moves the stick of the criteria.
+  promethee6Check->setEnabled(mode_ == kGaiaCriteria);
+  promethee6Button->setEnabled(mode_ == kGaiaCriteria && promethee6Check->isChecked());
 
   int keep = start ? 0 : actionCombo->currentIndex();
   QStringList names;
@@ -382,7 +404,16 @@ void GaiaWindow::RecalcGAIA() {
 
 void GaiaWindow::SelectPlane() {
   const bool ok = gaia_.Available;
-  quality_ = ok ? GaiaPlaneQuality(gaia_.Delta, plane_) : 0;
+  // Any rotation is undone.
+  rotation_ = kGaiaNoRotation;
+  spinAt_ = {};
+  for (QSpinBox* spin : rotateSpins) {
+    QSignalBlocker quiet(spin);
+    spin->setValue(0);
+  }
+  quality_ = !ok ? 0
+             : view3dButton->isChecked() ? GaiaSpaceQuality(gaia_.Delta)
+                                         : GaiaPlaneQuality(gaia_.Delta, plane_);
   auto share = [&](GaiaPlane p) {
     return ok ? Q(GaiaShareText(GaiaPlaneQuality(gaia_.Delta, p), fmt_)) : QString();
   };
@@ -390,7 +421,7 @@ void GaiaWindow::SelectPlane() {
   planeUWLabel->setText(share(GaiaPlane::UW));
   planeVWLabel->setText(share(GaiaPlane::WV));
   const auto& d = gaia_.Delta;
-  view3dLabel->setText(ok ? Q(GaiaShareText((d[0] + d[1] + d[2]) * 100, fmt_)) : QString());
+  view3dLabel->setText(ok ? Q(GaiaShareText(GaiaSpaceQuality(d), fmt_)) : QString());
 
   QPalette pal = qualityLabel->palette();
   pal.setColor(QPalette::Window, palette().color(QPalette::Highlight));
@@ -411,7 +442,19 @@ GaiaViewState GaiaWindow::ViewState() const {
   v.Located = Located();
   v.ShortActions = shortActionsAction->isChecked();
   v.ShortCriteria = shortCriteriaAction->isChecked();
+  v.View3D = view3dButton->isChecked();
+  v.Rotation = rotation_;
+  v.StickCorner = std::clamp(*stickCorner_, 0, 4);
+  v.Brain = Brain();
   return v;
+}
+
+const BrainSticks* GaiaWindow::Brain() const {
+  if (!promethee6Check->isChecked() || mode_ != kGaiaCriteria || !gaia_.Available ||
+      gaia_.m > kBrainMaxDims)
+    return nullptr;
+  // Worked out again only when the axes, the weights or the spreads moved.
+  return &brain_.Get(BrainInputOf(St(), gaia_));
 }
 
 GaiaPicture GaiaWindow::PlaneGeometry(int width, int height) const {
@@ -485,6 +528,70 @@ void GaiaWindow::PlaceScrollBars() {
 
 // ---------------------------------------------------------------- choices
 
+// ---------------------------------------------------------------- 3-D, inset, brain
+
+void GaiaWindow::toggle3D() {
+  const bool on = view3dButton->isChecked();
+  for (QSpinBox* spin : rotateSpins) spin->setEnabled(on);
+  resetRotationButton->setEnabled(on);
+  SelectPlane();
+  Repaint();
+}
+
+void GaiaWindow::rotate(int axis, int steps) {
+  if (!view3dButton->isChecked() || steps == 0) return;
+  rotation_ = GaiaRotate(rotation_, axis, steps * gaia_.DegToRad);
+  Repaint();
+}
+
+void GaiaWindow::resetRotation() {
+  SelectPlane();
+  Repaint();
+}
+
+void GaiaWindow::setStickCorner(int corner) {
+  if (corner == *stickCorner_) return;
+  *stickCorner_ = corner;
+  stickItems[static_cast<std::size_t>(std::clamp(corner, 0, 4))]->setChecked(true);
+  Repaint();
+}
+
+void GaiaWindow::toggleBrain(bool on) {
+  if (on && St().NDims > kBrainMaxDims) {
+    promethee6Check->setChecked(false);
+    Ui().ShowMessage(this, QStringLiteral("El cerebro solo está disponible con 16 dimensiones o menos."));
+    return;
+  }
+  promethee6Button->setEnabled(on);
+  if (!on && brainWindow) brainWindow->close();
+  Repaint();
+}
+
+void GaiaWindow::toggleBrainWindow() {
+  if (brainWindow && brainWindow->isVisible()) {
+    brainWindow->close();
+    return;
+  }
+  if (!brainWindow) {
+    brainWindow = new BrainWindow(St(), fmt_, [this](const std::function<void(Store&)>& edit) {
+      // The plane does not depend on the spreads: zoom, located action and
+      // shown axis stay; only the extremes are worked out again.
+      if (EditSpreads) EditSpreads(edit);
+      Repaint();
+    }, this);
+  }
+  brainWindow->Reload();
+  brainWindow->show();
+  brainWindow->raise();
+}
+
+void GaiaWindow::CloseBrainAboveCap() {
+  if (St().NDims <= kBrainMaxDims) return;
+  promethee6Check->setChecked(false);
+  promethee6Button->setEnabled(false);
+  if (brainWindow) brainWindow->close();
+}
+
 void GaiaWindow::showPlane(GaiaPlane plane) {
   plane_ = plane;
   (plane == GaiaPlane::UW ? planeUWRadio : plane == GaiaPlane::WV ? planeVWRadio : planeUVRadio)->setChecked(true);
@@ -515,6 +622,8 @@ void GaiaWindow::showScenariosMode() {
   scenariosModeRadio->setChecked(true);
   criterionCombo->setEnabled(false);
   promethee6Check->setChecked(false);
+  promethee6Button->setEnabled(false);
+  if (brainWindow) brainWindow->close();
   decisionAxisButton->setEnabled(true);
   RecalcGAIA();
   Repaint();

@@ -10,6 +10,7 @@
 
 #include "engine/gaia.h"
 #include "files/number_format.h"
+#include "views/brain_window.h"
 #include "views/gaia_geometry.h"
 #include "views/picture_window.h"
 
@@ -71,6 +72,24 @@ class GaiaWindow : public PictureWindow {
   void chooseCriterion(int index);
   void locateCriterion(int j);
   void locateAction(int a) override;
+  // The 3-D button, a spin's steps (axis 0 X, 1 Y, 2 Z; one degree each) and
+  // "RTZ", which undoes the rotation as a plane change does.
+  void toggle3D();
+  void rotate(int axis, int steps);
+  void resetRotation();
+  // "Mostrar GAIA Stick": 0 none, 1..4 the corner of the inset.
+  void setStickCorner(int corner);
+  // "Mostrar el cerebro" and "Talla".
+  void toggleBrain(bool on);
+  void toggleBrainWindow();
+
+  const GaiaRotation& Rotation() const { return rotation_; }
+  // The brain's extremes when it is shown, else nullptr.
+  const BrainSticks* Brain() const;
+  long BrainRuns() const { return brain_.Runs(); }
+  // How the brain window's spread edits reach the store (the shell sets it).
+  BrainWindow::SpreadEdit EditSpreads;
+  BrainWindow* brainWindow = nullptr;  // TGAIABrain, made at the first "Talla"
 
   QScrollBar* hScrollBar = nullptr;
   QScrollBar* vScrollBar = nullptr;
@@ -120,6 +139,10 @@ class GaiaWindow : public PictureWindow {
   // Whether the decision stick was shown before "C:" took it away.
   bool stickBeforeOneCrit_ = false;
   void LeaveOneCritMode();
+  void CloseBrainAboveCap();
+  GaiaRotation rotation_ = kGaiaNoRotation;
+  std::array<int, 3> spinAt_{};  // the spins' values, whose changes are the steps
+  mutable BrainCache brain_;
   int chosenCrit_ = 0;  // mode 3: criterion id
   GaiaPlane plane_ = GaiaPlane::UV;
   GaiaZoom zoom_;

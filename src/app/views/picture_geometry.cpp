@@ -40,6 +40,35 @@ const std::string& ActionLabel(const Store& st, int a, bool shortNames) {
   return shortNames ? act.Short : act.Name;
 }
 
+const TCritCat& DimGroupOf(const Store& st, int j) {
+  const auto uj = static_cast<std::size_t>(j);
+  const int g = j >= 0 && uj < st.DimGroup.size() ? st.DimGroup[uj] : 0;
+  return st.CritCats[static_cast<std::size_t>(g >= 0 && g <= kMaxCritCatId ? g : 0)];
+}
+
+const TCluster& DimClusterOf(const Store& st, int j) {
+  const int c = DimGroupOf(st, j).ClusterID;
+  return st.Clusters[static_cast<std::size_t>(c >= 0 && c <= kMaxClusterId ? c : 0)];
+}
+
+void AddScales(std::vector<PicItem>& items, int width, int top, int bottom, int y0) {
+  auto polyline = [&](std::initializer_list<PicPoint> pts) {
+    PicItem it;
+    it.Kind = PicKind::Polyline;
+    for (PicPoint p : pts) it.P[static_cast<std::size_t>(it.N++)] = p;
+    items.push_back(it);
+  };
+  polyline({{18, top}, {20, top}, {20, bottom}, {18, bottom}});
+  polyline({{width - 18, top}, {width - 20, top}, {width - 20, bottom}, {width - 18, bottom}});
+  polyline({{20, y0}, {width - 20, y0}});
+  const int scaleY[] = {top, y0, bottom};
+  const char* scaleText[] = {"+1", "0", "-1"};
+  for (int k = 0; k < 3; ++k) {
+    items.push_back(TextItem(18, scaleY[k] - kTextOffset, scaleText[k], kClWhite, true));
+    items.push_back(TextItem(width - 17, scaleY[k] - kTextOffset, scaleText[k], kClWhite));
+  }
+}
+
 TextMetrics FixedPitchMetrics(int charWidth, int height) {
   TextMetrics tm;
   tm.Width = [charWidth](const std::string& text, bool bold) {

@@ -34,7 +34,9 @@ enum class PicKind : unsigned char {
              // share no line
   Polyline,  // P[0..N-1]; dotted lines show Brush in their gaps
   Ellipse,   // in the box P[0]-P[1], right and bottom edge excluded
-  Text,      // top at P[0].y; starts at P[0].x, or ends there if RightAligned
+  Text,      // top at P[0].y; starts at P[0].x, or ends there if RightAligned;
+             // in the Pen colour
+  Bezier,    // one cubic segment from P[0] to P[3], control points P[1], P[2]
 };
 
 struct PicItem {
@@ -89,6 +91,15 @@ bool HasFlows(const Store& st, int a);
 const TActCat& CategoryOf(const Store& st, int a);
 // Name or Short of action a.
 const std::string& ActionLabel(const Store& st, int a, bool shortNames);
+
+// The criteria group and the cluster of dimension j (entry 0 when out of
+// range): bars and axes take the group's Color and the cluster's Fill.
+const TCritCat& DimGroupOf(const Store& st, int j);
+const TCluster& DimClusterOf(const Store& st, int j);
+
+// The brackets of a -1..+1 scale on both sides of a picture width pixels
+// wide, from top to bottom, with "+1", "0", "-1" and the zero line at y0.
+void AddScales(std::vector<PicItem>& items, int width, int top, int bottom, int y0);
 
 // Round half to even, as the pictures' positions are defined.
 int RoundEven(double v);

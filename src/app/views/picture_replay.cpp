@@ -1,6 +1,7 @@
 #include "views/picture_replay.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -188,7 +189,7 @@ void BoxFills(QPainter& p, const PicItem& it) {
 }
 
 void DrawText(QPainter& p, const PicItem& it, const QString& text, const QFontMetrics& fm) {
-  p.setPen(Qt::black);
+  p.setPen(ToQColor(it.Pen));
   p.setBackgroundMode(Qt::OpaqueMode);
   p.setBackground(ToQColor(it.Brush));
   if (it.RightAligned)  // one layout pass instead of measuring first
@@ -321,14 +322,16 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
       }
       case PicKind::Ellipse: {
         auto draw = [&it](QPainter& to, QPoint at) {
-          to.setPen(ItemPen(it.Pen, it.PenWidth, Qt::MiterJoin));
+          QPen pen = ItemPen(it.Pen, it.PenWidth, Qt::MiterJoin);
+          if (it.Dotted) pen.setStyle(Qt::DotLine);
+          to.setPen(pen);
           to.setBrush(it.Filled ? QBrush(ToQColor(it.Brush)) : QBrush(Qt::NoBrush));
           QPoint size(it.P[1].x - it.P[0].x, it.P[1].y - it.P[0].y);
           to.drawEllipse(ItemBox({at.x(), at.y()}, {at.x() + size.x(), at.y() + size.y()},
                                    it.PenWidth));
         };
         int w = it.P[1].x - it.P[0].x, h = it.P[1].y - it.P[0].y;
-        if (sp.cache && w > 0 && h > 0 && w <= 64 && h <= 64) {
+        if (sp.cache && w > 0 && h > 0 && w <= 64 && h <= 64 && !it.Dotted) {
           PictureCache::Key key{{},
                                 kStampEllipse << 56 | quint64(it.Filled) << 48 |
                                     quint64(it.Brush & 0xFFFFFF) << 24 | (it.Pen & 0xFFFFFF),
@@ -351,6 +354,14 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
           const ItemPens& line = pens.For(it.Pen, it.PenWidth);
           Segments(p, it, line.pen, line.thin, wholePixels);
         }
+        break;
+      }
+      case PicKind::Bezier: {
+        QPainterPath path(QPointF(it.P[0].x, it.P[0].y));
+        path.cubicTo(it.P[1].x, it.P[1].y, it.P[2].x, it.P[2].y, it.P[3].x, it.P[3].y);
+        p.setPen(ItemPen(it.Pen, it.PenWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
         break;
       }
       case PicKind::Text: {
@@ -396,7 +407,8 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
                                                       static_cast<qsizetype>(it.Text.size())),
                               kStampText << 56 | quint64(it.RightAligned) << 25 |
                                   quint64(it.Bold) << 24 | (it.Brush & 0xFFFFFF),
-                              clipped ? quint64(it.ClipWidth) : 0};
+                              (clipped ? quint64(it.ClipWidth) : 0) |
+                                  quint64(it.Pen & 0xFFFFFF) << 32};
         auto box = [&] {
           int width = fm.horizontalAdvance(text());
           if (clipped) width = std::min(width, it.ClipWidth);

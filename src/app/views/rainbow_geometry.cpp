@@ -7,16 +7,6 @@ namespace orv {
 
 namespace {
 
-const TCritCat& GroupOf(const Store& st, int j) {
-  int g = static_cast<std::size_t>(j) < st.DimGroup.size() ? st.DimGroup[static_cast<std::size_t>(j)] : 0;
-  return st.CritCats[static_cast<std::size_t>(g >= 0 && g <= kMaxCritCatId ? g : 0)];
-}
-
-const TCluster& ClusterOf(const TCritCat& group, const Store& st) {
-  int c = group.ClusterID;
-  return st.Clusters[static_cast<std::size_t>(c >= 0 && c <= kMaxClusterId ? c : 0)];
-}
-
 const std::string& DimLabel(const Store& st, int j, bool shortNames) {
   static const std::string kNone;
   const auto& names = shortNames ? st.DimShort : st.DimName;
@@ -79,16 +69,7 @@ Picture RainbowGeometry(const Store& st, const RainbowState& view, const TextMet
     it.PenWidth = penWidth;
     pic.Items.push_back(it);
   };
-  // Scales, on both sides.
-  polyline({{18, top}, {20, top}, {20, bottom}, {18, bottom}}, 1);
-  polyline({{width - 18, top}, {width - 20, top}, {width - 20, bottom}, {width - 18, bottom}}, 1);
-  polyline({{20, y0}, {width - 20, y0}}, 1);
-  const int scaleY[] = {top, y0, bottom};
-  const char* scaleText[] = {"+1", "0", "-1"};
-  for (int k = 0; k < 3; ++k) {
-    pic.Items.push_back(TextItem(18, scaleY[k] - kTextOffset, scaleText[k], kClWhite, true));
-    pic.Items.push_back(TextItem(width - 17, scaleY[k] - kTextOffset, scaleText[k], kClWhite));
-  }
+  AddScales(pic.Items, width, top, bottom, y0);
   if (n == 0) return pic;
 
   const RainbowLayout layout = MakeRainbowLayout(n, width);
@@ -113,10 +94,10 @@ Picture RainbowGeometry(const Store& st, const RainbowState& view, const TextMet
     double p = sumPlus;
     const int yTop = Y(sumPlus) - 2;
     for (const Contribution& c : parts) {
-      const TCritCat& group = GroupOf(st, c.Dim);
+      const TCritCat& group = DimGroupOf(st, c.Dim);
       const double next = p - std::abs(c.Value);
       pic.Items.push_back(RectItem(x, Y(p), x + B - 1, Y(next), group.Color, 2,
-                                   ClusterOf(group, st).Fill));
+                                   DimClusterOf(st, c.Dim).Fill));
       p = next;
     }
 
