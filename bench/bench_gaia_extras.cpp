@@ -1,0 +1,120 @@
+// Speed of the GAIA view's additions and the per-action pictures: the
+// brain's extremes at sixteen dimensions, a GAIA repaint with the brain shown
+// against one without (nothing changed between paints), the 3-D paint, and a
+// GAIA web and an action profile at ten thousand dimensions.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QToolButton>
+#include <map>
+#include <utility>
+
+#include "bench_problem.h"
+#include "engine/brain.h"
+#include "files/number_format.h"
+#include "views/gaia_window.h"
+#include "views/profile_window.h"
+#include "views/web_window.h"
+
+using namespace orv;
+
+namespace {
+
+Store& Problem(int na, int nc) {
+  static std::map<std::pair<int, int>, Store> cache;
+  auto it = cache.find({na, nc});
+  if (it != cache.end()) return it->second;
+  Store& st = cache[{na, nc}];
+  bench::RandomProblem r;
+  r.na = na;
+  r.nc = nc;
+  st = bench::MakeRandomProblem(r);
+  st.CurrentTab = 1;
+  return st;
+}
+
+const TLocaleEntry kFmt = PlainFormat();
+
+GaiaResult PlaneOf(const Store& st) {
+  GaiaRequest req;
+  req.Scenario = CurrentScenario(st);
+  return ComputeGAIA(st, req);
+}
+
+void BrainExtremesAt(benchmark::State& state) {
+  const Store& st = Problem(50, static_cast<int>(state.range(0)));
+  const BrainInput in = BrainInputOf(st, PlaneOf(st));
+  for (auto _ : state) benchmark::DoNotOptimize(BrainExtremes(in).Rec);
+}
+BENCHMARK(BrainExtremesAt)->ArgName("dimensions")->Arg(10)->Arg(16)
+    ->Unit(benchmark::kMillisecond);
+
+// A repaint with the brain shown and nothing changed, and the same without.
+void GaiaRepaintBrain(benchmark::State& state) {
+  GaiaWindow w(Problem(100, 16), kFmt, nullptr);
+  if (state.range(0)) {
+    w.promethee6Check->setChecked(true);
+    w.toggleBrain(true);
+  }
+  QImage img;
+  for (auto _ : state) {
+    w.GetBitmap(img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+}
+BENCHMARK(GaiaRepaintBrain)->ArgName("brain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void GaiaPaint3D(benchmark::State& state) {
+  GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
+               nullptr);
+  w.view3dButton->setChecked(true);
+  w.toggle3D();
+  w.rotate(0, 20);
+  w.rotate(1, -35);
+  QImage img;
+  for (auto _ : state) {
+    w.GetBitmap(img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+}
+BENCHMARK(GaiaPaint3D)->ArgNames({"actions", "criteria"})
+    ->Args({1000, 10})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+void WebPaint(benchmark::State& state) {
+  const Store& st = Problem(10, static_cast<int>(state.range(0)));
+  const GaiaResult plane = PlaneOf(st);
+  WebWindow w(st, [&plane]() -> const GaiaResult& { return plane; }, nullptr, 1);
+  w.Refresh();
+  w.phiCheck->setChecked(true);
+  QImage img;
+  for (auto _ : state) {
+    w.GetBitmap(img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+}
+BENCHMARK(WebPaint)->ArgName("dimensions")->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void ProfilePaint(benchmark::State& state) {
+  ProfileWindow w(Problem(10, static_cast<int>(state.range(0))), nullptr, 1);
+  w.Refresh();
+  w.phiCheck->setChecked(true);
+  QImage img;
+  for (auto _ : state) {
+    w.GetBitmap(img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+}
+BENCHMARK(ProfilePaint)->ArgName("dimensions")->Arg(10)->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
