@@ -20,6 +20,8 @@
 
 using namespace orv;
 
+using Axes = std::vector<std::pair<double, double>>;
+
 namespace {
 
 Store Sample() {
@@ -31,7 +33,7 @@ Store Sample() {
 }
 
 // Axes u_j, v_j given as pairs for j = 1..m.
-WebDirections Directions(const std::vector<std::pair<double, double>>& axes) {
+WebDirections Directions(const Axes& axes) {
   std::vector<double> u{0}, v{0};
   for (auto [x, y] : axes) {
     u.push_back(x);
@@ -66,10 +68,10 @@ class WebTest : public QObject {
   // ------------------------------------------------------------ web order
 
   void vertexOrder_data() {
-    QTest::addColumn<std::vector<std::pair<double, double>>>("axes");
+    QTest::addColumn<Axes>("axes");
     QTest::addColumn<std::vector<double>>("radius");  // 1..m, empty: all 0.5
     QTest::addColumn<std::vector<int>>("order");
-    using A = std::vector<std::pair<double, double>>;
+    using A = Axes;
     using R = std::vector<double>;
     using O = std::vector<int>;
     // Upper list by increasing ex, then the lower list backwards; a right
@@ -90,7 +92,7 @@ class WebTest : public QObject {
   }
 
   void vertexOrder() {
-    QFETCH(std::vector<std::pair<double, double>>, axes);
+    QFETCH(Axes, axes);
     QFETCH(std::vector<double>, radius);
     QFETCH(std::vector<int>, order);
     const int m = static_cast<int>(axes.size());
