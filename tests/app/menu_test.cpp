@@ -172,11 +172,14 @@ class MenuTest : public QObject {
       QCOMPARE(s.key, r.key);
       bool enabled = r.state == 'E';
       if (r.state == 'W') {
-        QVERIFY2(s.action->isCheckable(), qPrintable(r.path));
-        // The command of its own window, usable exactly when that window is
-        // registered.
+        // A kind opened several times: one more window at each use, nothing
+        // to check.
+        const bool many = form_->Windows().IsMany(r.window);
+        QVERIFY2(s.action->isCheckable() != many, qPrintable(r.path));
+        // The command of its own window, usable exactly when that window (or
+        // kind) is registered.
         QVERIFY2(form_->Windows().Action(r.window) == s.action, qPrintable(r.path));
-        enabled = form_->Windows().Window(r.window) != nullptr;
+        enabled = many || form_->Windows().Window(r.window) != nullptr;
       }
       QVERIFY2(s.enabled == enabled, qPrintable(r.path));
     }

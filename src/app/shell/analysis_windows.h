@@ -101,6 +101,7 @@ class AnalysisWindows : public QObject {
   // The open windows of a kind, by slot (nullptr for a free slot).
   std::vector<QWidget*> ManyWindows(WinId id) const;
   int OpenCount(WinId id) const;
+  bool IsMany(WinId id) const { return !slot(id).many.empty(); }
   QWidget* Window(WinId id) const { return slot(id).window; }
 
   // For a kind opened several times: whether any is open.

@@ -60,7 +60,7 @@ void OneActionWindow::Refresh() {
     actionsCombo->setCurrentIndex(chosen_.iSel - 1);
   }
   // Nothing to choose: the picture shows its frame and scales only.
-  actionsCombo->setEnabled(chosen_.iAct != 0);
+  actionsCombo->setEnabled(chosen_.iAct != 0 && St().NDims > 0);
   paintBox->update();
 }
 
