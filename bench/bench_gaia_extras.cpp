@@ -37,6 +37,15 @@ Store& Problem(int na, int nc) {
 
 const TLocaleEntry kFmt = PlainFormat();
 
+// One whole picture per iteration, as a report takes it.
+void PaintLoop(benchmark::State& state, PictureWindow& w) {
+  QImage img;
+  for (auto _ : state) {
+    w.GetBitmap(img);
+    benchmark::DoNotOptimize(img.bits());
+  }
+}
+
 GaiaResult PlaneOf(const Store& st) {
   GaiaRequest req;
   req.Scenario = CurrentScenario(st);
@@ -58,11 +67,7 @@ void GaiaRepaintBrain(benchmark::State& state) {
     w.promethee6Check->setChecked(true);
     w.toggleBrain(true);
   }
-  QImage img;
-  for (auto _ : state) {
-    w.GetBitmap(img);
-    benchmark::DoNotOptimize(img.bits());
-  }
+  PaintLoop(state, w);
 }
 BENCHMARK(GaiaRepaintBrain)->ArgName("brain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -73,11 +78,7 @@ void GaiaPaint3D(benchmark::State& state) {
   w.toggle3D();
   w.rotate(0, 20);
   w.rotate(1, -35);
-  QImage img;
-  for (auto _ : state) {
-    w.GetBitmap(img);
-    benchmark::DoNotOptimize(img.bits());
-  }
+  PaintLoop(state, w);
 }
 BENCHMARK(GaiaPaint3D)->ArgNames({"actions", "criteria"})
     ->Args({1000, 10})->Args({10000, 10})->Unit(benchmark::kMillisecond);
@@ -88,11 +89,7 @@ void WebPaint(benchmark::State& state) {
   WebWindow w(st, [&plane]() -> const GaiaResult& { return plane; }, nullptr, 1);
   w.Refresh();
   w.phiCheck->setChecked(true);
-  QImage img;
-  for (auto _ : state) {
-    w.GetBitmap(img);
-    benchmark::DoNotOptimize(img.bits());
-  }
+  PaintLoop(state, w);
 }
 BENCHMARK(WebPaint)->ArgName("dimensions")->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -100,11 +97,7 @@ void ProfilePaint(benchmark::State& state) {
   ProfileWindow w(Problem(10, static_cast<int>(state.range(0))), nullptr, 1);
   w.Refresh();
   w.phiCheck->setChecked(true);
-  QImage img;
-  for (auto _ : state) {
-    w.GetBitmap(img);
-    benchmark::DoNotOptimize(img.bits());
-  }
+  PaintLoop(state, w);
 }
 BENCHMARK(ProfilePaint)->ArgName("dimensions")->Arg(10)->Arg(10000)
     ->Unit(benchmark::kMillisecond);
