@@ -14,6 +14,7 @@
 #include "dialogs/presets_window.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
+#include "shell/ui_seam.h"
 #include "views/diamond_window.h"
 #include "views/flow_grids_window.h"
 #include "views/gaia_window.h"
@@ -69,6 +70,7 @@ void CreateAnalysisWindows(MainWindow& main) {
   auto* gaia = AddPicture(w, WinId::Gaia,
                           new GaiaWindow(st, fmt, &main, &main.Settings().StickCorner),
                           [&st] { return st.NaActive > 1 && st.NDims > 1; });
+  gaia->Notify = [gaia](const QString& text) { Ui().ShowMessage(gaia, text); };
   // Spreads are no part of the problem: no change step, no recomputation.
   gaia->EditSpreads = [&main](const std::function<void(Store&)>& edit) { edit(main.St()); };
   // The webs and the map take GAIA's own plane when it shows the criteria.

@@ -21,7 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/ui_seam.h"
 #include "views/brain_window.h"
 #include "views/paint_support.h"
 #include "views/qt_convert.h"
@@ -559,7 +558,7 @@ void GaiaWindow::setStickCorner(int corner) {
 void GaiaWindow::toggleBrain(bool on) {
   if (on && St().NDims > kBrainMaxDims) {
     promethee6Check->setChecked(false);
-    Ui().ShowMessage(this, QStringLiteral("El cerebro solo está disponible con 16 dimensiones o menos."));
+    if (Notify) Notify(QStringLiteral("El cerebro solo está disponible con 16 dimensiones o menos."));
     return;
   }
   promethee6Button->setEnabled(on);

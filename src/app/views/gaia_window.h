@@ -90,6 +90,8 @@ class GaiaWindow : public PictureWindow {
   // How the brain window's spread edits reach the store (the shell sets it).
   BrainWindow::SpreadEdit EditSpreads;
   BrainWindow* brainWindow = nullptr;  // TGAIABrain, made at the first "Talla"
+  // Shows a message to the user (the shell sets it).
+  std::function<void(const QString&)> Notify;
 
   QScrollBar* hScrollBar = nullptr;
   QScrollBar* vScrollBar = nullptr;
