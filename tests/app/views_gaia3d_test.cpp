@@ -58,7 +58,8 @@ struct Shell {
   // Criteria copied from the first until the problem has d dimensions.
   bool GrowTo(int d) {
     return form.Apply(QStringLiteral("test"), [d](Store& st) {
-      while (st.Nc < d) AddCriterion(st, true, st.CritOrder[1]);
+      while (st.Nc < d)
+        if (!AddCriterion(st, true, st.CritOrder[1])) return Change::Refused();
       return Change{ChangeKind::Structure, -1, -1, 0};
     });
   }

@@ -42,7 +42,7 @@ QVariant BrainModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole && col > 0) return int(Qt::AlignCenter);
   if (role != Qt::DisplayRole) return {};
   const double spread = At(st_.DimBrainLevel, j, s), w = At(st_.DimWeight, j, s);
-  auto percent = [this](double v) { return Q(FormatShortest(100 * v, fmt_) + "%"); };
+  auto percent = [this](double v) { return Q(FormatG(100 * v, fmt_) + "%"); };
   switch (col) {
     case 0:
       return static_cast<std::size_t>(j) < st_.DimName.size()
