@@ -204,8 +204,8 @@ class WebTest : public QObject {
     Store st = Sample();
     const int a = st.ActiveActs[0];
     const TextMetrics tm = FixedPitchMetrics();
-    // Too narrow for ten-pixel gaps: bars stay one pixel wide.
-    QCOMPARE(MakeProfileLayout(st.NDims, 60).Bar, 1);
+    // Too narrow for ten-pixel gaps: bars keep one pixel inside their outline.
+    QCOMPARE(MakeProfileLayout(st.NDims, 60).Bar, 2);
     QCOMPARE(MakeProfileLayout(4, 554).Bar, (554 - 51) / 4 - 10);
     const Picture pic = ProfileGeometry(st, {a, false}, tm, 554, 275);
     int bars = 0;

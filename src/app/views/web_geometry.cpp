@@ -214,8 +214,9 @@ Picture WebGeometry(const Store& st, const GaiaResult& plane, const WebState& vi
 ProfileLayout MakeProfileLayout(int d, int width) {
   ProfileLayout l;
   if (d <= 0) return l;
-  // Many dimensions in a narrow window still get a bar of one pixel.
-  l.Bar = std::max((width - 51) / d - 10, 1);
+  // Many dimensions in a narrow window still get a bar one pixel wide inside
+  // its outline (boxes leave out their right edge).
+  l.Bar = std::max((width - 51) / d - 10, 2);
   l.Offset = (width - (d * l.Bar + (d - 1) * 10 + 61)) / 2;
   return l;
 }

@@ -82,10 +82,10 @@ struct ProfileState {
 };
 
 struct ProfileLayout {
-  int Bar = 1, Offset = 0;
+  int Bar = 2, Offset = 0;
   int X(int j) const { return (j - 1) * (Bar + 10) + Offset + 30; }  // bar j = 1..d
 };
-// Bars at least one pixel wide.
+// Bars at least one pixel wide inside their outline (Bar >= 2).
 ProfileLayout MakeProfileLayout(int d, int width);
 
 Picture ProfileGeometry(const Store& st, const ProfileState& view, const TextMetrics& tm,
