@@ -195,7 +195,7 @@ class DialogsTest : public QObject {
       QCOMPARE(d.latEdit->text(), QStringLiteral("48,7754"));
       QVERIFY(d.latEdit->isReadOnly() && d.longEdit->isReadOnly() && d.addressEdit->isReadOnly());
       QCOMPARE(d.latEdit->toolTip(), QStringLiteral("Oprimir \"Localización\" para definirla."));
-      QVERIFY(!d.locationButton->isEnabled());  // the map dialog is not there yet
+      QVERIFY(d.locationButton->isEnabled());  // opens the locator
       TypeInto(d.nameEdit, "Luxury 1");  // the same text: nothing stored
       QVERIFY(form_->Sess().IsSaved);
       TypeInto(d.nameEdit, "Coche");

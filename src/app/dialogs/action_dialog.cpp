@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "analysis/location_dialog.h"
 #include "files/number_format.h"
 #include "model/editing.h"
 #include "shell/texts.h"
@@ -64,11 +65,8 @@ ActionDialog::ActionDialog(const DialogContext& ctx, const PictureFolders& folde
   picture->setCursor(Qt::PointingHandCursor);
   picture->setToolTip(QStringLiteral("Elegir una imagen"));
   picture->installEventFilter(this);
-  // The location dialog comes with the map; until then the place is shown
-  // only.
   locationButton = new QPushButton(QStringLiteral("Localización"), this);
   locationButton->setObjectName(QStringLiteral("BtnCoord"));
-  locationButton->setEnabled(false);
   addressEdit = ReadOnlyBox(this, "EdAddress");
   latEdit = ReadOnlyBox(this, "EdLat");
   longEdit = ReadOnlyBox(this, "EdLong");
@@ -129,6 +127,7 @@ ActionDialog::ActionDialog(const DialogContext& ctx, const PictureFolders& folde
   connect(categoryCombo, &QComboBox::activated, this, &ActionDialog::chooseCategory);
   connect(newButton, &QPushButton::clicked, this, &ActionDialog::newAction);
   connect(deleteButton, &QPushButton::clicked, this, &ActionDialog::deleteAction);
+  connect(locationButton, &QPushButton::clicked, this, &ActionDialog::openLocator);
   connect(closeButton, &QPushButton::clicked, this, &ActionDialog::accept);
 }
 
@@ -249,6 +248,18 @@ bool ActionDialog::storeLocation(const LocationInput& place) {
   });
   showPlace();
   return true;
+}
+
+void ActionDialog::openLocator() {
+  commitTexts();
+  const TAction& a = ctx_.st.Actions[id()];
+  LocationDialog dlg(ctx_.fmt, this);
+  // The boxes of the locator show the stored numbers to five decimals: the
+  // six digits shown here would round the place on "Ok".
+  dlg.Latloc = a.Latitude;
+  dlg.Longloc = a.Longitude;
+  dlg.Addrloc = Q(a.Address);
+  if (Ui().Exec(dlg) == QDialog::Accepted) storeLocation(dlg.Result());
 }
 
 void ActionDialog::newAction() {

@@ -32,6 +32,8 @@ class ActionDialog : public PropertyDialog {
   // the current format and checked first; on a failure the message is
   // shown and nothing is stored.
   bool storeLocation(const LocationInput& place);
+  // "Localización": the locator on the action's place; its "Ok" stores.
+  void openLocator();
 
   QComboBox* actionCombo;
   QLineEdit* nameEdit;

@@ -14,13 +14,19 @@ namespace {
 // decoded: a few bytes of header may claim any size.
 constexpr int kPictureMegabytes = 64;
 
-QImage ReadFile(const QString& path) {
+}  // namespace
+
+QImage ReadPictureFile(const QString& path) {
   std::string bytes;
   if (path.isEmpty() || !ReadPictureBytes(path.toStdString(), bytes)) return {};
   return DecodePicture(QByteArray::fromStdString(bytes));
 }
 
-}  // namespace
+QImage FindAndReadPicture(const QString& pic, const PictureFolders& folders) {
+  const std::string found = FindPictureFile(pic.toStdString(), folders.problem.toStdString(),
+                                            folders.documents.toStdString());
+  return ReadPictureFile(QString::fromStdString(found));
+}
 
 QImage DecodePicture(const QByteArray& bytes) {
   QByteArray data = bytes;
@@ -39,13 +45,11 @@ QImage DecodePicture(const QByteArray& bytes) {
 
 QImage ActionPicture(const QString& pic, const PictureFolders& folders, bool* usedDefault) {
   if (usedDefault) *usedDefault = false;
-  const std::string found = FindPictureFile(pic.toStdString(), folders.problem.toStdString(),
-                                            folders.documents.toStdString());
-  QImage img = ReadFile(QString::fromStdString(found));
+  QImage img = FindAndReadPicture(pic, folders);
   if (!img.isNull()) return img;
   if (usedDefault) *usedDefault = true;
   if (!folders.settings.isEmpty()) {
-    img = ReadFile(QDir(folders.settings).filePath(QStringLiteral("QZimage.gif")));
+    img = ReadPictureFile(QDir(folders.settings).filePath(QStringLiteral("QZimage.gif")));
     if (!img.isNull()) return img;
   }
   return QImage(QStringLiteral(":/images/no-picture.png"));

@@ -20,6 +20,12 @@ struct PictureFolders {
 // bytes are no picture or would take more memory than a picture should.
 QImage DecodePicture(const QByteArray& bytes);
 
+// The picture a path stands for (files/picture_file.h finds it), decoded;
+// a null image when there is none or it cannot be read.
+QImage FindAndReadPicture(const QString& pic, const PictureFolders& folders);
+// The picture of the regular file at path; a null image on any failure.
+QImage ReadPictureFile(const QString& path);
+
 // The picture of path pic, else "QZimage.gif" of the settings folder, else
 // the built-in placeholder. usedDefault tells which.
 QImage ActionPicture(const QString& pic, const PictureFolders& folders,

@@ -2,10 +2,13 @@
 // after the main window: one registration line per window (see
 // analysis_windows.h), then the few windows that edit the problem get their
 // way back to the shell.
+#include <QFileInfo>
+
 #include "analysis/adviser_window.h"
 #include "dialogs/activation_window.h"
 #include "dialogs/filter_window.h"
 #include "analysis/dashboard_window.h"
+#include "analysis/map_window.h"
 #include "analysis/performance_window.h"
 #include "analysis/balance_window.h"
 #include "analysis/promsort_window.h"
@@ -122,6 +125,13 @@ void CreateAnalysisWindows(MainWindow& main) {
   // Its buttons follow the tab shown.
   AddWindow(w, WinId::WeightPresets, new PresetsWindow(st, ShellApply(main), &main),
             &PresetsWindow::Refresh);
+  // Pictures named relative to the problem are looked for beside its file.
+  auto pictureFolders = [&main] {
+    const QString file = QString::fromStdString(main.Sess().CurrentFile);
+    return PictureFolders{file.isEmpty() ? QString() : QFileInfo(file).absolutePath(),
+                          main.Folders().Documents, main.Folders().Settings};
+  };
+  AddWindow(w, WinId::Map, new MapWindow(st, fmt, pictureFolders, &main), &MapWindow::Update);
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its
