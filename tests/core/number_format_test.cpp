@@ -146,8 +146,46 @@ TEST(NumberFormat, SeparatorRules) {
       {",", ".", true},  {".", ",", true},   {"\xC2\xA0", ",", true}, {" ", ",", true},
       {",", ",", false}, {"", ".", false},   {",", "..", false},      {"1", ".", false},
       {",", "-", false}, {"+", ".", false},  {",", "e", false},       {"\xC2", ".", false},
+      {"ab", ".", false}, {"5", ",", false}, {"\t", ".", false},      {",", "\x7F", false},
   };
   for (const auto& c : cases) EXPECT_EQ(SeparatorsValid(c.th, c.de), c.ok) << c.th << c.de;
+}
+
+TEST(NumberFormat, EntryEditsAreRefusedWholeWhenAFieldIsBad) {
+  const TLocaleTable before = DefaultLocaleTable(PlainFormat());
+  auto with = [](auto change) {
+    TLocaleEntry e = DefaultLocaleTable(PlainFormat())[2];
+    change(e);
+    return e;
+  };
+  struct Case {
+    const char* what;
+    TLocaleEntry e;
+    bool ok;
+  } cases[] = {
+      {"Swiss", with([](TLocaleEntry& e) { e.CurrSt = "CHF"; e.ThousandSep = "'"; e.DecimalSep = "."; }), true},
+      {"no decimals", with([](TLocaleEntry& e) { e.CurrDecs = 0; }), true},
+      {"empty name", with([](TLocaleEntry& e) { e.Name = ""; }), false},
+      {"empty currency", with([](TLocaleEntry& e) { e.CurrSt = ""; }), false},
+      {"currency with a tab", with([](TLocaleEntry& e) { e.CurrSt = "\t\xE2\x82\xAC"; }), false},
+      {"name with a line end", with([](TLocaleEntry& e) { e.Name = "Bel\ngium"; }), false},
+      {"four decimals", with([](TLocaleEntry& e) { e.CurrDecs = 4; }), false},
+      {"negative decimals", with([](TLocaleEntry& e) { e.CurrDecs = -1; }), false},
+      {"format 4", with([](TLocaleEntry& e) { e.CurrFmt = 4; }), false},
+      {"negative format 16", with([](TLocaleEntry& e) { e.NegCurrFmt = 16; }), false},
+      {"separators equal", with([](TLocaleEntry& e) { e.ThousandSep = ","; }), false},
+  };
+  for (const Case& c : cases) {
+    TLocaleTable t = before;
+    EXPECT_EQ(LocaleEntryValid(c.e), c.ok) << c.what;
+    EXPECT_EQ(SetLocaleEntry(t, 2, c.e), c.ok) << c.what;
+    EXPECT_EQ(t[2].CurrSt, (c.ok ? c.e : before[2]).CurrSt) << c.what;
+    EXPECT_EQ(t[2].CurrDecs, (c.ok ? c.e : before[2]).CurrDecs) << c.what;
+    EXPECT_EQ(t[2].ThousandSep, (c.ok ? c.e : before[2]).ThousandSep) << c.what;
+  }
+  TLocaleTable t = before;
+  EXPECT_FALSE(SetLocaleEntry(t, 6, before[2]));
+  EXPECT_FALSE(SetLocaleEntry(t, -1, before[2]));
 }
 
 }  // namespace

@@ -143,6 +143,36 @@ TEST(SettingsFile, InvalidValuesKeepTheirDefaultsAndTheRestIsRead) {
   ExpectSame(back, want);
 }
 
+TEST(SettingsFile, EmptyTextsAndControlCharactersKeepTheirDefaults) {
+  std::ostringstream out;
+  WriteSettings(out, Changed());
+  std::string text = out.str();
+  auto replace = [&text](const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("Custom\r\nCHF\r\n", "\r\nCH\x01" "F\r\n");      // empty name, control in currency
+  replace("USA\r\n$\r\n", "US\tA\r\n\r\n");                // tab in name, empty currency
+  replace("Análisis\r\n", "An\x1B" "lisis\r\n");               // escape in a layout name
+  replace("/a/x.qzg\r\n", "/a/x\x07.qzg\r\n");                  // bell in a recent file
+  replace("/home/u/Documentos\r\n", "\r\n");                    // no data folder
+  replace("'\r\n.\r\n", "\t\r\n.\r\n");                      // tab as a separator
+  TSettings back = Defaults();
+  std::istringstream in(text);
+  ReadSettings(in, back);
+  TSettings want = Changed();
+  want.LocaleTable[1].Name = Defaults().LocaleTable[1].Name;
+  want.LocaleTable[1].CurrSt = Defaults().LocaleTable[1].CurrSt;
+  want.LocaleTable[1].ThousandSep = Defaults().LocaleTable[1].ThousandSep;
+  want.LocaleTable[5].Name = Defaults().LocaleTable[5].Name;
+  want.LocaleTable[5].CurrSt = Defaults().LocaleTable[5].CurrSt;
+  want.Layouts[3].Name = Defaults().Layouts[3].Name;
+  want.RecentFiles[0] = kRecentEmpty;
+  want.DataPath = Defaults().DataPath;
+  ExpectSame(back, want);
+}
+
 TEST(SettingsFile, SameSeparatorsTwiceAreRefused) {
   std::string text = "LOCALS\r\n1\r\n";
   for (int i = 0; i < kNumLocales; ++i) text += "N\r\n$\r\n0\r\n1\r\n2\r\n,\r\n,\r\n";

@@ -57,7 +57,8 @@ const std::vector<MenuCommand>& MenuCommands() {
   static const std::vector<MenuCommand> rows = [] {
     std::vector<MenuCommand> r = {
         Run("Archivo/Nuevo...", "Ctrl+N", &M::newProblem, &M::newItem),
-        Off("Archivo/Asistente de Creación de Problema...", "Ctrl+W", &M::wizardItem),
+        Run("Archivo/Asistente de Creación de Problema...", "Ctrl+W", &M::showWizard,
+            &M::wizardItem),
         // The desktop's usual keys beside the program's own, where they are free.
         Run("Archivo/Abrir...", "Ctrl+F; Ctrl+O", &M::openProblem, &M::openItem),
         Run("Archivo/Abrir Ostrel (legacy) archivo...", {}, &M::openLegacyProblem),
@@ -87,7 +88,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         Run("Edición/Duplicar el criterio", {}, &M::duplicateCriterion, &M::duplicateCriterionItem),
         Run("Edición/Duplicar el escenario", {}, &M::duplicateScenario, &M::duplicateScenarioItem),
 
-        Off("Modelo/Info..."),
+        Run("Modelo/Info...", {}, &M::showInfoDialog, &M::infoItem),
         Run("Modelo/Escalas cualitativas", {}, &M::showScalesDialog),
         Line("Modelo"),
         Run("Modelo/Alternativas...", {}, &M::editActions),
@@ -142,7 +143,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         Run("Usuario/Cargar una plantilla...", {}, &M::loadTemplate),
         Run("Usuario/Salvar como plantilla...", {}, &M::saveTemplate),
 
-        Off("Asistentes/Crear...", "Ctrl+Alt+C"),
+        Run("Asistentes/Crear...", "Ctrl+Alt+C", &M::showWizard),
         Run("Asistentes/Jerarquizar...", "Ctrl+Alt+H", &M::showHierarchyAssistant),
         Run("Asistentes/Ponderar...", "Ctrl+Alt+W", &M::showWeighingAssistant,
             &M::weighingKeysItem),
@@ -151,7 +152,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         Win("Snapshots/Weight Presets", {}, WinId::WeightPresets),
         Win("Snapshots/Layouts", {}, WinId::Layouts),
 
-        Off("Opciones", "Alt+O", &M::optionsItem),
+        Run("Opciones", "Alt+O", &M::showOptions, &M::optionsItem),
 
         Run("Ay&uda/Ay&uda", "F1", &M::showHelp),
         Line("Ay&uda"),
@@ -210,12 +211,12 @@ const std::vector<ToolCommand>& ToolCommands() {
       Own(A, "Adicionar un escenario", "scenario-add", &M::addNewScenario, &M::addScenarioItem),
       Own(A, "Eliminar escenario", "scenario-delete", &M::deleteScenario, &M::deleteScenarioItem),
       Gap(A),
-      OwnOff(A, "Asistente para crear un problema", "wizard"),
+      Shared(A, "Asistente para crear un problema", "wizard", &M::wizardItem),
       Shared(A, "Asistente de Jerarquización", "hierarchy", &M::hierarchyItem),
       Shared(A, "Asistente de Ponderaciones", "weighing", &M::weighingItem),
       OwnNotice(A, "Asistente para el Análisis", "analysis-assistant"),
       Gap(A),
-      OwnOff(A, "Opciones", "preferences-system"),
+      Shared(A, "Opciones", "preferences-system", &M::optionsItem),
       Own(A, "Forzar el recálculo", "view-refresh", &M::recalculate, &M::recalcItem),
       Gap(A),
       View(A, "Centro de Activación", "activation", WinId::Activation),

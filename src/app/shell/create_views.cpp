@@ -15,6 +15,7 @@
 #include "analysis/scen_comparison_window.h"
 #include "analysis/promv_window.h"
 #include "dialogs/presets_window.h"
+#include "dialogs/layouts_window.h"
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
@@ -132,6 +133,15 @@ void CreateAnalysisWindows(MainWindow& main) {
                           main.Folders().Documents, main.Folders().Settings};
   };
   AddWindow(w, WinId::Map, new MapWindow(st, fmt, pictureFolders, &main), &MapWindow::Update);
+  // A tool window: its buttons follow the names, nothing of the problem.
+  AddWindow(w, WinId::Layouts,
+            new LayoutsWindow(main.Settings().Layouts,
+                              {[&main](int n) { main.loadLayout(n); },
+                               [&main](int n) { main.storeLayout(n); },
+                               [&main] { main.resetLayout(); },
+                               [&main] { main.closeAllWindows(); }},
+                              &main),
+            &LayoutsWindow::refill);
 
   // A walk moves only the working weights: no Compute, and every open view
   // repaints (the intervals are worked out again, GAIA's plane stays and its

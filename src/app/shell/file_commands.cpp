@@ -29,6 +29,8 @@ bool MainWindow::ConfirmLoss() {
 
 bool MainWindow::ReadFile(const QString& path, bool legacy, bool quiet, QString* error) {
   try {
+    // A file without its own number format keeps the one in use.
+    KeepLocale();
     ReadProblemFile(st_, S(path), legacy);
     return true;
   } catch (const std::exception& e) {
@@ -40,6 +42,7 @@ bool MainWindow::ReadFile(const QString& path, bool legacy, bool quiet, QString*
 
 bool MainWindow::WriteFile(const QString& path) {
   try {
+    KeepLocale();
     WriteProblemFile(st_, S(path));
     return true;
   } catch (const std::exception& e) {
@@ -70,6 +73,7 @@ void MainWindow::newProblem() {
     return;
   }
   ses_.CurrentFile.clear();
+  KeepLocale();  // no number format of its own: the one in use stays
   StartHistory(false);
   FillSheet();
   RedrawWins();

@@ -37,6 +37,8 @@
 #include "shell/recovery.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
+#include "shell/window_slots.h"
+#include "dialogs/wizard_dialog.h"
 #include "views/qt_convert.h"
 
 // Resources of a static library are registered by hand, once.
@@ -201,7 +203,7 @@ MainWindow::MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFo
   // that has gone fall back to their defaults.
   QDir().mkpath(folders_.Settings + "/Images");
   ReadSettingsFile(S(SettingsFile()), settings_);
-  ValidateLayouts();
+  FitLayouts();
   if (!QFileInfo(Q(settings_.DataPath)).isDir()) settings_.DataPath = S(folders_.Documents);
   // The menu and the number format follow the settings just read.
   RefreshRecentMenu();
@@ -212,7 +214,9 @@ MainWindow::MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFo
   StartHistory(true);
   // Start-up mode 0 is an empty problem, 1 the last file opened.
   if (settings_.StartUpMode == 0) {
+    // A new problem has no number format of its own: the settings' stays.
     NewProblem(st_, 2, 1, 1);
+    KeepLocale();
     StartHistory(false);
   } else if (settings_.StartUpMode == 1 && Q(settings_.RecentFiles[0]) != txt::kRecentEmpty) {
     // A last file that cannot be read leaves the sample problem.
@@ -224,6 +228,7 @@ MainWindow::MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFo
   // windows: GAIA computes its plane for the selected tab as it is made.
   FillSheet();
   CreateAnalysisWindows(*this);
+  wizard = new CreationWizardDialog([this] { showInfoDialog(); }, this);
   OfferRecovery();
 }
 
@@ -263,20 +268,16 @@ QString MainWindow::SettingsFile() const {
   return QDir(folders_.Settings).filePath(QString::fromLatin1(kSettingsFileName));
 }
 
-void MainWindow::ValidateLayouts() {
-  // Window places must be on one of the screens in use; others go back to
-  // their default place.
-  QRect desk;
-  for (QScreen* s : QGuiApplication::screens()) desk |= s->geometry();
-  QRect g = geometry();
-  TSettings def = DefaultSettings(fmt_, g.top(), g.left(), g.height(), g.width());
-  for (int l = 0; l < kNumLayouts; ++l)
+void MainWindow::FitLayouts() {
+  const ScreenInfo screens = CurrentScreens(this);
+  for (TLayoutInfo& layout : settings_.Layouts)
     for (int i = 1; i <= kNumWindowSlots; ++i) {
-      TWindowSlot& w = settings_.Layouts[l].WId[i];
-      if (!desk.isEmpty() && !desk.intersects(QRect(w.Left, w.Top, w.Width, w.Height))) {
-        w.Top = def.Layouts[l].WId[i].Top;
-        w.Left = def.Layouts[l].WId[i].Left;
-      }
+      TWindowSlot& w = layout.WId[static_cast<std::size_t>(i)];
+      const ScreenRect r = FitSlot(w, screens);
+      w.Left = r.Left;
+      w.Top = r.Top;
+      w.Width = r.Width;
+      w.Height = r.Height;
     }
 }
 
@@ -380,12 +381,11 @@ void MainWindow::UpdateStatus(bool isSaved) {
 }
 
 void MainWindow::statusPanelClicked(int panel) {
-  // Panel 3 (the number format) opens a dialog that is not part of this
-  // build yet.
   switch (panel) {
     case 0: editActions(); break;
     case 1: editCriteria(); break;
     case 2: showScenarioDialog(); break;
+    case 3: showOptions(); break;
     case 4: saveAs(); break;
     default: break;
   }

@@ -126,6 +126,19 @@ class MainWindow : public QMainWindow, public SheetHandler {
   void recalculate();
   void closeAllWindows();
   void showHelp();
+  // Settings, layouts and the problem's information (settings_commands.cpp).
+  // "Opciones": on "Ok" the chosen number format is the one in use, the
+  // settings file is written and the criterion columns are redrawn.
+  void showOptions();
+  // "Info...": the texts and dates of the problem, stored as one change.
+  void showInfoDialog();
+  // The creation wizard, modal, on the page it was left on.
+  void showWizard();
+  // Layout n (0..4) of the settings onto the screen, the windows into it,
+  // every window back to its default place.
+  void loadLayout(int n);
+  void storeLayout(int n);
+  void resetLayout();
   // The property dialogs (property_commands.cpp): the action or criterion
   // at display position pos, the scenario of the current tab, the scales.
   // Each change made in them is one step through Apply.
@@ -201,6 +214,8 @@ class MainWindow : public QMainWindow, public SheetHandler {
   QAction* weighingKeysItem = nullptr;  // "Asistentes/Ponderar..."
   QAction* analyseItem = nullptr;
   QAction* optionsItem = nullptr;
+  QAction* infoItem = nullptr;
+  class CreationWizardDialog* wizard = nullptr;  // made once, kept for its page
   QMenu* recentMenu = nullptr;
   QList<QAction*> recentItems;
   int SelectedActionPos = 0;
@@ -246,7 +261,10 @@ class MainWindow : public QMainWindow, public SheetHandler {
   void cellClicked(const QModelIndex& index);
   void currentCellChanged(const QModelIndex& index);
   void statusPanelClicked(int panel);
-  void ValidateLayouts();
+  // Every stored window place brought onto the screens in use.
+  void FitLayouts();
+  // The problem in the store takes the number format in use.
+  void KeepLocale() { st_.CurrentLocale = settings_.CurrentLocale; }
 
   Store st_;
   Session ses_;

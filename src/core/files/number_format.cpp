@@ -143,18 +143,36 @@ bool IsOneChar(std::string_view text) {
   return true;
 }
 
+bool HasControlChars(std::string_view text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
 bool SeparatorsValid(std::string_view thousand, std::string_view decimal) {
   auto usable = [](std::string_view s) {
-    if (!IsOneChar(s)) return false;
+    if (!IsOneChar(s) || HasControlChars(s)) return false;
     char c = s[0];
+    // "e" would read as the start of an exponent.
     return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E';
   };
   return usable(thousand) && usable(decimal) && thousand != decimal;
 }
 
+bool LocaleTextValid(std::string_view text) { return !text.empty() && !HasControlChars(text); }
+
 bool LocaleEntryValid(const TLocaleEntry& e) {
-  return e.CurrFmt >= 0 && e.CurrFmt <= 3 && e.NegCurrFmt >= 0 && e.NegCurrFmt <= 15 &&
-         e.CurrDecs >= 0 && e.CurrDecs <= 3 && SeparatorsValid(e.ThousandSep, e.DecimalSep);
+  return LocaleTextValid(e.Name) && LocaleTextValid(e.CurrSt) && e.CurrFmt >= 0 &&
+         e.CurrFmt <= 3 && e.NegCurrFmt >= 0 && e.NegCurrFmt <= 15 && e.CurrDecs >= 0 &&
+         e.CurrDecs <= 3 && SeparatorsValid(e.ThousandSep, e.DecimalSep);
+}
+
+bool SetLocaleEntry(TLocaleTable& table, int index, const TLocaleEntry& entry) {
+  if (index < 0 || index >= kNumLocales || !LocaleEntryValid(entry)) return false;
+  table[static_cast<std::size_t>(index)] = entry;
+  return true;
 }
 
 std::string FormatFixed(double v, int decs, const TLocaleEntry& fmt) {

@@ -35,11 +35,19 @@ std::string NegCurrencyPattern(int code);
 
 // True when text is exactly one UTF-8 character.
 bool IsOneChar(std::string_view text);
+// True when text holds a control character (tab, line end, DEL, ...).
+bool HasControlChars(std::string_view text);
 // Separators usable by the program: one character each, different, neither
-// a digit nor a sign.
+// a digit nor a sign nor "e", no control character.
 bool SeparatorsValid(std::string_view thousand, std::string_view decimal);
-// Every field of an entry in range (codes, decimals 0..3, separators).
+// A locale name or currency text: not empty, no control character.
+bool LocaleTextValid(std::string_view text);
+// Every field of an entry in range (name, currency text, codes 0..3 and
+// 0..15, decimals 0..3, separators).
 bool LocaleEntryValid(const TLocaleEntry& e);
+// Entry index of the table becomes entry; false, with the table unchanged,
+// when the index or a field is out of range.
+bool SetLocaleEntry(TLocaleTable& table, int index, const TLocaleEntry& entry);
 
 // Fixed notation with decs decimals (0..15), decimal separator of fmt, no
 // thousand grouping: the "%.Nf" of the tables.

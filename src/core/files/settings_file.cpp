@@ -60,6 +60,11 @@ struct SectionReader {
     std::string s;
     if (Line(s)) field = s;
   }
+  // A text that must be there and hold no control character.
+  void Name(std::string& field) {
+    std::string s;
+    if (Line(s) && LocaleTextValid(s)) field = s;
+  }
   void Int(int& field, int lo, int hi) {
     std::string s;
     int v = 0;
@@ -76,8 +81,8 @@ void ReadLocals(Lines& lines, TSettings& st) {
   r.Int(st.CurrentLocale, 0, kNumLocales - 1);
   for (auto& def : st.LocaleTable) {
     TLocaleEntry e = def;
-    r.Text(e.Name);
-    r.Text(e.CurrSt);
+    r.Name(e.Name);
+    r.Name(e.CurrSt);
     r.Int(e.CurrFmt, 0, 3);
     r.Int(e.NegCurrFmt, 0, 15);
     r.Int(e.CurrDecs, 0, 3);
@@ -96,7 +101,7 @@ void ReadLocals(Lines& lines, TSettings& st) {
 void ReadLayouts(Lines& lines, TSettings& st) {
   SectionReader r{lines};
   for (auto& lay : st.Layouts) {
-    r.Text(lay.Name);
+    r.Name(lay.Name);
     for (int i = 1; i <= kNumWindowSlots; ++i) {
       TWindowSlot& w = lay.WId[i];
       TWindowSlot v = w;
@@ -115,7 +120,7 @@ void ReadRecent(Lines& lines, TSettings& st) {
   SectionReader r{lines};
   for (auto& f : st.RecentFiles) {
     r.Text(f);
-    if (f.empty()) f = kRecentEmpty;
+    if (!LocaleTextValid(f)) f = kRecentEmpty;
   }
 }
 
@@ -161,7 +166,7 @@ void ReadSettings(std::istream& in, TSettings& st) {
     } else if (line == "RECENT") {
       ReadRecent(lines, st);
     } else if (line == "DATAPATH") {
-      SectionReader{lines}.Text(st.DataPath);
+      SectionReader{lines}.Name(st.DataPath);
     } else if (line == "STARTUP") {
       SectionReader{lines}.Int(st.StartUpMode, -1, 1);
     } else if (line == "STICK") {
