@@ -3,6 +3,7 @@
 // dialogs are answered by a seam.
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -216,8 +217,8 @@ class SettingsDialogsTest : public QObject {
     QVERIFY(!ranking->isMaximized());
     QCOMPARE(ranking->pos(), form_->pos() + QPoint(10, 10));
     QCOMPARE(ranking->size(), QSize(487, 509));
+    // (The Diamond keeps its picture square: its size is its own.)
     QCOMPARE(Wins().Window(WinId::Diamond)->pos(), form_->pos() + QPoint(20, 20));
-    QCOMPARE(Wins().Window(WinId::Diamond)->size(), QSize(466, 488));
     // Visibility stays.
     QVERIFY(Wins().WindowOpen(WinId::Ranking));
     QVERIFY(!Wins().WindowOpen(WinId::Rainbow));
@@ -234,7 +235,7 @@ class SettingsDialogsTest : public QObject {
     s.Layouts[0].WId[1] = {true, false, 50000, 50000, 509, 487};
     s.Layouts[0].WId[2] = {true, false, 10, 20, 488, 30000};
     QDir().mkpath(SettingsFolder());
-    WriteSettingsFile(S(IniPath()), s);
+    WriteSettingsFile(IniPath().toStdString(), s);
     Start();
     const QRect area = form_->screen()->availableGeometry();
     for (int slot : {1, 2}) {

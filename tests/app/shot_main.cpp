@@ -3,13 +3,16 @@
 // second picture shows the "PROMETHEE-GAIA" menu pulled down, the third the
 // question asked before unsaved changes are lost. ORV_SHOT_NARROW and
 // ORV_SHOT_FROZEN show the frozen panes (below); ORV_SHOT_DIALOG one of the
-// property or grouping dialogs over the window, ORV_SHOT_TOOL a tool window.
+// property or grouping dialogs over the window (or the options, the locale
+// editor, the problem information, the wizard, the layouts window),
+// ORV_SHOT_TOOL a tool window.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -63,6 +66,22 @@ int main(int argc, char** argv) {
       if (dialog == "coalitions") form.showCoalitionsDialog();
       if (dialog == "classes") form.showClassesDialog();
       if (dialog == "sort") form.showSortDialog();
+      if (dialog == "options" || dialog == "locale") form.showOptions();
+      if (dialog == "info") form.showInfoDialog();
+      if (dialog == "wizard") form.showWizard();
+      if (dialog == "layouts") form.Windows().Action(orv::WinId::Layouts)->trigger();
+    });
+  // ORV_SHOT_PAGE=n: the modal dialog's page n; with ORV_SHOT_DIALOG=locale
+  // the options' "Edición" opens the locale editor over them.
+  if (!dialog.isEmpty())
+    QTimer::singleShot(900, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      if (auto* pages = modal->findChild<QTabWidget*>())
+        pages->setCurrentIndex(qEnvironmentVariableIntValue("ORV_SHOT_PAGE"));
+      if (dialog == "locale")
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+          if (b->text() == QStringLiteral("Edición")) QTimer::singleShot(0, b, &QPushButton::click);
     });
   // ORV_SHOT_TOOL=activation|grouping|filter: that tool window beside the
   // table, every row group unfolded.

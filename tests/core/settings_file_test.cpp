@@ -56,6 +56,18 @@ void ExpectSame(const TSettings& a, const TSettings& b) {
   EXPECT_EQ(a.StickCorner, b.StickCorner);
 }
 
+std::string WrittenText(const TSettings& s) {
+  std::ostringstream out;
+  WriteSettings(out, s);
+  return out.str();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
 // Splits a written file into its sections (keyword line plus value lines).
 std::vector<std::string> Sections(const std::string& text) {
   const char* keys[] = {"LOCALS", "LAYOUTS", "RECENT", "DATAPATH", "STARTUP", "STICK"};
@@ -116,14 +128,8 @@ TEST(SettingsFile, SectionsInAnotherOrderWithExtraLinesReadCompletely) {
 }
 
 TEST(SettingsFile, InvalidValuesKeepTheirDefaultsAndTheRestIsRead) {
-  std::ostringstream out;
-  WriteSettings(out, Changed());
-  std::string text = out.str();
-  auto replace = [&text](const std::string& from, const std::string& to) {
-    auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-  };
+  std::string text = WrittenText(Changed());
+  auto replace = [&text](const std::string& from, const std::string& to) { Replace(text, from, to); };
   replace("LOCALS\r\n2\r\n", "LOCALS\r\n9\r\n");                   // locale index out of range
   replace("CHF\r\n0\r\n1\r\n2\r\n'\r\n", "CHF\r\nx\r\n1\r\n2\r\n7\r\n");  // bad code, digit sep
   replace("STARTUP\r\n1\r\n", "STARTUP\r\nuno\r\n");
@@ -144,14 +150,8 @@ TEST(SettingsFile, InvalidValuesKeepTheirDefaultsAndTheRestIsRead) {
 }
 
 TEST(SettingsFile, EmptyTextsAndControlCharactersKeepTheirDefaults) {
-  std::ostringstream out;
-  WriteSettings(out, Changed());
-  std::string text = out.str();
-  auto replace = [&text](const std::string& from, const std::string& to) {
-    auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-  };
+  std::string text = WrittenText(Changed());
+  auto replace = [&text](const std::string& from, const std::string& to) { Replace(text, from, to); };
   replace("Custom\r\nCHF\r\n", "\r\nCH\x01" "F\r\n");      // empty name, control in currency
   replace("USA\r\n$\r\n", "US\tA\r\n\r\n");                // tab in name, empty currency
   replace("Análisis\r\n", "An\x1B" "lisis\r\n");               // escape in a layout name

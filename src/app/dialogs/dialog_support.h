@@ -6,6 +6,8 @@
 #include <string>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,17 @@ inline void FillList(QComboBox* box, const QStringList& items, int current) {
   box->clear();
   box->addItems(items);
   box->setCurrentIndex(current);
+}
+
+// The two buttons along a dialog's bottom: ok accepts, cancel rejects.
+inline QDialogButtonBox* OkCancelButtons(QDialog* d, const QString& ok,
+                                         const QString& cancel = QStringLiteral("Cancelar")) {
+  auto* buttons = new QDialogButtonBox(d);
+  buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  return buttons;
 }
 
 // Sets a list's entry without telling anyone.

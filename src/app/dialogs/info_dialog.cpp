@@ -1,14 +1,13 @@
 #include "dialogs/info_dialog.h"
 
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <cmath>
 
-#include "views/qt_convert.h"
+#include "dialogs/dialog_support.h"
 
 namespace orv {
 
@@ -61,12 +60,7 @@ InfoDialog::InfoDialog(const TInfPro& info, QWidget* parent) : QDialog(parent), 
   form->addRow(QStringLiteral("Criterios:"), criteriaEdit);
   form->addRow(QStringLiteral("Creado:"), createdEdit);
   form->addRow(QStringLiteral("Modificado:"), savedEdit);
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &InfoDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &InfoDialog::reject);
-  form->addRow(buttons);
+  form->addRow(dlg::OkCancelButtons(this, QStringLiteral("Ok")));
   setMinimumWidth(420);
 }
 

@@ -1,13 +1,12 @@
 #include "dialogs/layouts_window.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "shell/ui_seam.h"
-#include "views/qt_convert.h"
+#include "dialogs/dialog_support.h"
 
 namespace orv {
 
@@ -18,12 +17,7 @@ LayoutNameDialog::LayoutNameDialog(const QString& name, QWidget* parent) : QDial
   nameEdit->setObjectName(QStringLiteral("EdName"));
   auto* form = new QFormLayout(this);
   form->addRow(QStringLiteral("Nombre:"), nameEdit);
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("Actualizar"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &LayoutNameDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &LayoutNameDialog::reject);
-  form->addRow(buttons);
+  form->addRow(dlg::OkCancelButtons(this, QStringLiteral("Actualizar")));
   setMinimumWidth(280);
 }
 

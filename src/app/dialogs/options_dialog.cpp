@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,15 +25,6 @@ using dlg::Q;
 using dlg::S;
 
 namespace {
-
-QDialogButtonBox* OkCancel(QDialog* d) {
-  auto* buttons = new QDialogButtonBox(d);
-  buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
-  return buttons;
-}
 
 // A group of radio buttons, entry i being button id i.
 QGroupBox* Radios(const QString& title, const QStringList& captions, QButtonGroup* group,
@@ -101,7 +91,7 @@ LocaleDialog::LocaleDialog(const TLocaleEntry& entry, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->addWidget(money);
   column->addWidget(numbers);
-  column->addWidget(OkCancel(this));
+  column->addWidget(dlg::OkCancelButtons(this, QStringLiteral("Ok")));
 }
 
 TLocaleEntry LocaleDialog::Entry() const {
@@ -218,7 +208,7 @@ OptionsDialog::OptionsDialog(TSettings& settings, const QString& settingsFolder,
 
   auto* column = new QVBoxLayout(this);
   column->addWidget(pages);
-  column->addWidget(OkCancel(this));
+  column->addWidget(dlg::OkCancelButtons(this, QStringLiteral("Ok")));
   fillLocales(std::clamp(settings_.CurrentLocale, 0, kNumLocales - 1));
 }
 
