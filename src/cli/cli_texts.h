@@ -29,10 +29,23 @@ inline constexpr const char* kUsage =
     "                                     exporta las tablas a un archivo de texto\n"
     "  import FILE TABLE OUT.qzg [--layout L] [--delimiter D] [--quotes]\n"
     "                                     importa una tabla de evaluaciones\n"
+    "  report FILE OUT.html|OUT.xlsx|OUT.pdf [--sections LISTA]\n"
+    "                                     escribe el reporte de todos los escenarios\n"
     "\n"
     "\"orvanta-cli ORDEN --help\" explica cada orden;\n"
     "\"orvanta-cli --version\" da la versión. Tras \"--\" todo argumento es un nombre\n"
     "de archivo, aunque empiece por \"-\".\n";
+
+inline constexpr const char* kReportHelp =
+    "Uso: orvanta-cli report FILE OUT.html|OUT.xlsx|OUT.pdf [--sections LISTA]\n"
+    "\n"
+    "Lee el problema FILE y escribe el reporte de todos sus escenarios en OUT, como página\n"
+    "HTML (con sus imágenes en la carpeta OUT_Images), libro XLSX o documento PDF según la\n"
+    "extensión de OUT. Las imágenes son las de cada vista en su primer estado.\n"
+    "\n"
+    "  --sections LISTA   secciones separadas por comas: \"completo\" (por defecto),\n"
+    "                     \"basico\", una sección (\"3\": con todos sus apartados) o un\n"
+    "                     apartado (\"3.5\": Rainbow)\n";
 
 inline constexpr const char* kComputeHelp =
     "Uso: orvanta-cli compute FILE [--format json|csv]\n"
@@ -185,6 +198,9 @@ inline std::string NoSuchScenario(int s, int ns) {
 }
 inline std::string UnknownFormat(std::string_view format) {
   return "formato desconocido: " + S(format) + " (json o csv)";
+}
+inline std::string BadReportExtension(std::string_view out) {
+  return "el reporte " + S(out) + " debe terminar en .html, .xlsx o .pdf";
 }
 inline std::string UnknownMode(std::string_view mode) {
   return "modo desconocido: " + S(mode) + " (criteria o scenarios)";

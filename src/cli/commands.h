@@ -18,6 +18,7 @@ int RunSort(int argc, char** argv);
 int RunSelect(int argc, char** argv);
 int RunExport(int argc, char** argv);
 int RunImport(int argc, char** argv);
+int RunReport(int argc, char** argv);
 
 struct Command {
   std::string_view name;
@@ -28,7 +29,7 @@ inline constexpr Command kCommands[] = {
     {"compute", RunCompute},     {"sample", RunSample}, {"new", RunNew},
     {"convert", RunConvert},     {"stability", RunStability},
     {"gaia", RunGaia},           {"sort", RunSort},     {"select", RunSelect},
-    {"export", RunExport},       {"import", RunImport},
+    {"export", RunExport},       {"import", RunImport}, {"report", RunReport},
 };
 
 }  // namespace orv::cli

@@ -68,7 +68,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         Line("Archivo"),
         Run("Archivo/Importar...", {}, &M::importData, &M::importItem),
         Run("Archivo/Exportar...", {}, &M::exportData),
-        Off("Archivo/Reporte..."),
+        Run("Archivo/Reporte...", {}, &M::generateReport),
         Notice("Archivo/Certificado PROMETHEE..."),
         Line("Archivo"),
         Off("Archivo/Imprimir...", "Ctrl+P"),

@@ -110,6 +110,8 @@ class MainWindow : public QMainWindow, public SheetHandler {
   // Delimited tables and the clipboard (exchange_commands.cpp).
   void importData();
   void exportData();
+  // "Reporte...": the report dialog, then the report written off the UI thread.
+  void generateReport();
   // Stores the tab-separated text on the clipboard in the evaluation cells
   // from the selection's top-left cell, or refuses all of it with a message.
   void pasteTable();

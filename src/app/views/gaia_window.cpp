@@ -324,6 +324,12 @@ void GaiaWindow::Refresh() {
   Repaint();
 }
 
+void GaiaWindow::PrepareBitmap() {
+  if (isVisible()) return;
+  LoadData(true);
+  RecalcGAIA();
+}
+
 void GaiaWindow::LoadData(bool start) {
   const Store& st = St();
   const bool multi = st.CurrentTab == 0 && st.NsActive > 1;

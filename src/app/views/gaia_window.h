@@ -122,6 +122,8 @@ class GaiaWindow : public PictureWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void PopupAboutToShow() override;
   std::vector<int> LocateChoices() const override;
+  // A closed window's plane is computed for the report as a show would.
+  void PrepareBitmap() override;
 
  private:
   void BuildPanel();

@@ -1,6 +1,6 @@
 #include "views/paint_support.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <string_view>
@@ -40,7 +40,7 @@ void CategoryShape(QPainter& p, int x, int y, int r, TShapeType shape, TColor ou
 }
 
 QFont PictureFont() {
-  QFont f = QApplication::font();
+  QFont f = QGuiApplication::font();
   f.setPixelSize(11);
   return f;
 }

@@ -36,6 +36,15 @@ Picture RankingWindow::Geometry(int width, int height) const {
   return RankingGeometry(St(), ViewState(), fmt_, width, height);
 }
 
+QImage RankingWindow::TabBitmap(bool partial) {
+  const bool kept = partialMode_;
+  partialMode_ = partial;
+  QImage image;
+  GetBitmap(image);
+  partialMode_ = kept;
+  return image;
+}
+
 void RankingWindow::showRankingTab(int index) {
   if (rankingTabs->currentIndex() != index) rankingTabs->setCurrentIndex(index);  // signals back here
   partialMode_ = index == 0;

@@ -19,6 +19,9 @@ class RankingWindow : public PictureWindow {
   Picture Geometry(int width, int height) const override;
   RankingState ViewState() const;
   void showRankingTab(int index);
+  // The PROMETHEE I (partial) or II picture as GetBitmap gives it, whichever
+  // tab is selected; the tab stays as it is.
+  QImage TabBitmap(bool partial);
 
   QTabBar* rankingTabs = nullptr;
 
