@@ -2,6 +2,7 @@
 // file, over every scenario, as HTML, XLSX or PDF by OUT's extension.
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,11 @@ int RunReport(int argc, char** argv) {
   st.CurrentTab = 1;
 
   // The pictures want fonts and a painter: a GUI application without a screen.
+  // Its notes about the desktop session are no concern of a command line.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
+  });
   int qargc = 1;
   char* qargv[] = {argv[0], nullptr};
   QGuiApplication app(qargc, qargv);

@@ -154,11 +154,7 @@ class HtmlReport {
         Item(4, 3);
         break;
       case 5:
-        // The walking weights' picture goes before its heading.
-        if (r_.Sections.On(5, 1)) {
-          Picture(5, 1);
-          Item(5, 1);
-        }
+        if (Item(5, 1)) Picture(5, 1);
         Item(5, 2);
         break;
       case 6: PrometheeV(); break;

@@ -93,7 +93,10 @@ class PdfLayout {
       } else {
         inBody = true;
       }
-      const double h = Banner(style) ? BannerHeight(style) : rowHeight_;
+      double h = Banner(style) ? BannerHeight(style) : rowHeight_;
+      // A picture's label and path stay on the picture's page.
+      if (Banner(style) && img < images.size() && images[img]->Row - r <= 3)
+        h += 2 * rowHeight_ + PictureHeight(*images[img]);
       if (y_ + h > height_) {
         NewPage();
         if (inBody)
@@ -107,7 +110,10 @@ class PdfLayout {
         BannerRow(*cells[begin], style);
       else
         Row(cells, begin, k, style);
-      if (control_.cancel && (r & 255) == 0 && control_.cancel->load()) throw ReportCancelled{};
+      if ((r & 255) == 0) {
+        if (control_.cancel && control_.cancel->load()) throw ReportCancelled{};
+        if (control_.progress) control_.progress(40 + 55 * r / last);
+      }
     }
   }
 
@@ -194,15 +200,25 @@ class PdfLayout {
     y_ += rowHeight_;
   }
 
+  QSizeF PictureSize(const BookImage& im) const {
+    auto it = images_.find(im.File);
+    if (it == images_.end() || it->second.isNull()) return {};
+    const QImage& image = it->second;
+    double w = width_, h = width_ * image.height() / image.width();
+    if (h > height_ - 3 * rowHeight_) {
+      h = height_ - 3 * rowHeight_;
+      w = h * image.width() / image.height();
+    }
+    return {w, h};
+  }
+  double PictureHeight(const BookImage& im) const { return PictureSize(im).height(); }
+
   void Picture(const BookImage& im) {
     auto it = images_.find(im.File);
     if (it == images_.end() || it->second.isNull()) return;
     const QImage& image = it->second;
-    double w = width_, h = width_ * image.height() / image.width();
-    if (h > height_) {
-      h = height_;
-      w = h * image.width() / image.height();
-    }
+    const QSizeF size = PictureSize(im);
+    const double w = size.width(), h = size.height();
     if (y_ + h > height_) NewPage();
     p_.drawImage(QRectF(0, y_, w, h), image);
     y_ += h + rowHeight_;
