@@ -75,6 +75,7 @@ inline Store MakeRandomProblem(const RandomProblem& r) {
         TEvalCell& cell = st.Cells[FlatIndex(st, c, a, s)];
         cell = TEvalCell{};
         cell.Value = r.ties && c % 4 == 0 ? std::floor(value(gen) / 100) + 1 : value(gen);
+        cell.Missing = false;
       }
     }
   if (r.named) {
