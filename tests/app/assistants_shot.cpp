@@ -5,10 +5,12 @@
 // presets.png and hierarchy.png (the groups page).
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "dialogs/hierarchy_dialog.h"
 #include "dialogs/pf_wizard_dialog.h"

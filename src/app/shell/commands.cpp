@@ -181,9 +181,6 @@ ToolCommand Own(ToolBarId bar, QString hint, const char* icon, Handler h,
 ToolCommand OwnNotice(ToolBarId bar, QString hint, const char* icon) {
   return {bar, std::move(hint), icon, K::Notice, nullptr, WinId::Count, nullptr, nullptr};
 }
-ToolCommand OwnOff(ToolBarId bar, QString hint, const char* icon) {
-  return {bar, std::move(hint), icon, K::Disabled, nullptr, WinId::Count, nullptr, nullptr};
-}
 ToolCommand View(ToolBarId bar, QString hint, const char* icon, WinId id) {
   return {bar, std::move(hint), icon, K::Window, nullptr, id, nullptr, nullptr};
 }
