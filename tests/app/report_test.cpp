@@ -331,14 +331,16 @@ class ReportTest : public QObject {
       bool clicked = false;
       QTimer poll;
       connect(&poll, &QTimer::timeout, [&] {
+        // The dialog shows itself only after 500 ms; on a quick machine the
+        // report may end before that, so cancel it as soon as it exists.
         auto* progress = form.findChild<QProgressDialog*>("ReportProgress");
-        if (!progress || !progress->isVisible() || clicked) return;
+        if (!progress || clicked) return;
         clicked = true;
         auto* cancel = progress->findChild<QPushButton*>();
         QVERIFY(cancel && cancel->text() == "Cancelar");
         cancel->click();
       });
-      poll.start(50);
+      poll.start(0);
       for (QAction* a : form.findChildren<QAction*>())
         if (a->text() == "Reporte...") a->trigger();
       QVERIFY(clicked);

@@ -120,8 +120,10 @@ void MainWindow::generateReport() {
   progress.setMinimumDuration(500);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
-  progress.setValue(0);
+  // Connected first: a modal dialog's setValue runs the event loop, and a
+  // cancel given then must reach the worker too.
   connect(&progress, &QProgressDialog::canceled, this, [run] { run->cancel = true; });
+  progress.setValue(0);
   QEventLoop loop;
   connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
   QTimer tick;
