@@ -12,30 +12,25 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include "shell/app_start.h"
-#include "shell/main_window.h"
 #include "views/gaia_window.h"
 #include "views/profile_window.h"
 #include "views/web_window.h"
+#include "shot_support.h"
 
 using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
-  QTemporaryDir dir;
-  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-  form.resize(900, 600);
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  form.Windows().Action(WinId::Gaia)->trigger();
-  auto* gaia = qobject_cast<GaiaWindow*>(form.Windows().Window(WinId::Gaia));
-  if (!gaia || !QTest::qWaitForWindowExposed(gaia)) return 1;
+  const QDir out = shot::OutDir(argc, argv);
+  shot::Session session;
+  MainWindow& form = session.form;
+  if (!session.Show()) return 1;
+  auto* gaia = session.Open<GaiaWindow>(WinId::Gaia);
+  if (!gaia) return 1;
 
   gaia->stickItems[1]->trigger();
   QTest::qWait(100);

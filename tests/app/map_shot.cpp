@@ -10,30 +10,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "analysis/location_dialog.h"
 #include "analysis/map_window.h"
-#include "shell/app_start.h"
-#include "shell/main_window.h"
+#include "shot_support.h"
 
 using namespace orv;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallProgramFont();
-  QDir out(argc > 1 ? argv[1] : ".");
-  QTemporaryDir dir;
-  MainWindow form({dir.filePath("settings"), dir.filePath("docs")}, PlainFormat());
-  form.resize(900, 600);
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  const QDir out = shot::OutDir(argc, argv);
+  shot::Session session;
+  MainWindow& form = session.form;
+  if (!session.Show()) return 1;
 
-  form.Windows().Action(WinId::Map)->trigger();
-  auto* map = qobject_cast<MapWindow*>(form.Windows().Window(WinId::Map));
-  if (!map || !QTest::qWaitForWindowExposed(map)) return 1;
-  QTest::qWait(100);
+  auto* map = session.Open<MapWindow>(WinId::Map);
+  if (!map) return 1;
   map->grab().save(out.filePath("map_promethee.png"));
   if (map->gaiaRadio->isEnabled()) {
     map->gaiaRadio->click();
