@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 #include <memory>
 #include <random>
 
 #include "analysis/map_geometry.h"
+#include "analysis/map_symbols.h"
+#include "engine/gaia.h"
+#include "views/web_geometry.h"
 #include "analysis/map_widget.h"
 #include "analysis/map_window.h"
 #include "bench_problem.h"
@@ -118,6 +122,18 @@ void UpdateRanked(benchmark::State& state) {
   for (auto _ : state) s.window->Update();
 }
 BENCHMARK(UpdateRanked)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The symbols of 1,000 markers in "GAIA" mode, 100 dimensions each.
+void GaiaSymbols(benchmark::State& state) {
+  const Store st = bench::MakeRandomProblem({.na = 1000, .nc = 100, .named = true});
+  const GaiaResult plane = ComputeGAIA(st, {});
+  const WebDirections dirs = MakeWebDirections(plane.AxisU, plane.AxisV, plane.m);
+  for (auto _ : state)
+    for (int a = 1; a <= 1000; ++a)
+      benchmark::DoNotOptimize(GaiaWebSymbol(st, plane, dirs, a, 0, 60, SymbolFill(st.Phi[static_cast<std::size_t>(a)][0])));
+  state.SetLabel(std::to_string(plane.m) + " dimensions, side 60");
+}
+BENCHMARK(GaiaSymbols)->Unit(benchmark::kMillisecond);
 
 void LoadGazetteer(benchmark::State& state) {
   for (auto _ : state) {

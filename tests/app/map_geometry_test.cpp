@@ -1,6 +1,7 @@
 // The map as plain data: a tiny topology decoded by hand, the projection and
 // the view window, symbol sizes and colours, the markers of Update and the
 // hit test.
+#include <QFile>
 #include <QTest>
 #include <cmath>
 #include <stdexcept>
@@ -72,6 +73,56 @@ class MapGeometryTest : public QObject {
                                {"type":"Polygon","arcs":[[5]]},"countries":{"geometries":[]}}})",
                             R"({"type":"Topology","arcs":[[["a",1]]],"objects":{}})"}) {
       QVERIFY_THROWS_EXCEPTION(std::runtime_error, DecodeTopology(bad));
+    }
+  }
+
+  void linesAcrossTheAntimeridianBecomeContinuous() {
+    struct Case {
+      const char* name;
+      GeoLine in;
+      bool closed, changed;
+      GeoLine out;
+    };
+    const Case cases[] = {
+        {"open line east", {{65, 170}, {66, -170}, {67, 175}}, false, true,
+         {{65, 170}, {66, 190}, {67, 175}}},
+        {"open line west", {{52, -175}, {52, 178}}, false, true, {{52, -175}, {52, -182}}},
+        {"closed ring", {{65, 170}, {66, -175}, {67, -170}, {68, 175}, {65, 170}}, true, true,
+         {{65, 170}, {66, 185}, {67, 190}, {68, 175}, {65, 170}}},
+        // Antarctica crosses at 84.7 degrees south, inside the map.
+        {"ring round the pole", {{-80, -180}, {-70, 0}, {-84.7, 180}, {-84.7, -180}, {-80, -180}},
+         true, true,
+         {{-80, -180}, {-70, 0}, {-84.7, 180}, {-90, 180}, {-90, -180}, {-84.7, -180}, {-80, -180}}},
+        {"no crossing", {{10, -170}, {12, -10}, {10, -170}}, true, false,
+         {{10, -170}, {12, -10}, {10, -170}}},
+    };
+    for (const Case& c : cases) {
+      GeoLine line = c.in;
+      QVERIFY2(UnwrapLongitudes(line, c.closed) == c.changed, c.name);
+      ExpectLine(line, c.out);
+    }
+  }
+
+  void shippedOutlinesHaveNoJumpLeftAfterUnwrapping() {
+    // A jump left in a ring is a stroke across the whole map.
+    for (const char* file : {":/map/countries-110m.json", ":/map/countries-50m.json"}) {
+      QFile f(QString::fromLatin1(file));
+      QVERIFY2(f.open(QIODevice::ReadOnly), file);
+      const QByteArray text = f.readAll();
+      const WorldOutlines w = DecodeTopology(std::string_view(text.constData(), text.size()));
+      int crossed = 0;
+      const auto check = [&](GeoLine line, bool closed) {
+        crossed += UnwrapLongitudes(line, closed) ? 1 : 0;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+          if (std::abs(line[i].Lon - line[i - 1].Lon) <= 180) continue;
+          // Only a ring round a pole keeps its jump, along the pole.
+          QVERIFY2(closed && std::abs(line[i].Lat) == 90 && line[i - 1].Lat == line[i].Lat, file);
+        }
+      };
+      for (const auto& polygon : w.Land)
+        for (const GeoLine& ring : polygon) check(ring, true);
+      for (const GeoLine& line : w.Borders) check(line, false);
+      QVERIFY2(crossed > 0, file);  // Chukotka, Fiji and Antarctica cross it
     }
   }
 

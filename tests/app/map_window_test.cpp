@@ -21,7 +21,10 @@
 #include <memory>
 
 #include "analysis/location_dialog.h"
+#include "analysis/map_symbols.h"
 #include "analysis/map_window.h"
+#include "engine/gaia.h"
+#include "views/web_geometry.h"
 #include "dialogs/action_dialog.h"
 #include "engine/compute.h"
 #include "fake_ui.h"
@@ -156,6 +159,53 @@ class MapWindowTest : public QObject {
     w->prometheeRadio->click();
     Paint(w);
     QCOMPARE(w->map->symbolsMade(), St().NaActive);
+    // "GAIA": a web per marker, on the plane the webs share.
+    QVERIFY(St().NDims > 1);
+    QVERIFY(w->gaiaRadio->isEnabled());
+    w->gaiaRadio->click();
+    QCOMPARE(w->Mode(), MapMode::Gaia);
+    Paint(w);
+    QCOMPARE(w->map->symbolsMade(), St().NaActive);
+  }
+
+  // The web symbol passes through the centre when every direction points
+  // up; with directions on both sides whose ends are less than 90 degrees
+  // apart it does not. The axes, in their clusters' red, cross the centre
+  // either way: the centre pixel tells which was drawn last.
+  void gaiaWebThroughTheCentre() {
+    Store st;
+    NewProblem(st, 2, 4, 1);
+    Compute(st, -1, -1);
+    QVERIFY(st.NDims == 4);
+    for (TCluster& c : st.Clusters) c.Fill = kClRed;
+    for (int d = 1; d <= st.NDims; ++d)
+      for (int a = 1; a <= st.Na; ++a)
+        for (int s = 0; s <= st.Ns; ++s) st.DimPhi[FlatIndex(st, d, a, s)] = 0;
+    const double pi = std::acos(-1.0);
+    const struct {
+      std::vector<double> degrees;
+      bool centre;
+    } cases[] = {{{10, 60, 120, 170}, true},      // all up, ends 160 degrees apart
+                 {{40, 60, 90, 120}, true},       // all up, ends 80 apart: one list empty
+                 {{150, 30, -60, -130}, false},   // last -130 and first 150: 80 apart
+                 {{150, 30, -60, -100}, true}};   // 110 apart
+    for (const auto& c : cases) {
+      GaiaResult g;
+      g.Available = true;
+      g.m = 4;
+      g.Vars = {0, 1, 2, 3, 4};
+      g.AxisU = {0};
+      g.AxisV = {0};
+      for (double deg : c.degrees) {
+        g.AxisU.push_back(0.7 * std::cos(deg * pi / 180));
+        g.AxisV.push_back(0.7 * std::sin(deg * pi / 180));
+      }
+      const WebDirections dirs = MakeWebDirections(g.AxisU, g.AxisV, g.m);
+      const QImage img = GaiaWebSymbol(st, g, dirs, 1, 1, 60, kClLime);
+      QCOMPARE(img.size(), QSize(60, 60));
+      QCOMPARE(img.pixelColor(30, 30), c.centre ? QColor(Qt::black) : QColor(Qt::red));
+      QCOMPARE(img.pixelColor(3, 3), QColor(Qt::green));  // the flow's colour in a corner
+    }
   }
 
   void followsEdits() {

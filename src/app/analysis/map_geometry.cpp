@@ -144,6 +144,32 @@ WorldOutlines DecodeTopology(std::string_view text) {
 
 double WorldSize(int zoom) { return std::ldexp(256.0, zoom); }
 
+bool UnwrapLongitudes(GeoLine& line, bool closed) {
+  GeoLine out = line;
+  double shift = 0;
+  bool moved = false;
+  std::size_t jump = 0;  // the last crossing
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    const double step = line[i].Lon - line[i - 1].Lon;
+    if (step > 180) shift -= 360;
+    else if (step < -180) shift += 360;
+    if (std::abs(step) > 180) jump = i;
+    out[i].Lon = line[i].Lon + shift;
+    moved = moved || shift != 0;
+  }
+  if (!moved) return false;
+  if (closed && shift != 0) {
+    // Round a pole: the ring keeps its longitudes and goes along the pole
+    // at its crossing, so that the fill covers the pole's side.
+    const double pole = line[jump].Lat < 0 ? -90 : 90;
+    line.insert(line.begin() + static_cast<std::ptrdiff_t>(jump),
+                {{pole, line[jump - 1].Lon}, {pole, line[jump].Lon}});
+    return true;
+  }
+  line = std::move(out);
+  return true;
+}
+
 MapPoint Project(const GeoPoint& g, int zoom) {
   const double w = WorldSize(zoom);
   const double lat = std::clamp(g.Lat, -kMaxMercatorLat, kMaxMercatorLat) * std::numbers::pi / 180;

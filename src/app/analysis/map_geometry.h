@@ -32,6 +32,13 @@ struct WorldOutlines {
 // with a clear message when the text is not such a topology.
 WorldOutlines DecodeTopology(std::string_view json);
 
+// Makes the longitudes of a line continuous: a step of more than 180 degrees
+// crosses the antimeridian, so the rest of the line moves by 360 (a ring
+// over Chukotka runs 170..190 instead of jumping to -170). A closed ring
+// that goes once around a pole, which no shift can close, goes along the
+// pole at its crossing instead. Returns true when the line changed.
+bool UnwrapLongitudes(GeoLine& line, bool closed);
+
 // ------------------------------------------------------------ projection
 
 inline constexpr double kMaxMercatorLat = 85.0511;

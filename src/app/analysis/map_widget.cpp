@@ -45,6 +45,16 @@ QPainterPath LinePath(const GeoLine& line, int zoom) {
   return path;
 }
 
+// A shape whose unwrapped longitudes run past the edge of the world also
+// shows on the other side, one world width away.
+QPainterPath Wrapped(QPainterPath path, int zoom) {
+  const double world = WorldSize(zoom);
+  const QRectF box = path.boundingRect();
+  if (box.left() < 0) path.addPath(path.translated(world, 0));
+  else if (box.right() > world) path.addPath(path.translated(-world, 0));
+  return path;
+}
+
 void DrawPin(QPainter& p, const MapBox& b) {
   const double w = b.Width, h = b.Height;
   const double r = w / 2;
@@ -131,20 +141,25 @@ void MapWidget::project() {
   const WorldOutlines& w = view_.Zoom >= kFineOutlinesZoom ? FineOutlines() : CoarseOutlines();
   land_.clear();
   borders_.clear();
+  const auto shape = [&](const QPainterPath& path) {
+    QPainterPath both = Wrapped(path, view_.Zoom);
+    return Shape{both.boundingRect().adjusted(-1, -1, 1, 1), both};
+  };
   land_.reserve(w.Land.size());
   for (const std::vector<GeoLine>& polygon : w.Land) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    for (const GeoLine& ring : polygon) {
+    for (GeoLine ring : polygon) {
+      UnwrapLongitudes(ring, true);
       path.addPath(LinePath(ring, view_.Zoom));
       path.closeSubpath();
     }
-    land_.push_back({path.boundingRect().adjusted(-1, -1, 1, 1), path});
+    land_.push_back(shape(path));
   }
   borders_.reserve(w.Borders.size());
-  for (const GeoLine& line : w.Borders) {
-    QPainterPath path = LinePath(line, view_.Zoom);
-    borders_.push_back({path.boundingRect().adjusted(-1, -1, 1, 1), path});
+  for (GeoLine line : w.Borders) {
+    UnwrapLongitudes(line, false);
+    borders_.push_back(shape(LinePath(line, view_.Zoom)));
   }
 }
 

@@ -17,7 +17,9 @@
 #include <QVBoxLayout>
 
 #include "analysis/map_symbols.h"
+#include "views/picture_geometry.h"
 #include "views/qt_convert.h"
+#include "views/web_geometry.h"
 
 namespace orv {
 
@@ -118,6 +120,13 @@ MapWindow::MapWindow(const Store& st, const TLocaleEntry& fmt,
           [this](const QPoint& at) { popupMenu->popup(at); });
 }
 
+MapWindow::~MapWindow() = default;
+
+void MapWindow::SetPlane(PlaneFn plane) {
+  plane_ = std::move(plane);
+  gaiaRadio->setEnabled(static_cast<bool>(plane_));
+}
+
 MapMode MapWindow::Mode() const {
   if (gaiaRadio->isChecked()) return MapMode::Gaia;
   if (pictureRadio->isChecked()) return MapMode::Picture;
@@ -145,6 +154,15 @@ void MapWindow::rebuild() {
                        .arg(contents_.Markers.size())
                        .arg(contents_.Ranked));
   pictures_.clear();
+  shownPlane_ = nullptr;
+  dirs_.reset();
+  if (Mode() == MapMode::Gaia && plane_) {
+    const GaiaResult& g = plane_();
+    if (g.Available) {
+      shownPlane_ = &g;
+      dirs_ = std::make_unique<WebDirections>(MakeWebDirections(g.AxisU, g.AxisV, g.m));
+    }
+  }
   std::vector<MapWidget::Marker> markers;
   markers.reserve(contents_.Markers.size());
   for (const MapMarker& m : contents_.Markers)
@@ -161,6 +179,11 @@ QImage MapWindow::makeSymbol(int index) {
   switch (Mode()) {
     case MapMode::Promethee: return PrometheeSquare(m.Side, SymbolFill(m.Phi));
     case MapMode::Picture: return PictureSymbol(markerPicture(m.Action), sz.Side);
+    case MapMode::Gaia:
+      // No plane (one dimension, nothing ranked): the pin.
+      if (!shownPlane_ || !dirs_) return {};
+      return GaiaWebSymbol(st_, *shownPlane_, *dirs_, m.Action, CurrentScenario(st_), sz.Side,
+                           SymbolFill(m.Phi));
     default: return {};
   }
 }

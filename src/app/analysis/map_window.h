@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "analysis/map_geometry.h"
 #include "analysis/map_widget.h"
@@ -23,12 +24,14 @@ class QRadioButton;
 namespace orv {
 
 struct GaiaResult;
+struct WebDirections;
 
 class MapWindow : public QWidget {
   Q_OBJECT
  public:
   MapWindow(const Store& st, const TLocaleEntry& fmt, std::function<PictureFolders()> folders,
             QWidget* mainWindow);
+  ~MapWindow() override;
 
   // Rebuilds the list and every marker from the current results; only while
   // the window is open.
@@ -43,6 +46,10 @@ class MapWindow : public QWidget {
   QString BubbleText(int index, const GeoPoint& at) const;
 
   MapMode Mode() const;
+  // The criteria-mode plane whose axes the GAIA symbols follow; the "GAIA"
+  // choice is offered once there is one.
+  using PlaneFn = std::function<const GaiaResult&()>;
+  void SetPlane(PlaneFn plane);
   const MapContents& Contents() const { return contents_; }
 
   MapWidget* map = nullptr;
@@ -70,6 +77,10 @@ class MapWindow : public QWidget {
 
   const Store& st_;
   const TLocaleEntry& fmt_;
+  PlaneFn plane_;
+  // The plane of this Update, in "GAIA" mode, and its directions.
+  const GaiaResult* shownPlane_ = nullptr;
+  std::unique_ptr<WebDirections> dirs_;
   std::function<PictureFolders()> folders_;
   QWidget* mainWindow_;
   MapContents contents_;

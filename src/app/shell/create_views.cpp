@@ -81,16 +81,15 @@ void CreateAnalysisWindows(MainWindow& main) {
   main.KeptPlane().SetSource([gaia, &w]() -> const GaiaResult* {
     return w.WindowOpen(WinId::Gaia) ? &gaia->Result() : nullptr;
   });
+  const auto keptPlane = [&main]() -> const GaiaResult& { return main.KeptPlane().Plane(main.St()); };
   // Up to five profiles and five webs; a walk step repaints the webs only.
   const auto refreshOne = [](QWidget* one) { static_cast<OneActionWindow*>(one)->Refresh(); };
   w.RegisterMany(WinId::Profiles, 5,
                  {[&main, &st](int slot) { return new ProfileWindow(st, &main, slot); },
                   refreshOne, {}, {}});
   w.RegisterMany(WinId::Webs, 5,
-                 {[&main, &st](int slot) {
-                    return new WebWindow(
-                        st, [&main]() -> const GaiaResult& { return main.KeptPlane().Plane(main.St()); },
-                        &main, slot);
+                 {[&main, &st, keptPlane](int slot) {
+                    return new WebWindow(st, keptPlane, &main, slot);
                   },
                   refreshOne,
                   [](QWidget* one) { static_cast<WebWindow*>(one)->RepaintAfterWalk(); }, {}});
@@ -132,7 +131,9 @@ void CreateAnalysisWindows(MainWindow& main) {
     return PictureFolders{file.isEmpty() ? QString() : QFileInfo(file).absolutePath(),
                           main.Folders().Documents, main.Folders().Settings};
   };
-  AddWindow(w, WinId::Map, new MapWindow(st, fmt, pictureFolders, &main), &MapWindow::Update);
+  auto* map = AddWindow(w, WinId::Map, new MapWindow(st, fmt, pictureFolders, &main),
+                       &MapWindow::Update);
+  map->SetPlane(keptPlane);
   // A tool window: its buttons follow the names, nothing of the problem.
   AddWindow(w, WinId::Layouts,
             new LayoutsWindow(main.Settings().Layouts,

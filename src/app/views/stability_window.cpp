@@ -124,7 +124,8 @@ void StabilityWindow::PaintPB() {
     lp.setFont(paintBox->font());
     Picture lines;  // no size: nothing is filled under the lines
     lines.Items = linesItems_;
-    ReplayPicture(lp, lines);
+    ReplayPicture(lp, lines, &linesStamps_);
+    linesStamps_.Sweep();
   }
   pic.Items.erase(first, pic.Items.end());
   QPainter p(paintBox);

@@ -59,6 +59,9 @@ class StabilityWindow : public PictureWindow {
   // moves only the weight and the interval under them.
   QImage linesLayer_;
   std::vector<PicItem> linesItems_;
+  // The labels and dots of the lines move with every walk step but look
+  // the same: drawn once, then copied.
+  PictureCache linesStamps_;
 };
 
 }  // namespace orv
