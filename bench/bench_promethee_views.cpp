@@ -184,6 +184,10 @@ void WalkStep(benchmark::State& state) {
     s.UntilPainted();
   }
   state.counters["surfaces"] = static_cast<double>(s.surfaces.size());
+  // Paints of the last step: one per surface unless something paints twice.
+  int paints = 0;
+  for (auto [o, n] : s.paints.count) paints += n;
+  state.counters["paints"] = paints;
 }
 // 0: ranking, Diamond and walking weights; 1: the four windows too; 2-5:
 // one of the four.

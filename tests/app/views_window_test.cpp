@@ -281,6 +281,33 @@ class ViewsWindowTest : public QObject {
     QVERIFY(white > 30 && blue > 30);
   }
 
+  void crowdedSlantedLinesAreDrawnWithoutSmoothing() {
+    // One slanted black line, alone and then among thousands of others far
+    // off to the right: smoothed alone (grey pixels at its edges), sharp in
+    // the crowd (only black and white).
+    const auto greys = [](std::size_t others) {
+      Picture pic;
+      pic.Width = 200;
+      pic.Height = 100;
+      pic.Items.push_back(LineItem(5, 5, 80, 60, 0x000000, 2));
+      for (std::size_t k = 0; k < others; ++k)
+        pic.Items.push_back(LineItem(150, 5, 190, 95, 0x000000, 1));
+      QImage img(200, 100, QImage::Format_RGB32);
+      QPainter p(&img);
+      ReplayPicture(p, pic);
+      p.end();
+      int count = 0;
+      for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x) {
+          const QRgb c = img.pixel(x, y);
+          count += c != qRgb(0, 0, 0) && c != qRgb(255, 255, 255);
+        }
+      return count;
+    };
+    QVERIFY(greys(10) > 20);
+    QCOMPARE(greys(5000), 0);
+  }
+
   void boxesSetThePixelsOfTheStrokedBox() {
     // Boxes are filled, not stroked: every size (none, upside down, the
     // one- and two-pixel bars of a dense Rainbow), both pens, filled or not,

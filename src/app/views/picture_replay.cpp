@@ -113,12 +113,35 @@ struct ItemPens {
   }
 };
 
-void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
-              bool wholePixels, DotBrushes* dots = nullptr) {
+// The painter's antialiasing and pen as the replay last set them: each
+// switch is a state change in the raster engine, and a busy picture made
+// thousands of them.
+struct LineState {
+  QPainter& p;
+  bool smooth = true;
+  bool known = false;
+  QPen pen;
+  void Smooth(bool on) {
+    if (on == smooth) return;
+    p.setRenderHint(QPainter::Antialiasing, on);
+    smooth = on;
+  }
+  void Pen(const QPen& q) {
+    if (known && q == pen) return;  // shared pens compare by pointer first
+    p.setPen(q);
+    pen = q;
+    known = true;
+  }
+  // Something else set the painter's pen.
+  void Forget() { known = false; }
+};
+
+void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thin,
+              bool wholePixels, bool crowded, DotBrushes* dots = nullptr) {
+  QPainter& p = ls.p;
   const int w = it.PenWidth;
   const qreal o = PenOffset(w);
   const bool solid = pen.style() == Qt::SolidLine;
-  bool penSet = false;
   for (int i = 0; i + 1 < it.N; ++i) {
     PicPoint a = it.P[i], b = it.P[i + 1];
     if (a.x == b.x || a.y == b.y) {
@@ -127,15 +150,14 @@ void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
       } else if (wholePixels && a != b && w == 1 && !solid && dots) {
         LevelDots(p, a, b, pen.color(), *dots);
       } else {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(pen);
-        penSet = false;
+        ls.Smooth(false);
+        ls.Pen(pen);
         p.drawLine(a.x, a.y, b.x, b.y);
-        p.setRenderHint(QPainter::Antialiasing, true);
       }
       continue;
     }
     QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
+    ls.Smooth(!crowded);
     if (w == 2 || w == 3) {
       QPointF d = to - from;
       qreal len = std::hypot(d.x(), d.y());
@@ -145,15 +167,32 @@ void Segments(QPainter& p, const PicItem& it, const QPen& pen, const QPen& thin,
         QPointF off = normal * (k - (w - 1) / 2.0);
         lines[k] = QLineF(from + off, to + off);
       }
-      if (!penSet) p.setPen(thin);
-      penSet = true;
+      ls.Pen(thin);
       p.drawLines(lines, w);
     } else {
-      p.setPen(pen);
-      penSet = false;
+      ls.Pen(pen);
       p.drawLine(from, to);
     }
   }
+}
+
+// Past this many slanted segments a picture is a thicket of crossing lines:
+// smoothing their edges shows nothing there and doubles the cost of the
+// paint (a comparison of a thousand actions over ten scenarios).
+constexpr std::size_t kCrowdedSegments = 4000;
+
+bool Crowded(const Picture& pic) {
+  std::size_t slanted = 0;
+  const auto count = [&](const std::vector<PicItem>& items) {
+    for (const PicItem& it : items) {
+      if (it.Kind != PicKind::Polyline) continue;
+      for (int i = 0; i + 1 < it.N; ++i)
+        if (it.P[i].x != it.P[i + 1].x && it.P[i].y != it.P[i + 1].y) ++slanted;
+    }
+  };
+  count(pic.Items);
+  for (const auto& layer : pic.Layers) count(layer.Items);
+  return slanted > kCrowdedSegments;
 }
 
 // A box of pen width 1 or 2 as edge fills and the inside: exactly the
@@ -302,11 +341,17 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   bold.setBold(true);
   QFontMetrics fmNormal(normal), fmBold(bold);
   const bool wholePixels = WholePixels(p);
+  const bool crowded = Crowded(pic);
+  LineState ls{p, true, false, QPen()};
   StampPainter sp(p, cache);
   ItemPens pens, dottedPens;
   bool boldSet = false;
   auto items = [&](const std::vector<PicItem>& list) {
   for (const PicItem& it : list) {
+    if (it.Kind != PicKind::Polyline) {
+      ls.Smooth(true);
+      ls.Forget();
+    }
     switch (it.Kind) {
       case PicKind::Rect: {
         if (wholePixels && (it.PenWidth == 1 || it.PenWidth == 2)) {
@@ -347,12 +392,12 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         if (it.Dotted) {
           // A dotted line shows its brush colour in the gaps.
           const ItemPens& gap = pens.For(it.Brush, it.PenWidth);
-          Segments(p, it, gap.pen, gap.thin, wholePixels);
+          Segments(ls, it, gap.pen, gap.thin, wholePixels, crowded);
           ItemPens& dots = dottedPens.Dotted(it.Pen, it.PenWidth);
-          Segments(p, it, dots.pen, dots.thin, wholePixels, &dots.dots);
+          Segments(ls, it, dots.pen, dots.thin, wholePixels, crowded, &dots.dots);
         } else {
           const ItemPens& line = pens.For(it.Pen, it.PenWidth);
-          Segments(p, it, line.pen, line.thin, wholePixels);
+          Segments(ls, it, line.pen, line.thin, wholePixels, crowded);
         }
         break;
       }
@@ -421,6 +466,8 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   }
   };
   auto symbols = [&](const std::vector<PicSymbol>& list) {
+    ls.Smooth(true);
+    ls.Forget();
     for (const PicSymbol& s : list) {
       if (!sp.cache || s.r < 0 || s.r > 64) {
         CategoryShape(p, s.x, s.y, s.r, s.Shape, s.Outline, s.Fill);
