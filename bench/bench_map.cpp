@@ -128,9 +128,13 @@ void GaiaSymbols(benchmark::State& state) {
   const Store st = bench::MakeRandomProblem({.na = 1000, .nc = 100, .named = true});
   const GaiaResult plane = ComputeGAIA(st, {});
   const WebDirections dirs = MakeWebDirections(plane.AxisU, plane.AxisV, plane.m);
-  for (auto _ : state)
+  for (auto _ : state) {
+    // As an update makes them: the shared axes once, then each web.
+    const QImage axes = GaiaWebAxes(st, plane, dirs, 60);
     for (int a = 1; a <= 1000; ++a)
-      benchmark::DoNotOptimize(GaiaWebSymbol(st, plane, dirs, a, 0, 60, SymbolFill(st.Phi[static_cast<std::size_t>(a)][0])));
+      benchmark::DoNotOptimize(GaiaWebSymbol(st, plane, dirs, axes, a, 0,
+                                             SymbolFill(st.Phi[static_cast<std::size_t>(a)][0])));
+  }
   state.SetLabel(std::to_string(plane.m) + " dimensions, side 60");
 }
 BENCHMARK(GaiaSymbols)->Unit(benchmark::kMillisecond);

@@ -201,7 +201,7 @@ class MapWindowTest : public QObject {
         g.AxisV.push_back(0.7 * std::sin(deg * pi / 180));
       }
       const WebDirections dirs = MakeWebDirections(g.AxisU, g.AxisV, g.m);
-      const QImage img = GaiaWebSymbol(st, g, dirs, 1, 1, 60, kClLime);
+      const QImage img = GaiaWebSymbol(st, g, dirs, GaiaWebAxes(st, g, dirs, 60), 1, 1, kClLime);
       QCOMPARE(img.size(), QSize(60, 60));
       QCOMPARE(img.pixelColor(30, 30), c.centre ? QColor(Qt::black) : QColor(Qt::red));
       QCOMPARE(img.pixelColor(3, 3), QColor(Qt::green));  // the flow's colour in a corner

@@ -17,11 +17,14 @@ QImage PrometheeSquare(int side, TColor fill);
 // picture is.
 QImage PictureSymbol(const QImage& picture, int side);
 
-// The GAIA web of action a in scenario s, side by side: on the flow's
-// colour, a white disc, the criteria axes of plane (directions dirs) in
-// their clusters' colours and the web of the action's dimension flows, in
-// the web's own vertex order.
-QImage GaiaWebSymbol(const Store& st, const GaiaResult& plane, const WebDirections& dirs, int a,
-                     int s, int side, TColor fill);
+// What every GAIA web symbol of one side shares, drawn once per update: a
+// white disc and the criteria axes of plane (directions dirs) in their
+// clusters' colours, transparent around the disc.
+QImage GaiaWebAxes(const Store& st, const GaiaResult& plane, const WebDirections& dirs, int side);
+// The GAIA web of action a in scenario s, the size of axes: on the flow's
+// colour, the axes and the web of the action's dimension flows, in the
+// web's own vertex order.
+QImage GaiaWebSymbol(const Store& st, const GaiaResult& plane, const WebDirections& dirs,
+                     const QImage& axes, int a, int s, TColor fill);
 
 }  // namespace orv

@@ -156,6 +156,7 @@ void MapWindow::rebuild() {
   pictures_.clear();
   shownPlane_ = nullptr;
   dirs_.reset();
+  webAxes_ = QImage();
   if (Mode() == MapMode::Gaia && plane_) {
     const GaiaResult& g = plane_();
     if (g.Available) {
@@ -182,7 +183,8 @@ QImage MapWindow::makeSymbol(int index) {
     case MapMode::Gaia:
       // No plane (one dimension, nothing ranked): the pin.
       if (!shownPlane_ || !dirs_) return {};
-      return GaiaWebSymbol(st_, *shownPlane_, *dirs_, m.Action, CurrentScenario(st_), sz.Side,
+      if (webAxes_.isNull()) webAxes_ = GaiaWebAxes(st_, *shownPlane_, *dirs_, sz.Side);
+      return GaiaWebSymbol(st_, *shownPlane_, *dirs_, webAxes_, m.Action, CurrentScenario(st_),
                            SymbolFill(m.Phi));
     default: return {};
   }

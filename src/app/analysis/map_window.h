@@ -81,6 +81,7 @@ class MapWindow : public QWidget {
   // The plane of this Update, in "GAIA" mode, and its directions.
   const GaiaResult* shownPlane_ = nullptr;
   std::unique_ptr<WebDirections> dirs_;
+  QImage webAxes_;  // the symbols' shared disc and axes, made with the first
   std::function<PictureFolders()> folders_;
   QWidget* mainWindow_;
   MapContents contents_;
