@@ -87,6 +87,8 @@ class WebTest : public QObject {
     QTest::newRow("zero-length axis left out") << A{{1, 0}, {0, 0}, {0, -1}} << R{} << O{1, 3, 1};
     QTest::newRow("equal ex: the later one first") << A{{0, 1}, {0, 2}, {0, -1}} << R{}
                                                    << O{2, 1, 3, 0, 2};
+    QTest::newRow("equal ex below: the later one first, read backwards")
+        << A{{0, -1}, {0, -2}, {0, -3}, {-0.2, -1}} << R{} << O{1, 2, 3, 4, 0, 1};
     QTest::newRow("one axis") << A{{0.3, 0.4}} << R{} << O{1, 0, 1};
     QTest::newRow("no axis with a length") << A{{0, 0}, {0, 0}} << R{} << O{};
   }

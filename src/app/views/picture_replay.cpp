@@ -136,12 +136,31 @@ struct LineState {
   void Forget() { known = false; }
 };
 
+bool AllSlanted(const PicItem& it) {
+  for (int i = 0; i + 1 < it.N; ++i)
+    if (it.P[i].x == it.P[i + 1].x || it.P[i].y == it.P[i + 1].y) return false;
+  return true;
+}
+
+constexpr int kMaxItemPoints = static_cast<int>(std::tuple_size_v<decltype(PicItem::P)>);
+
 void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thin,
               bool wholePixels, bool crowded, DotBrushes* dots = nullptr) {
   QPainter& p = ls.p;
   const int w = it.PenWidth;
   const qreal o = PenOffset(w);
   const bool solid = pen.style() == Qt::SolidLine;
+  if (w >= 4 && solid && it.N >= 2 && AllSlanted(it)) {
+    // A wide pen is outlined once for the whole run: with round caps and
+    // joins the same shape as segment by segment, at a fraction of the cost
+    // (the web of ten thousand dimensions).
+    QPointF pts[kMaxItemPoints];
+    for (int i = 0; i < it.N; ++i) pts[i] = QPointF(it.P[i].x + o, it.P[i].y + o);
+    ls.Smooth(!crowded);
+    ls.Pen(pen);
+    p.drawPolyline(pts, it.N);
+    return;
+  }
   for (int i = 0; i + 1 < it.N; ++i) {
     PicPoint a = it.P[i], b = it.P[i + 1];
     if (a.x == b.x || a.y == b.y) {

@@ -17,12 +17,6 @@ WebDirections MakeWebDirections(const std::vector<double>& axisU,
   d.ex.assign(M, 0.0);
   d.ey.assign(M, 0.0);
   d.Has.assign(M, false);
-  auto insert = [&d](std::vector<int>& list, int j) {
-    const double x = d.ex[static_cast<std::size_t>(j)];
-    auto at = std::find_if(list.begin(), list.end(),
-                           [&](int k) { return d.ex[static_cast<std::size_t>(k)] >= x; });
-    list.insert(at, j);
-  };
   for (int j = 1; j <= m; ++j) {
     const auto uj = static_cast<std::size_t>(j);
     const double L = std::hypot(axisU[uj], axisV[uj]);
@@ -30,8 +24,17 @@ WebDirections MakeWebDirections(const std::vector<double>& axisU,
     d.ex[uj] = axisU[uj] / L;
     d.ey[uj] = axisV[uj] / L;
     d.Has[uj] = true;
-    insert(d.ey[uj] >= 0 ? d.Upper : d.Lower, j);
+    (d.ey[uj] >= 0 ? d.Upper : d.Lower).push_back(j);
   }
+  // Each list by x, a later dimension before an earlier one of the same x:
+  // the order of inserting each before the first at least as far right, in
+  // O(m log m) (ten thousand dimensions).
+  const auto byX = [&d](int a, int b) {
+    const double xa = d.ex[static_cast<std::size_t>(a)], xb = d.ex[static_cast<std::size_t>(b)];
+    return xa < xb || (xa == xb && a > b);
+  };
+  std::sort(d.Upper.begin(), d.Upper.end(), byX);
+  std::sort(d.Lower.begin(), d.Lower.end(), byX);
   return d;
 }
 
@@ -159,6 +162,8 @@ Picture WebGeometry(const Store& st, const GaiaResult& plane, const WebState& vi
   // A plane of the wrong size (another problem) draws no spokes.
   const int d = plane.Available && plane.Mode == kGaiaCriteria ? std::min(st.NDims, plane.m) : 0;
   const WebDirections dirs = MakeWebDirections(plane.AxisU, plane.AxisV, d);
+  // A spoke and a label per dimension, the path in items of four segments.
+  items.reserve(items.size() + 4 + static_cast<std::size_t>(d) * (view.Rounded ? 5 : 3));
   const auto label = [&](int Xe, int Ye, const std::string& text, bool bold, TColor colour) {
     PicItem t = TextItem(map.cx < Xe ? Xe + 9 : Xe - 9, map.cy < Ye ? Ye + 1 : Ye - 15, text,
                          kClWhite, !(map.cx < Xe), bold);
