@@ -368,7 +368,12 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   auto items = [&](const std::vector<PicItem>& list) {
   for (const PicItem& it : list) {
     if (it.Kind != PicKind::Polyline) {
-      ls.Smooth(true);
+      // Level text ignores the smoothing hint and boxes set their own: only
+      // curves and turned text need it back on, so that a crowded picture's
+      // lines and labels do not switch it at every item.
+      if (it.Kind == PicKind::Ellipse || it.Kind == PicKind::Bezier ||
+          (it.Kind == PicKind::Text && it.Upward))
+        ls.Smooth(true);
       ls.Forget();
     }
     switch (it.Kind) {
@@ -379,9 +384,8 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         }
         p.setPen(ItemPen(it.Pen, it.PenWidth, Qt::MiterJoin));
         p.setBrush(it.Filled ? QBrush(ToQColor(it.Brush)) : QBrush(Qt::NoBrush));
-        p.setRenderHint(QPainter::Antialiasing, false);
+        ls.Smooth(false);
         p.drawRect(it.P[0].x, it.P[0].y, it.P[1].x - it.P[0].x - 1, it.P[1].y - it.P[0].y - 1);
-        p.setRenderHint(QPainter::Antialiasing, true);
         break;
       }
       case PicKind::Ellipse: {
@@ -509,6 +513,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
     items(l.Items);
     symbols(l.Symbols);
   }
+  ls.Smooth(true);  // as the replay began
   if (ownClip) p.setClipping(false);
   if (pic.Clipped) p.restore();
 }
