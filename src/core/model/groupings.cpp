@@ -147,59 +147,66 @@ int LastGroupingId(const ProblemInputs& st, Grouping g) {
 
 // ---------------------------------------------------------------- new
 
+namespace {
+
+// Stores record as entry id, the new last one.
+template <class Records>
+void AddEntry(Records& recs, int& last, int id, const typename Records::value_type& record) {
+  recs[static_cast<std::size_t>(id)] = record;
+  last = id;
+}
+
+}  // namespace
+
 Change NewGrouping(Store& st, Grouping g) {
   const int id = LastGroupingId(st, g) + 1;
   if (id > MaxGroupingId(g)) return {};
+  const std::string name = Numbered("new", id);
   switch (g) {
     case Grouping::ActCat: {
       TActCat c;
-      c.Name = Numbered("new", id);
+      c.Name = name;
       c.Shape = kShapeSquare;
       c.Color = kBlack;
       c.Fill = kBlue;
-      st.ActCats[id] = c;
-      st.LastActCat = id;
+      AddEntry(st.ActCats, st.LastActCat, id, c);
       AppendToOrder(st.ActCatOrder, id);
       return {ChangeKind::Names};
     }
     case Grouping::CritCat: {
       TCritCat c;
-      c.Name = c.Short = Numbered("new", id);
+      c.Name = c.Short = name;
       c.Color = kBlue;
-      st.CritCats[id] = c;
-      st.LastCritCat = id;
+      AddEntry(st.CritCats, st.LastCritCat, id, c);
       AppendToOrder(st.CritCatOrder, id);
       return {ChangeKind::Names};
     }
     case Grouping::Cluster: {
       TCluster c;
-      c.Name = c.Short = Numbered("new", id);
+      c.Name = c.Short = name;
       c.Shape = kShapeDiamond;
       c.Fill = kBlue;
-      st.Clusters[id] = c;
-      st.LastCluster = id;
+      AddEntry(st.Clusters, st.LastCluster, id, c);
       AppendToOrder(st.ClusterOrder, id);
       return {ChangeKind::Names};
     }
     case Grouping::Coalition: {
       TCoalition c;
-      c.Name = c.Short = Numbered("new", id);
+      c.Name = c.Short = name;
       c.Shape = kShapeCircle;
       c.Color = kBlack;
       c.Fill = kBlue;
-      st.Coalitions[id] = c;
-      st.LastCoalition = id;
+      AddEntry(st.Coalitions, st.LastCoalition, id, c);
       AppendToOrder(st.CoalOrder, id);
       return {ChangeKind::Names};
     }
     case Grouping::Class: {
       TClass c;
-      c.Name = Numbered("new", id);
+      c.Name = name;
       c.Short = Numbered("Cl", id);
       c.Desc = "This is class " + c.Name;
       c.Color = kBlue;
-      st.Classes[id] = c;
-      st.LastClass = id;
+      AddEntry(st.Classes, st.LastClass, id, c);
       RebuildProfileMarks(st);
       return ActionActivityChange();
     }
