@@ -73,9 +73,10 @@ BENCHMARK(BM_SwitchToQualitative)->Unit(benchmark::kMillisecond);
 void BM_OpenActionDialog(benchmark::State& state) {
   const Store& st = Big();
   const TLocaleEntry fmt = PlainFormat();
-  DialogContext ctx{st, fmt, [](const QString&, const std::function<Change(Store&)>&) {
-                      return false;
-                    }};
+  int tab = 1;
+  DialogContext ctx{st, fmt,
+                    [](const QString&, const std::function<Change(Store&)>&) { return false; },
+                    tab};
   for (auto _ : state) {
     ActionDialog dlg(ctx, PictureFolders{});
     dlg.LoadData(1);

@@ -31,7 +31,6 @@ Store& Problem(int na, int nc) {
   r.na = na;
   r.nc = nc;
   st = bench::MakeRandomProblem(r);
-  st.CurrentTab = 1;
   return st;
 }
 
@@ -48,7 +47,7 @@ void PaintLoop(benchmark::State& state, PictureWindow& w) {
 
 GaiaResult PlaneOf(const Store& st) {
   GaiaRequest req;
-  req.Scenario = CurrentScenario(st);
+  req.Scenario = 1;
   return ComputeGAIA(st, req);
 }
 
@@ -63,6 +62,8 @@ BENCHMARK(BrainExtremesAt)->ArgName("dimensions")->Arg(10)->Arg(16)
 // A repaint with the brain shown and nothing changed, and the same without.
 void GaiaRepaintBrain(benchmark::State& state) {
   GaiaWindow w(Problem(100, 16), kFmt, nullptr);
+  w.CurrentTab = [] { return 1; };
+  w.RecalcGAIA();
   if (state.range(0)) {
     w.promethee6Check->setChecked(true);
     w.toggleBrain(true);
@@ -74,6 +75,8 @@ BENCHMARK(GaiaRepaintBrain)->ArgName("brain")->Arg(0)->Arg(1)->Unit(benchmark::k
 void GaiaPaint3D(benchmark::State& state) {
   GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
                nullptr);
+  w.CurrentTab = [] { return 1; };
+  w.RecalcGAIA();
   w.view3dButton->setChecked(true);
   w.toggle3D();
   w.rotate(0, 20);
@@ -87,6 +90,7 @@ void WebPaint(benchmark::State& state) {
   const Store& st = Problem(10, static_cast<int>(state.range(0)));
   const GaiaResult plane = PlaneOf(st);
   WebWindow w(st, [&plane]() -> const GaiaResult& { return plane; }, nullptr, 1);
+  w.CurrentTab = [] { return 1; };
   w.Refresh();
   w.phiCheck->setChecked(true);
   PaintLoop(state, w);
@@ -95,6 +99,7 @@ BENCHMARK(WebPaint)->ArgName("dimensions")->Arg(10)->Arg(10000)->Unit(benchmark:
 
 void ProfilePaint(benchmark::State& state) {
   ProfileWindow w(Problem(10, static_cast<int>(state.range(0))), nullptr, 1);
+  w.CurrentTab = [] { return 1; };
   w.Refresh();
   w.phiCheck->setChecked(true);
   PaintLoop(state, w);

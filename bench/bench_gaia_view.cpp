@@ -44,7 +44,6 @@ Store& Problem(int na, int nc) {
     }
   }
   Compute(st, -1, -1);
-  st.CurrentTab = 1;
   return st;
 }
 
@@ -53,6 +52,8 @@ const TLocaleEntry kFmt = PlainFormat();
 void GaiaGeometryAt(benchmark::State& state) {
   GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
            nullptr);
+  w.CurrentTab = [] { return 1; };
+  w.RecalcGAIA();
   for (auto _ : state) benchmark::DoNotOptimize(w.PlaneGeometry(480, 480));
 }
 BENCHMARK(GaiaGeometryAt)->ArgNames({"actions", "criteria"})
@@ -62,6 +63,8 @@ BENCHMARK(GaiaGeometryAt)->ArgNames({"actions", "criteria"})
 void GaiaPaint(benchmark::State& state) {
   GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
            nullptr);
+  w.CurrentTab = [] { return 1; };
+  w.RecalcGAIA();
   if (state.range(2) == 0)
     for (QToolButton* b : {w.actionsButton, w.criteriaButton, w.decisionAxisButton}) b->setChecked(false);
   QImage img;
@@ -78,6 +81,8 @@ BENCHMARK(GaiaPaint)->ArgNames({"actions", "criteria", "shown"})
 void GaiaRefresh(benchmark::State& state) {
   GaiaWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), kFmt,
            nullptr);
+  w.CurrentTab = [] { return 1; };
+  w.RecalcGAIA();
   for (auto _ : state) {
     w.LoadData(true);
     w.RecalcGAIA();

@@ -63,6 +63,7 @@ struct MapSession {
       st.Actions[static_cast<std::size_t>(a)].Longitude = lon(gen);
     }
     window = std::make_unique<MapWindow>(st, fmt, nullptr, nullptr);
+    window->CurrentTab = [] { return 1; };
     window->resize(705, 556);
     window->show();
     QApplication::processEvents();

@@ -125,7 +125,6 @@ inline Store MakePerformanceProblem(int na, int nc) {
   }
   st.PerfInput = 1;
   st.PerfOutput = 2;
-  st.CurrentTab = 1;
   Compute(st, -1, -1);
   return st;
 }

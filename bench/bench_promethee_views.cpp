@@ -63,19 +63,18 @@ Store& Problem(int na, int d) {
   }
   for (int j = 1; j <= d; ++j) st.DimWeight[j][1] = 1.0 / d;
   st.NaActive = na;
-  st.CurrentTab = 1;
   return st;
 }
 
 void GeometryNetwork(benchmark::State& state) {
   const Store& st = Problem(static_cast<int>(state.range(0)), 1);
-  NetworkInputs in = MakeNetworkInputs(st);
+  NetworkInputs in = MakeNetworkInputs(st, 1);
   const std::vector<NetworkArrow> arrows = NetworkArrows(in.Plus, in.Minus);
   TLocaleEntry fmt = PlainFormat();
   LabelWidths widths;
   const TextMetrics& tm = widths.For(PictureFont());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(NetworkGeometry(st, {}, tm, fmt, 450, 450, &arrows));
+    benchmark::DoNotOptimize(NetworkGeometry(st, 1, {}, tm, fmt, 450, 450, &arrows));
     widths.EndPicture();
   }
   state.counters["arrows"] = static_cast<double>(arrows.size());
@@ -85,6 +84,7 @@ BENCHMARK(GeometryNetwork)->ArgName("actions")->Arg(1000)->Arg(10000)->Unit(benc
 void PaintNetwork(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
   NetworkWindow w(Problem(static_cast<int>(state.range(0)), 1), fmt, nullptr);
+  w.CurrentTab = [] { return 1; };
   QImage img;
   w.GetBitmap(img);  // the arrows, once
   for (auto _ : state) {
@@ -100,7 +100,7 @@ void GeometryRainbow(benchmark::State& state) {
   LabelWidths widths;
   const TextMetrics& tm = widths.For(PictureFont());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RainbowGeometry(st, {}, tm, 543, 327));
+    benchmark::DoNotOptimize(RainbowGeometry(st, 1, {}, tm, 543, 327));
     widths.EndPicture();
   }
 }
@@ -109,6 +109,7 @@ BENCHMARK(GeometryRainbow)->ArgNames({"actions", "dims"})
 
 void PaintRainbow(benchmark::State& state) {
   RainbowWindow w(Problem(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), nullptr);
+  w.CurrentTab = [] { return 1; };
   QImage img;
   for (auto _ : state) {
     w.GetBitmap(img);
@@ -135,6 +136,7 @@ void GridResetAndPaint(benchmark::State& state, Window& w, QTableView* grid) {
 void FlowTableResetAndPaint(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
   FlowTableWindow w(Problem(10000, 10), fmt, nullptr);
+  w.CurrentTab = [] { return 1; };
   GridResetAndPaint(state, w, w.tableGrid);
 }
 BENCHMARK(FlowTableResetAndPaint)->Unit(benchmark::kMillisecond);
@@ -142,6 +144,7 @@ BENCHMARK(FlowTableResetAndPaint)->Unit(benchmark::kMillisecond);
 void FlowMatrixResetAndPaint(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
   FlowMatrixWindow w(Problem(10000, 10), fmt, nullptr);
+  w.CurrentTab = [] { return 1; };
   w.showFlowsTab(static_cast<int>(state.range(0)));
   GridResetAndPaint(state, w, w.matrixGrid);
 }

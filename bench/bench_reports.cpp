@@ -26,7 +26,6 @@ const Store& Problem(int na, int nc, int ns) {
     r.ns = ns;
     r.named = true;
     p = std::make_unique<Store>(bench::MakeRandomProblem(r));
-    p->CurrentTab = 1;
   }
   return *p;
 }
@@ -36,8 +35,9 @@ void Report(benchmark::State& state, ReportFormat format, const char* name) {
                             static_cast<int>(state.range(2)));
   QTemporaryDir dir;
   ReportRequest request;
-  ScenarioRange(st, true, request.Sc1, request.Sc2);
-  const ReportImages images = DrawDefaultPictures(st, request.Fmt, request.Sections);
+  ScenarioRange(st, 1, true, request.Sc1, request.Sc2);
+  request.Scenario = 1;
+  const ReportImages images = DrawDefaultPictures(st, 1, request.Fmt, request.Sections);
   for (auto _ : state) {
     state.PauseTiming();
     ReportJob job;
@@ -61,7 +61,7 @@ void BM_ReportUiThreadPart(benchmark::State& state) {
                             static_cast<int>(state.range(2)));
   const ReportSections all = MakeReportSections();
   for (auto _ : state) {
-    ReportImages images = DrawDefaultPictures(st, PlainFormat(), all);
+    ReportImages images = DrawDefaultPictures(st, 1, PlainFormat(), all);
     Store copy = st;
     benchmark::DoNotOptimize(images);
     benchmark::DoNotOptimize(copy);

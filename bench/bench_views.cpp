@@ -35,13 +35,13 @@ Store& Problem(int na) {
     st.Actions[a].CatID = a % 6;
   }
   st.NaActive = na;
-  st.CurrentTab = 1;
   return st;
 }
 
 void PaintRanking(benchmark::State& state) {
   TLocaleEntry fmt = PlainFormat();
   RankingWindow w(Problem(static_cast<int>(state.range(0))), fmt, nullptr);
+  w.CurrentTab = [] { return 1; };
   w.showRankingTab(static_cast<int>(state.range(1)));
   w.locateAction(2);
   QImage img;
@@ -55,6 +55,7 @@ BENCHMARK(PaintRanking)->ArgNames({"actions", "tab"})
 
 void PaintDiamond(benchmark::State& state) {
   DiamondWindow w(Problem(static_cast<int>(state.range(0))), nullptr);
+  w.CurrentTab = [] { return 1; };
   w.locateAction(2);
   QImage img;
   for (auto _ : state) {
@@ -68,13 +69,13 @@ void GeometryRanking(benchmark::State& state) {
   const Store& st = Problem(10000);
   TLocaleEntry fmt = PlainFormat();
   RankingState view{state.range(0) == 0, 5, false};
-  for (auto _ : state) benchmark::DoNotOptimize(RankingGeometry(st, view, fmt, 471, 440));
+  for (auto _ : state) benchmark::DoNotOptimize(RankingGeometry(st, 1, view, fmt, 471, 440));
 }
 BENCHMARK(GeometryRanking)->ArgName("tab")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void GeometryDiamond(benchmark::State& state) {
   const Store& st = Problem(10000);
-  for (auto _ : state) benchmark::DoNotOptimize(DiamondGeometry(st, {5, false}, 450, 450));
+  for (auto _ : state) benchmark::DoNotOptimize(DiamondGeometry(st, 1, {5, false}, 450, 450));
 }
 BENCHMARK(GeometryDiamond)->Unit(benchmark::kMillisecond);
 

@@ -32,7 +32,8 @@ int RunReport(int argc, char** argv) {
 
   Store st;
   ReadProblemFile(st, std::string(args.positional[0]), false);
-  st.CurrentTab = 1;
+  // No window to ask: the first scenario tab speaks for the problem.
+  const int tab = 1;
 
   // The pictures want fonts and a painter: a GUI application without a screen.
   // Its notes about the desktop session are no concern of a command line.
@@ -47,10 +48,11 @@ int RunReport(int argc, char** argv) {
   request.ProblemName = QFileInfo(QString::fromLocal8Bit(argv[2])).fileName().toStdString();
   request.Fmt = ProblemNumberFormat(st);
   request.When = NowDateTime();
-  ScenarioRange(st, true, request.Sc1, request.Sc2);
+  ScenarioRange(st, tab, true, request.Sc1, request.Sc2);
+  request.Scenario = ScenarioOfTab(st, tab);
 
   ReportJob job;
-  job.Images = DrawDefaultPictures(st, request.Fmt, request.Sections);
+  job.Images = DrawDefaultPictures(st, request.Scenario, request.Fmt, request.Sections);
   job.St = std::move(st);
   job.Request = std::move(request);
   job.Format = *format;

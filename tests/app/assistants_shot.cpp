@@ -68,12 +68,14 @@ int main(int argc, char** argv) {
   PresetsWindow presets(st, [](const QString&, const std::function<Change(Store&)>&) {
     return false;
   });
+  presets.CurrentTab = [&form] { return form.Sess().CurrentTab; };
   ok &= Save(presets, out, "presets.png");
 
-  HierarchyDialog hierarchy({st, form.NumberFormat(), [](const QString&,
-                                                         const std::function<Change(Store&)>&) {
+  HierarchyDialog hierarchy({st, form.NumberFormat(),
+                             [](const QString&, const std::function<Change(Store&)>&) {
                                return false;
-                             }},
+                             },
+                             form.Sess().CurrentTab},
                             {});
   hierarchy.pages->setCurrentIndex(1);
   ok &= Save(hierarchy, out, "hierarchy.png");

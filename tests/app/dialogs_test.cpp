@@ -440,7 +440,7 @@ class DialogsTest : public QObject {
     QCOMPARE(St().Scenarios[0].Weight, 1.0);
     QCOMPARE(St().Scenarios[0].Name, std::string("Todos"));
     QCOMPARE(form_->scenarioTabs->tabText(1), QStringLiteral("Bea"));
-    QCOMPARE(St().CurrentTab, 1);
+    QCOMPARE(form_->Sess().CurrentTab, 1);
   }
 
   void scenarioDeletedOnlyAfterYes() {

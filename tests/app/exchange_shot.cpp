@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
   Store st;
   LoadSampleProblem(st);
-  st.CurrentTab = 1;
   ImportDialog import(st);
   import.adjustSize();
   import.show();

@@ -38,7 +38,7 @@ class ExchangeTest : public QObject, public test::ShellFixture {
   // The evaluation at display positions (i, j) of the tab's scenario.
   const TEvalCell& Eval(int i, int j) {
     return St().Cells[FlatIndex(St(), St().CritOrder[j], St().ActOrder[i],
-                                St().ScenOrder[St().CurrentTab])];
+                                F().CurrentScenario())];
   }
   // The menu item by its path, "Archivo/Importar...".
   QAction* Item(const QString& path) {

@@ -337,8 +337,8 @@ class GroupingsTest : public QObject {
     Trigger("Control/Clasificar");
     QCOMPARE(St().ScenOrder[3], shown);
     QCOMPARE(form_->scenarioTabs->tabText(3), QString::fromStdString(St().Scenarios[shown].Name));
-    QCOMPARE(St().CurrentTab, 3);
-    QCOMPARE(St().ScenOrder[St().CurrentTab], shown);
+    QCOMPARE(form_->Sess().CurrentTab, 3);
+    QCOMPARE(St().ScenOrder[form_->Sess().CurrentTab], shown);
   }
 
   void netFlowPutsTheInactiveLast() {

@@ -33,6 +33,9 @@
 #include "shell/main_window.h"
 #include "shell/new_problem_dialog.h"
 #include "shell/texts.h"
+#include "shell/analysis_windows.h"
+#include "views/ranking_geometry.h"
+#include "views/ranking_window.h"
 #include "fake_ui.h"
 
 using namespace orv;
@@ -118,7 +121,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->model->columnCount(), St().Nc + 4);
     QCOMPARE(form_->scenarioTabs->count(), St().Ns + 1);
     QCOMPARE(form_->scenarioTabs->tabText(0), txt::kAll);
-    QCOMPARE(St().CurrentTab, 1);
+    QCOMPARE(Sess().CurrentTab, 1);
     for (QAction* a : form_->recentItems) QCOMPARE(a->text(), txt::kRecentEmpty);
     QCOMPARE(form_->statusPanels->Texts().value(0), QStringLiteral("Alternativas: 6 (6 activo)"));
     QCOMPARE(form_->statusPanels->Texts().value(4), QStringLiteral("Guardado"));
@@ -198,7 +201,7 @@ class MainWindowTest : public QObject {
   void nothingIsEditableOnTodos() {
     Start();
     form_->scenarioTabs->setCurrentIndex(0);
-    QCOMPARE(St().CurrentTab, 0);
+    QCOMPARE(Sess().CurrentTab, 0);
     QCOMPARE(Shown(kRowWeight, 4), QStringLiteral("n/a"));
     QCOMPARE(Shown(18, 4), QStringLiteral("(todos)"));
     QCOMPARE(Shown(kRowName, 2), txt::kAll);
@@ -208,7 +211,46 @@ class MainWindowTest : public QObject {
     QVERIFY(!form_->model->setData(Cell(kRowWeight, 4), "3", Qt::EditRole));
     QVERIFY(Sess().IsSaved);
     form_->scenarioTabs->setCurrentIndex(1);
-    QCOMPARE(St().CurrentTab, 1);
+    QCOMPARE(Sess().CurrentTab, 1);
+  }
+
+  // The tab shown belongs to the session: a view follows it, while the
+  // problem, its results, its file and the undo history stay as they were.
+  void switchingTabsLeavesTheProblemAlone() {
+    Start();
+    form_->addNewScenario();  // no evaluations yet: ranked otherwise than scenario 1
+    QCOMPARE(St().Ns, 2);
+    form_->Windows().Show(WinId::Ranking);
+    auto* ranking = qobject_cast<RankingWindow*>(form_->Windows().Window(WinId::Ranking));
+    QVERIFY(ranking && ranking->isVisible());
+    const Store before = St();
+    const std::string bytes = FormatProblemFile(St());
+    const long long version = form_->Hist().Version();
+    const bool saved = Sess().IsSaved;
+    // The labels and where they stand: the flows place them.
+    auto texts = [](const Picture& pic) {
+      std::vector<std::string> out;
+      for (const PicItem& it : pic.Items)
+        if (it.Kind == PicKind::Text)
+          out.push_back(it.Text + "@" + std::to_string(it.P[0].x) + "," + std::to_string(it.P[0].y));
+      return out;
+    };
+    std::vector<std::vector<std::string>> shown;
+    for (int tab : {1, 2, 0, 1}) {
+      form_->scenarioTabs->setCurrentIndex(tab);
+      QCOMPARE(Sess().CurrentTab, tab);
+      const std::vector<std::string> drawn = texts(ranking->Geometry(471, 446));
+      QCOMPARE(drawn, texts(RankingGeometry(St(), St().ScenOrder[tab], ranking->ViewState(),
+                                            form_->NumberFormat(), 471, 446)));
+      shown.push_back(drawn);
+      QCOMPARE(FormatProblemFile(St()), bytes);
+      QVERIFY(St().Phi == before.Phi && St().PhiPlus == before.PhiPlus &&
+              St().PhiMinus == before.PhiMinus && St().Order == before.Order);
+      QCOMPARE(form_->Hist().Version(), version);
+      QCOMPARE(Sess().IsSaved, saved);
+    }
+    QVERIFY(shown[0] != shown[1]);
+    QVERIFY(shown[3] == shown[0]);
   }
 
   void lastActiveItemsCannotBeUnticked() {
@@ -509,7 +551,7 @@ class MainWindowTest : public QObject {
     Start();
     form_->addScenarioItem->trigger();
     form_->scenarioTabs->setCurrentIndex(1);
-    QCOMPARE(St().CurrentTab, 1);
+    QCOMPARE(Sess().CurrentTab, 1);
     const int k = form_->model->CritAt(4);
     const double other = St().Criteria[k].Pref[2].Weight;
     auto typeOnly = [&](const QString& text) {

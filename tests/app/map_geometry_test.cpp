@@ -215,7 +215,7 @@ class MapGeometryTest : public QObject {
   void contentsOfUpdate() {
     // Every flow 0: M is 1 and every square the smallest.
     Store flat = Ranked({0, 0, 0});
-    MapContents c = BuildMapContents(flat, 2);
+    MapContents c = BuildMapContents(flat, 1, 2);
     QCOMPARE(c.M, 1.0);
     QCOMPARE(c.List.front(), std::string(HomeLocation.Label));
     QCOMPARE(c.List.size(), std::size_t{4});
@@ -225,7 +225,7 @@ class MapGeometryTest : public QObject {
     }
     // The largest |phi| sets M; markers in ranking order, at each place.
     Store st = Ranked({0.4, 0.1, -0.2});
-    c = BuildMapContents(st, 1);
+    c = BuildMapContents(st, 1, 1);
     QCOMPARE(c.M, 0.4);
     QCOMPARE(c.Markers.size(), std::size_t{3});
     QCOMPARE(c.Markers[0].Action, 1);
@@ -238,7 +238,7 @@ class MapGeometryTest : public QObject {
     std::vector<double> phi(1200);
     for (std::size_t i = 0; i < phi.size(); ++i) phi[i] = 1 - 2.0 * static_cast<double>(i) / 1200;
     Store st = Ranked(phi);
-    const MapContents c = BuildMapContents(st, 1);
+    const MapContents c = BuildMapContents(st, 1, 1);
     QCOMPARE(c.Ranked, 1200);
     QCOMPARE(c.List.size(), std::size_t{1201});  // the list names every action
     QCOMPARE(c.Markers.size(), std::size_t{kMaxMapMarkers});

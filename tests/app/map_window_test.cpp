@@ -117,7 +117,7 @@ class MapWindowTest : public QObject {
     // The list: HomeLocation, then the ranked actions in ranking order.
     QCOMPARE(w->actionCombo->count(), St().NaActive + 1);
     QCOMPARE(w->actionCombo->itemText(0), QString::fromUtf8(HomeLocation.Label));
-    const int s = CurrentScenario(St());
+    const int s = form_->CurrentScenario();
     for (int p = 1; p <= St().NaActive; ++p)
       QCOMPARE(w->actionCombo->itemText(p), Q(St().Actions[St().Order[p][s]].Name));
     QCOMPARE(w->actionCombo->currentIndex(), 0);
@@ -234,7 +234,7 @@ class MapWindowTest : public QObject {
     QVERIFY(Near(centre().Lon, HomeLocation.Longitude, 1e-9));
     Choose(w->actionCombo, 2);
     w->findButton->click();
-    const int second = St().Order[2][CurrentScenario(St())];
+    const int second = St().Order[2][form_->CurrentScenario()];
     QVERIFY(Near(centre().Lat, St().Actions[second].Latitude, 1e-9));
     QVERIFY(Near(centre().Lon, St().Actions[second].Longitude, 1e-9));
   }

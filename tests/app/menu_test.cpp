@@ -303,7 +303,7 @@ class MenuTest : public QObject {
     QCOMPARE(St().Ns, ns + 1);
     QCOMPARE(form_->scenarioTabs->count(), ns + 2);
     QCOMPARE(form_->scenarioTabs->currentIndex(), ns + 1);
-    QCOMPARE(St().CurrentTab, ns + 1);
+    QCOMPARE(Sess().CurrentTab, ns + 1);
     QCOMPARE(form_->scenarioTabs->tabText(ns + 1), "copia de " + firstScen);
     form_->addScenarioItem->trigger();
     QCOMPARE(St().Ns, ns + 2);
@@ -410,7 +410,7 @@ class MenuTest : public QObject {
     QVERIFY(Title().endsWith(file + " (no guardado)"));
     if (what == "scenario") {
       QCOMPARE(form_->scenarioTabs->currentIndex(), ns - 1);
-      QCOMPARE(St().CurrentTab, ns - 1);
+      QCOMPARE(Sess().CurrentTab, ns - 1);
     }
   }
 

@@ -94,7 +94,7 @@ class PerformanceAdviserTest : public QObject {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->scenarioTabs->setCurrentIndex(1);
-    QCOMPARE(St().CurrentTab, 1);
+    QCOMPARE(form_->Sess().CurrentTab, 1);
   }
   void cleanup() {
     form_->Sess().IsSaved = true;
@@ -114,7 +114,7 @@ class PerformanceAdviserTest : public QObject {
   }
 
   void ioPictureOnAllScenariosPutsEveryActionAtTheCentre() {
-    St().CurrentTab = 0;
+    form_->Sess().CurrentTab = 0;
     const TFrontier f = EfficientFrontier(St(), 0);
     const TextMetrics tm = FixedPitchMetrics();
     const Picture pic = PerfIoGeometry(St(), {0, false, &f}, tm, 440, 500);

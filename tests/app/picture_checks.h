@@ -13,8 +13,8 @@ struct Flows {
   double plus, minus;
 };
 
-// Flows of scenario 1 (and the aggregate) set by hand, action i ranked i-th;
-// the store shows scenario 1.
+// Flows of scenario 1 (and the aggregate) set by hand, action i ranked i-th:
+// the tab of scenario 1 and "Todos" show the same.
 inline void SetRankedFlows(Store& st, const std::vector<Flows>& flows) {
   for (std::size_t i = 0; i < flows.size(); ++i) {
     const int a = static_cast<int>(i) + 1;
@@ -26,7 +26,13 @@ inline void SetRankedFlows(Store& st, const std::vector<Flows>& flows) {
     }
   }
   st.NaActive = static_cast<int>(flows.size());
-  st.CurrentTab = 1;
+}
+
+// A view made without the shell shows tab.
+template <class View>
+View& OnTab(View& view, int tab) {
+  view.CurrentTab = [tab] { return tab; };
+  return view;
 }
 
 inline std::vector<PicItem> OfKind(const Picture& pic, PicKind kind) {

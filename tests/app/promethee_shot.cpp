@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
   const QDir out = shot::OutDir(argc, argv);
   Store st;
   LoadSampleProblem(st);
-  st.CurrentTab = 1;
   const TLocaleEntry fmt = shot::CommaFormat();
   NetworkWindow network(st, fmt, nullptr);
   RainbowWindow rainbow(st, nullptr);
   FlowTableWindow table(st, fmt, nullptr);
   FlowMatrixWindow matrix(st, fmt, nullptr);
+  int tab = 1;
+  const auto shown = [&tab] { return tab; };
+  network.CurrentTab = rainbow.CurrentTab = table.CurrentTab = matrix.CurrentTab = shown;
   QList<QWidget*> all{&network, &rainbow, &table, &matrix};
   for (QWidget* w : all) w->show();
   for (QWidget* w : all)
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
   matrix.showFlowsTab(1);
   QTest::qWait(20);
   matrix.grab().save(out.filePath("flow_matrix_multi.png"));
-  st.CurrentTab = 0;
+  tab = 0;
   matrix.showFlowsTab(0);
   QTest::qWait(20);
   matrix.grab().save(out.filePath("flow_matrix_todos.png"));

@@ -293,7 +293,7 @@ class PromSortTest : public QObject {
 
   void followsTheScenarioTabs() {
     form_->scenarioTabs->setCurrentIndex(2);
-    QCOMPARE(CurrentScenario(St()), 2);
+    QCOMPARE(form_->CurrentScenario(), 2);
     QCOMPARE(win_->pages->currentIndex(), 0);
     CheckGridFollowsStore(2);
     // "Todos" has no preference parameters: nothing assigned.

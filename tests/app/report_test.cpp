@@ -45,9 +45,12 @@ Store TrickyStore() {
   return st;
 }
 
-ReportRequest Request(const Store& st, bool all) {
+// The report asked for on tab, of that tab's scenario ("Current") or of
+// every scenario ("Todos").
+ReportRequest Request(const Store& st, int tab, bool all) {
   ReportRequest r;
-  ScenarioRange(st, all, r.Sc1, r.Sc2);
+  ScenarioRange(st, tab, all, r.Sc1, r.Sc2);
+  r.Scenario = ScenarioOfTab(st, tab);
   r.ProblemName = "tricky.qzg";
   r.ImagesName = "out_Images";
   return r;
@@ -67,9 +70,9 @@ class ReportTest : public QObject {
   ReportJob Job(ReportFormat format, const QString& name) {
     ReportJob job;
     job.St = TrickyStore();
-    job.St.CurrentTab = 1;
-    job.Request = Request(job.St, true);
-    job.Images = DrawDefaultPictures(job.St, job.Request.Fmt, job.Request.Sections);
+    job.Request = Request(job.St, 1, true);
+    job.Images = DrawDefaultPictures(job.St, job.Request.Scenario, job.Request.Fmt,
+                                     job.Request.Sections);
     job.Format = format;
     job.Path = Path(name).toStdString();
     return job;
@@ -87,7 +90,7 @@ class ReportTest : public QObject {
  private slots:
   void htmlEscapesEveryProblemText() {
     Store st = TrickyStore();
-    const std::string page = GenerateHTML(st, Request(st, true));
+    const std::string page = GenerateHTML(st, Request(st, 0, true));
     QVERIFY(page.rfind("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n", 0) == 0);
     QVERIFY(Has(page, "<th>&lt;b&gt;&amp;x</th>"));
     QVERIFY(!Has(page, "<b>&x"));
@@ -121,8 +124,7 @@ class ReportTest : public QObject {
     };
     for (const Case& c : cases) {
       Store st = TrickyStore();
-      st.CurrentTab = c.tab;
-      ReportRequest r = Request(st, c.all);
+      ReportRequest r = Request(st, c.tab, c.all);
       if (c.preset == 1) SelectBasic(r.Sections);
       if (c.preset == 2)
         for (int row = 1; row <= kSectionRows; ++row)

@@ -316,7 +316,7 @@ class Gaia3dTest : public QObject {
     QCOMPARE(brain->objectName(), QStringLiteral("TGAIABrain"));
     QCOMPARE(brain->model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Libertad"));
-    const int s = CurrentScenario(sh.form.St());
+    const int s = sh.form.CurrentScenario();
     const double before = sh.form.St().DimBrainLevel[1][s];
     QCOMPARE(brain->model->index(0, 2).data().toString(), QStringLiteral("20%"));
     QTableView* grid = brain->brainGrid;

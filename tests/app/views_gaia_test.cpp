@@ -29,19 +29,26 @@ using namespace orv;
 
 namespace {
 
-// The sample problem, computed, on the tab of its first scenario; with
-// scenarios > 1 the extra ones are copies of it with other weights.
-Store Sample(int scenarios = 1, int tab = 1) {
+// The sample problem, computed; with scenarios > 1 the extra ones are
+// copies of its first scenario with other weights.
+Store Sample(int scenarios = 1) {
   Store st;
   LoadSampleProblem(st);
-  st.CurrentTab = 1;  // copies of the first scenario
   for (int s = 2; s <= scenarios; ++s) {
     AddScenario(st, true, st.ScenOrder[1]);
     for (int c = 1; c <= st.Nc; ++c) st.Criteria[c].Pref[s].Weight = c == s ? 5 : 1;
   }
   Compute(st, -1, -1);
-  st.CurrentTab = tab;
   return st;
+}
+
+// GAIA made without the shell shows the tab *tab points to, as the shell's
+// session would have it from the start.
+const int kFirstTab = 1;
+void FollowTab(GaiaWindow& w, const int* tab = &kFirstTab) {
+  w.CurrentTab = [tab] { return *tab; };
+  w.LoadData(true);
+  w.RecalcGAIA();
 }
 
 bool InsidePlane(const GaiaZoom& z, double rho) {
@@ -85,6 +92,7 @@ class GaiaViewTest : public QObject {
   void zoomInThreeTimesDisablesZoomIn() {
     Store st = Sample();
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w);
     const double rho = w.Result().Radius;
     QVERIFY(rho > 0);
     QVERIFY(!w.zoomOutButton->isEnabled() && !w.zoomOutAction->isEnabled());
@@ -128,6 +136,7 @@ class GaiaViewTest : public QObject {
     QFETCH(int, v);
     Store st = Sample();
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w);
     const double rho = w.Result().Radius;
     for (int i = 0; i < 3; ++i) w.zoomIn();
     w.hScrollBar->setValue(h);
@@ -199,6 +208,7 @@ class GaiaViewTest : public QObject {
   void labelsSitBesideTheirSymbols() {
     Store st = Sample();
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w);
     const GaiaPicture pic = w.PlaneGeometry(400, 400);
     const GaiaResult& g = w.Result();
     const int C = pic.ScreenX(0), D = pic.ScreenY(0);
@@ -249,6 +259,7 @@ class GaiaViewTest : public QObject {
     comma.DecimalSep = ",";
     comma.ThousandSep = ".";
     GaiaWindow w(st, comma, nullptr);
+    FollowTab(w);
     const auto& d = w.Result().Delta;
     struct Case {
       QRadioButton* rb;
@@ -276,6 +287,7 @@ class GaiaViewTest : public QObject {
   void planeShowsWhatTheButtonsAsk() {
     Store st = Sample();
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w);
     const GaiaResult& g = w.Result();
     GaiaPicture pic = w.PlaneGeometry(420, 400);
     QCOMPARE(pic.Right, 400 - 15);
@@ -306,6 +318,7 @@ class GaiaViewTest : public QObject {
   void shownAxisProjectsEveryAction() {
     Store st = Sample();
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w);
     emit w.popupMenu->aboutToShow();
     QCOMPARE(w.showAxisMenu->actions().size(), st.NDims);
     const int j = 2;
@@ -366,8 +379,10 @@ class GaiaViewTest : public QObject {
   // ------------------------------------------------------------ modes
 
   void multiScenarioModesOnTheAllTab() {
-    Store st = Sample(2, 0);
+    Store st = Sample(2);
+    int tab = 0;
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w, &tab);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.scenariosModeRadio->isEnabled() && w.oneCriterionModeRadio->isEnabled());
@@ -403,9 +418,9 @@ class GaiaViewTest : public QObject {
       w.oneCriterionModeRadio->click();
       QVERIFY(!w.decisionAxisButton->isChecked());
       if (byTab) {
-        st.CurrentTab = 1;
+        tab = 1;
         w.Refresh();
-        st.CurrentTab = 0;
+        tab = 0;
       } else {
         w.scenariosModeRadio->click();
       }
@@ -427,14 +442,16 @@ class GaiaViewTest : public QObject {
   }
   void modeFallsBackToCriteria() {
     QFETCH(bool, leaveTheAllTab);
-    Store st = Sample(2, 0);
+    Store st = Sample(2);
+    int tab = 0;
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w, &tab);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.scenariosModeRadio->click();
     QCOMPARE(w.GaiaMode(), kGaiaScenarios);
     if (leaveTheAllTab) {
-      st.CurrentTab = 1;
+      tab = 1;
     } else {
       st.Scenarios[2].Active = false;
       RebuildActive(st);
@@ -448,7 +465,7 @@ class GaiaViewTest : public QObject {
     QVERIFY(!w.scenariosModeRadio->isEnabled() && !w.oneCriterionModeRadio->isEnabled() && !w.criterionCombo->isEnabled());
     // Back on "Todos" with two scenarios the choice is offered again, from
     // criteria.
-    st.CurrentTab = 0;
+    tab = 0;
     st.Scenarios[2].Active = true;
     RebuildActive(st);
     Compute(st, -1, -1);
@@ -462,6 +479,7 @@ class GaiaViewTest : public QObject {
   void locatedActionInABalloon() {
     Store st = Sample();
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     emit w.popupMenu->aboutToShow();
@@ -490,6 +508,7 @@ class GaiaViewTest : public QObject {
   void bitmapWithoutShowing() {
     Store st = Sample();
     GaiaWindow w(st, fmt_, nullptr);
+    FollowTab(w);
     QImage img;
     w.GetBitmap(img);
     QVERIFY(!w.isVisible());
@@ -541,7 +560,7 @@ class GaiaViewTest : public QObject {
     const int k = form.model->CritAt(sheet::kFirstCritCol);
     QCOMPARE(form.St().Criteria[k].Pref[1].Weight, 40.0);
     GaiaRequest req;
-    req.Scenario = CurrentScenario(form.St());
+    req.Scenario = form.CurrentScenario();
     const GaiaResult fresh = ComputeGAIA(form.St(), req);
     QVERIFY(w->Result().Stick != before);
     QCOMPARE(w->Result().Stick, fresh.Stick);

@@ -78,7 +78,7 @@ class ViewsGeometryTest : public QObject {
   void diamondFrameScaleAndCones() {
     // 450 x 450: D = 440, c = 220.
     Store st = MakeStore({{1, 0}, {0, 1}, {0.5, 0.25}});
-    Picture pic = DiamondGeometry(st, {}, 450, 450);
+    Picture pic = DiamondGeometry(st, 1, {}, 450, 450);
     const PicItem& outline = pic.Items.front();
     QCOMPARE(outline.N, 5);
     QCOMPARE(outline.P[0], (PicPoint{225, 5}));
@@ -129,9 +129,9 @@ class ViewsGeometryTest : public QObject {
 
   void staggeredLabelsSeventyPixelsApart() {
     Store st = MakeStore({{0.6, 0.1}, {0.5, 0.2}, {0.4, 0.3}, {0.3, 0.4}});
-    Picture diamond = DiamondGeometry(st, {}, 450, 450);
+    Picture diamond = DiamondGeometry(st, 1, {}, 450, 450);
     RankingState two{false, 0, false};
-    Picture ranking = RankingGeometry(st, two, PlainFormat(), 471, 471);
+    Picture ranking = RankingGeometry(st, 1, two, PlainFormat(), 471, 471);
     int xc = (471 - 10) / 2;  // 230
     for (int a = 1; a <= 4; ++a) {
       std::string name = "action" + std::to_string(a);
@@ -173,7 +173,7 @@ class ViewsGeometryTest : public QObject {
     QFETCH(int, yMinus);
     QFETCH(int, yNet);
     Store st = MakeStore({{plus, minus}, {0.1, 0.1}});
-    Picture one = RankingGeometry(st, {}, PlainFormat(), 471, height);
+    Picture one = RankingGeometry(st, 1, {}, PlainFormat(), 471, height);
     auto it = std::find_if(one.Items.begin(), one.Items.end(),
                            [](const PicItem& i) { return i.Kind == PicKind::Polyline && i.N == 4; });
     QVERIFY(it != one.Items.end());
@@ -186,7 +186,7 @@ class ViewsGeometryTest : public QObject {
     QCOMPARE(right->P[0], (PicPoint{471 - 75 + 8, yMinus - 7}));
     QCOMPARE(right->Brush, kFill);
 
-    Picture two = RankingGeometry(st, {false, 0, false}, PlainFormat(), 471, height);
+    Picture two = RankingGeometry(st, 1, {false, 0, false}, PlainFormat(), 471, height);
     const PicItem* label = FindText(two, "action1");
     QCOMPARE(label->P[0].y, yNet - 7);
   }
@@ -194,7 +194,7 @@ class ViewsGeometryTest : public QObject {
   void locatedDrawnLastWithWidePenAndMark() {
     Store st = MakeStore({{0.7, 0.1}, {0.4, 0.3}, {0.2, 0.6}});
     // PROMETHEE I.
-    Picture one = RankingGeometry(st, {true, 2, false}, PlainFormat(), 471, 471);
+    Picture one = RankingGeometry(st, 1, {true, 2, false}, PlainFormat(), 471, 471);
     const auto& items = one.Items;
     QCOMPARE(items.size(), 12u + 3 * 3 + 3);
     QCOMPARE(items[items.size() - 3].Kind, PicKind::Polyline);
@@ -205,13 +205,13 @@ class ViewsGeometryTest : public QObject {
     QCOMPARE(items.back().P[0].x, 75 - 6);
     QVERIFY(!items[items.size() - 4].Bold);
     // PROMETHEE II: the left text is the value.
-    Picture two = RankingGeometry(st, {false, 2, true}, PlainFormat(), 471, 471);
+    Picture two = RankingGeometry(st, 1, {false, 2, true}, PlainFormat(), 471, 471);
     QCOMPARE(two.Items.back().Text, std::string("> 0.1000"));
     QCOMPARE(two.Items[two.Items.size() - 2].Text, std::string("A2 <"));
     QCOMPARE(two.Items[two.Items.size() - 3].PenWidth, 5);
     QCOMPARE(two.Items.back().P[0].x, 230 - 29);  // even position
     // Diamond: cone at 5, bold label last.
-    Picture diamond = DiamondGeometry(st, {2, false}, 450, 450);
+    Picture diamond = DiamondGeometry(st, 1, {2, false}, 450, 450);
     QCOMPARE(diamond.Items.back().Text, std::string("action2 <"));
     QVERIFY(diamond.Items.back().Bold);
     QCOMPARE(diamond.Items[diamond.Items.size() - 5].PenWidth, 5);
@@ -222,15 +222,15 @@ class ViewsGeometryTest : public QObject {
     // Action 3 has flows but only two actions are ranked.
     Store st = MakeStore({{0.7, 0.1}, {0.4, 0.3}, {0.2, 0.6}});
     st.NaActive = 2;
-    Picture one = RankingGeometry(st, {true, 3, false}, PlainFormat(), 471, 471);
+    Picture one = RankingGeometry(st, 1, {true, 3, false}, PlainFormat(), 471, 471);
     QCOMPARE(one.Items.back().Text, std::string("> action3"));  // from its own flows
-    Picture two = RankingGeometry(st, {false, 3, false}, PlainFormat(), 471, 471);
+    Picture two = RankingGeometry(st, 1, {false, 3, false}, PlainFormat(), 471, 471);
     QCOMPARE(two.Items.size(), 8u + 2 * 3);
     QVERIFY(!FindText(two, "action3 <"));
-    Picture diamond = DiamondGeometry(st, {3, false}, 450, 450);
+    Picture diamond = DiamondGeometry(st, 1, {3, false}, 450, 450);
     QCOMPARE(diamond.Items.size(), 9u + 2 * 5);
     // An id beyond the problem (the action was deleted) draws nothing.
-    Picture gone = RankingGeometry(st, {true, 99, false}, PlainFormat(), 471, 471);
+    Picture gone = RankingGeometry(st, 1, {true, 99, false}, PlainFormat(), 471, 471);
     QCOMPARE(gone.Items.size(), 12u + 2 * 3);
   }
 
@@ -238,24 +238,24 @@ class ViewsGeometryTest : public QObject {
     Store st = MakeStore({});
     st.Order.assign(1, {});  // nothing ranked at all
     for (bool partial : {true, false}) {
-      Picture pic = RankingGeometry(st, {partial, 1, false}, PlainFormat(), 471, 471);
+      Picture pic = RankingGeometry(st, 1, {partial, 1, false}, PlainFormat(), 471, 471);
       QCOMPARE(ActionItems(pic), 0);
       QCOMPARE(pic.Items.size(), partial ? 12u : 8u);
       QVERIFY(FindText(pic, partial ? "Phi+ " : "+1.0"));
     }
-    Picture diamond = DiamondGeometry(st, {1, false}, 450, 450);
+    Picture diamond = DiamondGeometry(st, 1, {1, false}, 450, 450);
     QCOMPARE(ActionItems(diamond), 0);
     QCOMPARE(diamond.Items.size(), 9u);
     // An order shorter than NaActive stops the scan too.
     Store shortOrder = MakeStore({{0.5, 0.5}, {0.4, 0.4}});
     shortOrder.Order.resize(2);
-    QCOMPARE(RankedActions(shortOrder), std::vector<int>{1});
+    QCOMPARE(RankedActions(shortOrder, 1), std::vector<int>{1});
   }
 
   void partialScaleAndMargins() {
     Store st = MakeStore({{0.5, 0.5}, {0.4, 0.4}});
     // Wider and shorter: margins stay 75 px, H = 290.
-    Picture pic = RankingGeometry(st, {}, PlainFormat(), 700, 300);
+    Picture pic = RankingGeometry(st, 1, {}, PlainFormat(), 700, 300);
     auto rects = OfKind(pic, PicKind::Rect);
     QCOMPARE(rects.size(), 4u);
     QCOMPARE(rects[0].P[0], (PicPoint{75, 5}));
@@ -284,7 +284,7 @@ class ViewsGeometryTest : public QObject {
     QFETCH(QString, second);
     Store st = MakeStore({{0.5, 0.25}, {1.0 / 3, 2.0 / 3}});
     TLocaleEntry fmt = comma ? CommaFormat() : PlainFormat();
-    Picture pic = RankingGeometry(st, {false, 0, false}, fmt, 471, 471);
+    Picture pic = RankingGeometry(st, 1, {false, 0, false}, fmt, 471, 471);
     const PicItem* a = FindText(pic, first.toStdString());
     const PicItem* b = FindText(pic, second.toStdString());
     QVERIFY(a && b);
@@ -301,7 +301,7 @@ class ViewsGeometryTest : public QObject {
     for (int i = 0; i < 300; ++i) flows.push_back({0.6 - i * 0.002, 0.2 + i * 0.001});
     Store st = MakeStore(flows);
     const int located = 150;
-    Picture pic = RankingGeometry(st, {false, located, false}, PlainFormat(), 471, 471);
+    Picture pic = RankingGeometry(st, 1, {false, located, false}, PlainFormat(), 471, 471);
     int lines = 0;
     std::map<std::pair<int, bool>, std::vector<int>> columns;  // (x, right-aligned) -> ys
     bool locatedShown = false;
@@ -328,12 +328,12 @@ class ViewsGeometryTest : public QObject {
     }
     QVERIFY(labels > 20 && labels < 300);
     // A few actions keep every label.
-    Picture few = RankingGeometry(MakeStore({{0.5, 0.25}, {1.0 / 3, 2.0 / 3}}), {false, 0, false},
-                                  PlainFormat(), 471, 471);
+    Picture few = RankingGeometry(MakeStore({{0.5, 0.25}, {1.0 / 3, 2.0 / 3}}), 1,
+                                  {false, 0, false}, PlainFormat(), 471, 471);
     QVERIFY(FindText(few, "0.2500") && FindText(few, "-0.3333"));
   }
 
-  void followsTheSelectedScenarioTab() {
+  void drawsTheScenarioOfTheTabShown() {
     Store st;
     NewProblem(st, 2, 1, 2);
     st.NaActive = 2;
@@ -346,23 +346,20 @@ class ViewsGeometryTest : public QObject {
       }
     st.ScenOrder[1] = 2;  // tab 1 shows scenario 2
     st.ScenOrder[2] = 1;
-    st.CurrentTab = 1;
-    QCOMPARE(CurrentScenario(st), 2);
-    QCOMPARE(RankedActions(st), (std::vector<int>{2, 1}));
-    Picture pic = RankingGeometry(st, {false, 0, false}, PlainFormat(), 471, 471);
-    QVERIFY(FindText(pic, "0.2000"));
-    st.CurrentTab = 0;
-    QVERIFY(FindText(RankingGeometry(st, {false, 0, false}, PlainFormat(), 471, 471), "0.0000"));
-    st.CurrentTab = 7;  // a tab that no longer exists
-    QCOMPARE(CurrentScenario(st), 1);
+    QCOMPARE(ScenarioOfTab(st, 1), 2);
+    QCOMPARE(ScenarioOfTab(st, 0), 0);
+    QCOMPARE(ScenarioOfTab(st, 7), 1);  // a tab that no longer exists
+    QCOMPARE(RankedActions(st, 2), (std::vector<int>{2, 1}));
+    QVERIFY(FindText(RankingGeometry(st, 2, {false, 0, false}, PlainFormat(), 471, 471), "0.2000"));
+    QVERIFY(FindText(RankingGeometry(st, 0, {false, 0, false}, PlainFormat(), 471, 471), "0.0000"));
   }
 
   void shortNamesOnTheLabels() {
     Store st = MakeStore({{0.5, 0.2}, {0.3, 0.4}});
-    Picture pic = DiamondGeometry(st, {0, true}, 450, 450);
+    Picture pic = DiamondGeometry(st, 1, {0, true}, 450, 450);
     QVERIFY(FindText(pic, "A1") && FindText(pic, "A2"));
     QVERIFY(!FindText(pic, "action1"));
-    pic = RankingGeometry(st, {true, 0, true}, PlainFormat(), 471, 471);
+    pic = RankingGeometry(st, 1, {true, 0, true}, PlainFormat(), 471, 471);
     QVERIFY(FindText(pic, "A1") && !FindText(pic, "action1"));
   }
 };

@@ -81,7 +81,7 @@ class ViewsPrometheeTest : public QObject {
     st.Actions[2].Name = "Beta";
     std::vector<NetworkArrow> arrows = {{0, 1}, {1, 2}};
     NetworkState view;
-    Picture on = NetworkGeometry(st, view, kTm, PlainFormat(), 450, 450, &arrows);
+    Picture on = NetworkGeometry(st, 1, view, kTm, PlainFormat(), 450, 450, &arrows);
     std::vector<PicPoint> at = NetworkPositions(std::vector<double>{0.75, 0.5, 0.25},
                                                 std::vector<double>{0.125, 0.25, 0.5}, 450, 450);
     QCOMPARE(at[0], (PicPoint{390, 20}));
@@ -106,7 +106,7 @@ class ViewsPrometheeTest : public QObject {
 
     // "Mostrar flujos" off: the box fits the name, every box shrinks.
     view.ShowFlows = false;
-    Picture off = NetworkGeometry(st, view, kTm, PlainFormat(), 450, 450, &arrows);
+    Picture off = NetworkGeometry(st, 1, view, kTm, PlainFormat(), 450, 450, &arrows);
     QVERIFY(!FindText(off, "Phi+: 0.50  Phi-: 0.25"));
     QCOMPARE(FindText(off, "Beta")->P[0], (PicPoint{48, 189}));
     std::vector<PicItem> small = OfKind(off, PicKind::Rect);
@@ -121,7 +121,7 @@ class ViewsPrometheeTest : public QObject {
   void networkArrowsTakeThePreviousBoxPen() {
     Store st = MakeStore({{0.75, 0.125}, {0.5, 0.25}, {0.25, 0.5}});
     std::vector<NetworkArrow> arrows = {{0, 1}, {1, 2}};
-    Picture pic = NetworkGeometry(st, {}, kTm, PlainFormat(), 450, 450, &arrows);
+    Picture pic = NetworkGeometry(st, 1, {}, kTm, PlainFormat(), 450, 450, &arrows);
     std::vector<PicItem> lines = OfKind(pic, PicKind::Polyline);
     QCOMPARE(lines.size(), std::size_t(4));  // a line and its barbs per arrow
     QCOMPARE(lines[0].P[0], (PicPoint{390, 20}));
@@ -142,7 +142,7 @@ class ViewsPrometheeTest : public QObject {
     QVERIFY(index(lines[2]) < index(points[1]));
 
     // While the arrows are computed the boxes show alone.
-    Picture pending = NetworkGeometry(st, {}, kTm, PlainFormat(), 450, 450, nullptr);
+    Picture pending = NetworkGeometry(st, 1, {}, kTm, PlainFormat(), 450, 450, nullptr);
     QVERIFY(OfKind(pending, PicKind::Polyline).empty());
     QCOMPARE(OfKind(pending, PicKind::Rect).size(), std::size_t(3));
   }
@@ -171,7 +171,7 @@ class ViewsPrometheeTest : public QObject {
   void networkWithNothingRankedIsEmpty() {
     Store st = MakeStore({});
     std::vector<NetworkArrow> none;
-    QVERIFY(NetworkGeometry(st, {}, kTm, PlainFormat(), 450, 450, &none).Items.empty());
+    QVERIFY(NetworkGeometry(st, 1, {}, kTm, PlainFormat(), 450, 450, &none).Items.empty());
   }
 
   void networkFlowsInTheProgramFormat() {
@@ -179,7 +179,7 @@ class ViewsPrometheeTest : public QObject {
     TLocaleEntry comma = PlainFormat();
     comma.DecimalSep = ",";
     comma.ThousandSep = ".";
-    QVERIFY(FindText(NetworkGeometry(st, {}, kTm, comma, 450, 450, nullptr),
+    QVERIFY(FindText(NetworkGeometry(st, 1, {}, kTm, comma, 450, 450, nullptr),
                      "Phi+: 0,50  Phi-: 0,25"));
   }
 
@@ -209,7 +209,7 @@ class ViewsPrometheeTest : public QObject {
     st.Actions[1].Name = "Uno";
     st.Actions[1].Short = "U";
     auto Y = [](double phi) { return 20 + RoundEven((1 - phi) / 2 * 287); };
-    Picture pic = RainbowGeometry(st, {}, kTm, 543, 327);
+    Picture pic = RainbowGeometry(st, 1, {}, kTm, 543, 327);
     // Pitch 492, bar 482 pixels wide from x = 30.
     std::vector<PicItem> bars = OfKind(pic, PicKind::Rect);
     QCOMPARE(bars.size(), std::size_t(3));
@@ -234,9 +234,9 @@ class ViewsPrometheeTest : public QObject {
     QCOMPARE(FindText(pic, "Uno")->ClipWidth, -1);
 
     // Short names of each kind, and no criteria at all.
-    Picture shortNames = RainbowGeometry(st, {true, true, true}, kTm, 543, 327);
+    Picture shortNames = RainbowGeometry(st, 1, {true, true, true}, kTm, 543, 327);
     QVERIFY(FindText(shortNames, "U") && FindText(shortNames, "d1") && !FindText(shortNames, "D1"));
-    Picture bare = RainbowGeometry(st, {false, false, false}, kTm, 543, 327);
+    Picture bare = RainbowGeometry(st, 1, {false, false, false}, kTm, 543, 327);
     QVERIFY(!FindText(bare, "D1") && !FindText(bare, "D3"));
     QVERIFY(FindText(bare, "Uno"));
     QCOMPARE(OfKind(bare, PicKind::Rect).size(), std::size_t(3));
@@ -247,7 +247,7 @@ class ViewsPrometheeTest : public QObject {
     st.DimPhi[FlatIndex(st, 1, 1, 1)] = 0.5;
     st.DimPhi[FlatIndex(st, 2, 1, 1)] = 0.25;
     st.DimWeight[1][1] = st.DimWeight[2][1] = 0.5;
-    Picture pic = RainbowGeometry(st, {}, kTm, 543, 327);
+    Picture pic = RainbowGeometry(st, 1, {}, kTm, 543, 327);
     std::vector<PicItem> bars = OfKind(pic, PicKind::Rect);
     const int y0 = 20 + RoundEven(0.5 * 287);
     QCOMPARE(bars.front().P[0].y, 20 + RoundEven((1 - 0.375) / 2 * 287));
@@ -263,7 +263,7 @@ class ViewsPrometheeTest : public QObject {
       st.Actions[a].Name = "Alternativa " + std::to_string(a);
     }
     st.DimWeight[1][1] = 1;
-    Picture pic = RainbowGeometry(st, {}, kTm, 543, 327);
+    Picture pic = RainbowGeometry(st, 1, {}, kTm, 543, 327);
     // Pitch 4, so 100 bars of 1 pixel inside their frames, 4 pixels apart.
     std::vector<PicItem> bars = OfKind(pic, PicKind::Rect);
     QCOMPARE(bars.size(), std::size_t(100));
@@ -277,7 +277,7 @@ class ViewsPrometheeTest : public QObject {
 
   void rainbowWithNothingRankedDrawsTheScales() {
     Store st = MakeStore({});
-    Picture pic = RainbowGeometry(st, {}, kTm, 543, 327);
+    Picture pic = RainbowGeometry(st, 1, {}, kTm, 543, 327);
     QCOMPARE(OfKind(pic, PicKind::Polyline).size(), std::size_t(3));
     QCOMPARE(OfKind(pic, PicKind::Text).size(), std::size_t(6));
     QVERIFY(OfKind(pic, PicKind::Rect).empty());
@@ -290,7 +290,7 @@ class ViewsPrometheeTest : public QObject {
     Store st = MakeStore({{0.75, 0.25}, {0.5, 0.25}, {0.5, 0.25}, {0.25, 0.5}});
     TLocaleEntry fmt = PlainFormat();
     PrTableModel m(st, fmt);
-    m.Rebuild();
+    OnTab(m, 1).Rebuild();
     QCOMPARE(m.rowCount(), 4);
     QStringList ranks;
     for (int r = 0; r < 4; ++r) ranks << m.index(r, 0).data().toString();
@@ -312,7 +312,7 @@ class ViewsPrometheeTest : public QObject {
     fmt.DecimalSep = ",";
     fmt.ThousandSep = ".";
     PrTableModel table(st, fmt);
-    table.Rebuild();
+    OnTab(table, 1).Rebuild();
     QCOMPARE(table.index(0, 4).data().toString(), QStringLiteral("0,3333"));
     QStringList lines = GridCopyText(table).split("\r\n");
     QCOMPARE(lines.size(), 4);  // header, two rows, the last line's end
@@ -321,7 +321,7 @@ class ViewsPrometheeTest : public QObject {
     QCOMPARE(lines[1], QStringLiteral("1\tUno\t\t0,20833333333333331\t0,3333333333333333\t0,125"));
 
     FlowMatrixModel matrix(st, fmt);
-    matrix.Rebuild(true);
+    OnTab(matrix, 1).Rebuild(true);
     QStringList rows = GridCopyText(matrix).split("\r\n");
     QCOMPARE(rows[0], QStringLiteral("\tPhi+\tPhi-\tPhi"));
     QCOMPARE(rows[1], QStringLiteral("Uno\t0,3333333333333333\t0,125\t0,20833333333333331"));
@@ -331,8 +331,9 @@ class ViewsPrometheeTest : public QObject {
     Store st;
     LoadSampleProblem(st);
     TLocaleEntry fmt = PlainFormat();
-    st.CurrentTab = 0;
+    int tab = 0;
     FlowMatrixModel m(st, fmt);
+    m.CurrentTab = [&tab] { return tab; };
     m.Rebuild(false);
     QCOMPARE(m.rowCount(), st.NaActive);
     QVERIFY(m.columnCount() > 1);
@@ -344,7 +345,7 @@ class ViewsPrometheeTest : public QObject {
     QCOMPARE(m.index(0, 1).data().toString(), QString::fromStdString(FormatFixed(st.PhiPlus[a][0], 4, fmt)));
     QCOMPARE(m.index(0, 3).data().toString(), QString::fromStdString(FormatFixed(st.Phi[a][0], 4, fmt)));
     // A real scenario shows each criterion's own flow.
-    st.CurrentTab = 1;
+    tab = 1;
     m.Rebuild(false);
     const int k = m.Criterion(1);
     QCOMPARE(m.index(0, 1).data().toString(),
@@ -354,10 +355,11 @@ class ViewsPrometheeTest : public QObject {
   void deactivatedActionLeavesBothGrids() {
     Store st;
     LoadSampleProblem(st);
-    st.CurrentTab = 1;
     TLocaleEntry fmt = PlainFormat();
     PrTableModel table(st, fmt);
     FlowMatrixModel matrix(st, fmt);
+    OnTab(table, 1);
+    OnTab(matrix, 1);
     table.Rebuild();
     matrix.Rebuild(false);
     const int rows = table.rowCount();
@@ -388,11 +390,12 @@ class ViewsPrometheeTest : public QObject {
     // values without a reset, so the current cell and selection stay.
     Store st;
     LoadSampleProblem(st);
-    st.CurrentTab = 1;
     TLocaleEntry fmt = PlainFormat();
     for (bool multi : {false, true}) {
       PrTableModel table(st, fmt);
       FlowMatrixModel matrix(st, fmt);
+      OnTab(table, 1);
+      OnTab(matrix, 1);
       table.Rebuild();
       matrix.Rebuild(multi);
       QSignalSpy tableResets(&table, &QAbstractItemModel::modelReset);

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+#include "picture_checks.h"
 #include "files/number_format.h"
 #include "model/editing.h"
 #include "shell/analysis_windows.h"
@@ -26,6 +27,7 @@
 #include "views/view_texts.h"
 
 using namespace orv;
+using orv::test::OnTab;
 
 namespace {
 
@@ -65,7 +67,6 @@ void SpreadFlows(Store& st, int na) {
       st.Order[a][s] = a;
     }
   st.NaActive = na;
-  st.CurrentTab = 1;
 }
 
 }  // namespace
@@ -161,7 +162,7 @@ class ViewsPrometheeWindowTest : public QObject {
     QCOMPARE(st.Criteria[f.model->CritAt(4)].Pref[1].Weight, 25.0);
     auto phiColumn = [&] {
       QStringList out;
-      for (int a : RankedActions(st))
+      for (int a : RankedActions(st, f.CurrentScenario()))
         out << QString::fromStdString(FormatFixed(st.Phi[a][1], 4, f.NumberFormat()));
       return out;
     };
@@ -209,9 +210,9 @@ class ViewsPrometheeWindowTest : public QObject {
   void popupMenus() {
     Store st;
     LoadSampleProblem(st);
-    st.CurrentTab = 1;
     TLocaleEntry fmt = PlainFormat();
     NetworkWindow network(st, fmt, nullptr);
+    OnTab(network, 1);
     QCOMPARE(Captions(network.popupMenu),
              (QStringList{"Copiar", "Nombres cortos", "Mostrar flujos", "Localizar"}));
     QCOMPARE(network.copyAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -221,7 +222,7 @@ class ViewsPrometheeWindowTest : public QObject {
     QCOMPARE(static_cast<int>(network.locateMenu->actions().size()), st.NaActive);
     // Locating only checks the item: the picture stays as it was.
     Picture before = network.Geometry(450, 450);
-    const int second = RankedActions(st)[1];
+    const int second = RankedActions(st, 1)[1];
     network.locateMenu->actions()[1]->trigger();
     QCOMPARE(network.Located(), second);
     QVERIFY(network.locateMenu->actions()[1]->isChecked());
@@ -230,6 +231,7 @@ class ViewsPrometheeWindowTest : public QObject {
     QVERIFY(!network.ViewState().ShowFlows);
 
     RainbowWindow rainbow(st, nullptr);
+    OnTab(rainbow, 1);
     QCOMPARE(Captions(rainbow.popupMenu),
              (QStringList{"Copiar", "Mostrar criterios", "Nombres cortos"}));
     QCOMPARE(Captions(rainbow.shortNamesMenu), (QStringList{"Alternativas", "Criterios"}));
@@ -242,28 +244,27 @@ class ViewsPrometheeWindowTest : public QObject {
   void copyPutsPicturesAndGridsOnTheClipboard() {
     Store st;
     LoadSampleProblem(st);
-    st.CurrentTab = 1;
     TLocaleEntry fmt = PlainFormat();
     NetworkWindow network(st, fmt, nullptr);
-    network.copyPicture();
+    OnTab(network, 1).copyPicture();
     QImage img = QApplication::clipboard()->image();
     QCOMPARE(img.size(), network.paintBox->size());
     QVERIFY(img.pixelColor(0, 0) == QColor(Qt::white));
     RainbowWindow rainbow(st, nullptr);
-    rainbow.copyPicture();
+    OnTab(rainbow, 1).copyPicture();
     QCOMPARE(QApplication::clipboard()->image().size(), rainbow.paintBox->size());
 
     FlowTableWindow table(st, fmt, nullptr);
-    table.refill();
+    OnTab(table, 1).refill();
     table.copyTable();
     QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), st.NaActive + 1);
     QVERIFY(lines[0].startsWith("Rango:\t"));
-    const int a = RankedActions(st)[0];
+    const int a = RankedActions(st, 1)[0];
     QCOMPARE(lines[1].split('\t')[4], QString::fromStdString(FormatShortest(st.PhiPlus[a][1], fmt)));
 
     FlowMatrixWindow matrix(st, fmt, nullptr);
-    matrix.refill();
+    OnTab(matrix, 1).refill();
     matrix.copyTable();
     lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), matrix.model->rowCount() + 1);
@@ -275,11 +276,12 @@ class ViewsPrometheeWindowTest : public QObject {
     SpreadFlows(st, 2500);
     TLocaleEntry fmt = PlainFormat();
     NetworkWindow network(st, fmt, nullptr);
+    OnTab(network, 1);
     // The boxes at once, the arrows when the worker is done.
     QVERIFY(!network.Arrows(false));
     QCOMPARE(network.ArrowRuns(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(network.Arrows(false) != nullptr, 60000);
-    NetworkInputs in = MakeNetworkInputs(st);
+    NetworkInputs in = MakeNetworkInputs(st, 1);
     QVERIFY(*network.Arrows(false) == NetworkArrows(in.Plus, in.Minus));
     QCOMPARE(network.ArrowRuns(), 1);
 
@@ -290,7 +292,7 @@ class ViewsPrometheeWindowTest : public QObject {
     QVERIFY(!network.Arrows(false));
     QCOMPARE(network.ArrowRuns(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(network.Arrows(false) != nullptr, 60000);
-    in = MakeNetworkInputs(st);
+    in = MakeNetworkInputs(st, 1);
     QVERIFY(*network.Arrows(false) == NetworkArrows(in.Plus, in.Minus));
 
     // A report's bitmap waits for them.

@@ -111,7 +111,6 @@ class ViewsSensitivityTest : public QObject {
  private slots:
   void init() {
     LoadSampleProblem(st_);
-    st_.CurrentTab = 1;
   }
   void cleanup() {
     if (form_) form_->Sess().IsSaved = true;  // no question on closing
@@ -183,9 +182,8 @@ class ViewsSensitivityTest : public QObject {
     for (int a = 1; a <= 300; ++a)
       for (int c = 1; c <= 2; ++c) st.Cells[FlatIndex(st, c, a, 1)].Value = (a * (c + 3)) % 97;
     Compute(st, -1, -1);
-    st.CurrentTab = 1;
     for (int width : {544, 200}) {
-      Picture pic = WalkGeometry(st, {1, false, false}, tm_, width, 340);
+      Picture pic = WalkGeometry(st, 1, {1, false, false}, tm_, width, 340);
       int bars = 0;
       std::vector<std::tuple<int, int, int>> labels;  // top, left, right of the action labels
       for (const PicItem& it : pic.Items) {
@@ -212,7 +210,7 @@ class ViewsSensitivityTest : public QObject {
   void walkPictureOfTheSample() {
     const int s = 1;
     const int top = st_.RefOrder[1][s];
-    Picture pic = WalkGeometry(st_, {1, false, false}, tm_, 544, 340);
+    Picture pic = WalkGeometry(st_, 1, {1, false, false}, tm_, 544, 340);
     const TActCat& cat = st_.ActCats[st_.Actions[top].CatID];
     auto bar = Find(pic, PicKind::Rect, {{30, 20}, {101, 85}});
     QCOMPARE(bar.size(), std::size_t{1});
@@ -229,7 +227,7 @@ class ViewsSensitivityTest : public QObject {
       int dim, bold;
     } cases[] = {{1, 1}, {3, 3}, {9, 5}, {0, 1}};
     for (auto c : cases) {
-      Picture p = WalkGeometry(st_, {c.dim, false, true}, tm_, 544, 340);
+      Picture p = WalkGeometry(st_, 1, {c.dim, false, true}, tm_, 544, 340);
       for (int j = 1; j <= 5; ++j) {
         const PicItem* name = FindText(p, st_.DimShort[j]);
         QVERIFY(name);
@@ -237,7 +235,7 @@ class ViewsSensitivityTest : public QObject {
       }
     }
     st_.DimLocked[2] = 1;
-    Picture locked = WalkGeometry(st_, {1, false, false}, tm_, 544, 340);
+    Picture locked = WalkGeometry(st_, 1, {1, false, false}, tm_, 544, 340);
     // (2 * 129 + 87) div 2 - 8 = 164, top at 190.
     QCOMPARE(Find(locked, PicKind::Rect, {{167, 197}, {178, 206}}).size(), std::size_t{1});
     QCOMPARE(locked.Items.size(), pic.Items.size() + 3);
@@ -252,7 +250,7 @@ class ViewsSensitivityTest : public QObject {
     st_.DimLocked[2] = 0;
     QCOMPARE(WalkStep(st_, s, k, 100), WalkOutcome::Walked);
     QVERIFY(st_.Order[1][s] != top);
-    Picture walked = WalkGeometry(st_, {k, false, false}, tm_, 544, 340);
+    Picture walked = WalkGeometry(st_, 1, {k, false, false}, tm_, 544, 340);
     QVERIFY(walked.Items[0].P[0].x == 30 &&
             walked.Items[0].Brush == st_.ActCats[st_.Actions[top].CatID].Fill);
     QVERIFY(FindText(walked, "100%"));
@@ -348,7 +346,7 @@ class ViewsSensitivityTest : public QObject {
     for (int j : {1, 2, 4, 5}) QCOMPARE(st.DimWeight[j][1], 0.0);
     for (int a = 1; a <= st.Na; ++a)
       QVERIFY(std::abs(st.Phi[a][1] - st.DimPhi[FlatIndex(st, 3, a, 1)]) < 1e-12);
-    std::vector<int> ranked = RankedActions(st);
+    std::vector<int> ranked = RankedActions(st, Form().CurrentScenario());
     QVERIFY(std::is_sorted(ranked.begin(), ranked.end(), [&](int a, int b) {
       return st.DimPhi[FlatIndex(st, 3, a, 1)] > st.DimPhi[FlatIndex(st, 3, b, 1)];
     }));
@@ -382,6 +380,7 @@ class ViewsSensitivityTest : public QObject {
 
   void lockButtonAndDoubleClickOnABar() {
     WalkingWeightsWindow ww(st_, nullptr);
+    OnTab(ww, 1).Refresh();
     ww.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ww));
     const int s = 1;
@@ -464,6 +463,7 @@ class ViewsSensitivityTest : public QObject {
 
   void equalizeAndBestToWorst() {
     WalkingWeightsWindow ww(st_, nullptr);
+    OnTab(ww, 1).Refresh();
     int repaints = 0, tables = 0;
     ww.RedrawViews = [&] { ++repaints; };
     ww.RedrawTable = [&] { ++tables; };
@@ -485,7 +485,7 @@ class ViewsSensitivityTest : public QObject {
 
   void stabilityControls() {
     StabilityWindow wsi(st_, fmt_, nullptr);
-    wsi.Refresh();
+    OnTab(wsi, 1).Refresh();
     QCOMPARE(wsi.State().Dim, 1);
     QCOMPARE(wsi.stabilityLevelSpin->value(), 6);
     const QString all = wsi.stabilityLabel->text();
@@ -536,6 +536,7 @@ class ViewsSensitivityTest : public QObject {
   // stay the whole picture as the reports get it, whatever changed.
   void intervalWindowShowsTheWholePicture() {
     StabilityWindow wsi(st_, fmt_, nullptr);
+    OnTab(wsi, 1).Refresh();
     wsi.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wsi));
     auto shownMatchesBitmap = [&] {
@@ -555,7 +556,7 @@ class ViewsSensitivityTest : public QObject {
     WalkStep(st_, 1, 1, 70);  // the weight moves, the lines stay
     wsi.AfterWalk();
     QVERIFY(shownMatchesBitmap());
-    wsi.locateAction(RankedActions(st_)[2]);  // a line drawn again on top
+    wsi.locateAction(RankedActions(st_, 1)[2]);  // a line drawn again on top
     QVERIFY(shownMatchesBitmap());
     wsi.chooseCriteria(3);  // other lines
     QVERIFY(shownMatchesBitmap());
@@ -565,6 +566,7 @@ class ViewsSensitivityTest : public QObject {
 
   void popupMenusCopyAndShortNames() {
     WalkingWeightsWindow ww(st_, nullptr);
+    OnTab(ww, 1).Refresh();
     QStringList top;
     for (QAction* a : ww.popupMenu->actions()) top << a->text();
     QCOMPARE(top, (QStringList{"Copiar", "Nombres cortos"}));
@@ -579,13 +581,13 @@ class ViewsSensitivityTest : public QObject {
     QVERIFY(FindText(ww.Geometry(544, 340), st_.Actions[st_.RefOrder[1][1]].Short));
 
     StabilityWindow wsi(st_, fmt_, nullptr);
-    wsi.Refresh();
+    OnTab(wsi, 1).Refresh();
     QStringList wsiMenu;
     for (QAction* a : wsi.popupMenu->actions()) wsiMenu << a->text();
     QCOMPARE(wsiMenu, (QStringList{"Copiar", "Nombres cortos", "Localizar"}));
     QCOMPARE(static_cast<int>(wsi.locateMenu->actions().size()), st_.NaActive);
     wsi.locateMenu->actions()[3]->trigger();
-    const int located = RankedActions(st_)[3];
+    const int located = RankedActions(st_, 1)[3];
     QCOMPARE(wsi.Located(), located);
     QCOMPARE(wsi.Geometry(506, 420).Items.back().Text, st_.Actions[located].Name + " <");
 

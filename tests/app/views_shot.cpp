@@ -17,11 +17,11 @@ int main(int argc, char** argv) {
   const QDir out = shot::OutDir(argc, argv);
   Store st;
   LoadSampleProblem(st);
-  st.CurrentTab = 1;
   const TLocaleEntry fmt = shot::CommaFormat();
   RankingWindow ranking(st, fmt, nullptr);
   DiamondWindow diamond(st, nullptr);
-  std::vector<int> ranked = RankedActions(st);
+  ranking.CurrentTab = diamond.CurrentTab = [] { return 1; };
+  std::vector<int> ranked = RankedActions(st, 1);
   if (ranked.size() > 2) {
     ranking.locateAction(ranked[2]);
     diamond.locateAction(ranked[2]);

@@ -28,9 +28,11 @@ Store Sample() {
   Store st;
   LoadSampleProblem(st);
   Compute(st, -1, -1);
-  st.CurrentTab = 1;
   return st;
 }
+
+// The scenario the sample's first tab shows.
+constexpr int kShown = 1;
 
 // Axes u_j, v_j given as pairs for j = 1..m.
 WebDirections Directions(const Axes& axes) {
@@ -46,7 +48,7 @@ std::vector<double> Radii(int m, double r) { return std::vector<double>(m + 1, r
 
 GaiaResult CriteriaPlaneOf(const Store& st) {
   GaiaRequest req;
-  req.Scenario = CurrentScenario(st);
+  req.Scenario = kShown;
   return ComputeGAIA(st, req);
 }
 
@@ -148,10 +150,10 @@ class WebTest : public QObject {
     WebState view;
     view.Action = a;
     const WebMapping map = MakeWebMapping(400, 400);
-    const Picture full = WebGeometry(st, g, view, kClSilver, 400, 400);
+    const Picture full = WebGeometry(st, kShown, g, view, kClSilver, 400, 400);
     QCOMPARE(Spokes(full, map), g.m);
     g.AxisU[2] = g.AxisV[2] = 0;
-    const Picture cut = WebGeometry(st, g, view, kClSilver, 400, 400);
+    const Picture cut = WebGeometry(st, kShown, g, view, kClSilver, 400, 400);
     QCOMPARE(Spokes(cut, map), g.m - 1);
     // No web vertex lies on the dropped direction.
     const WebDirections dirs = MakeWebDirections(g.AxisU, g.AxisV, g.m);
@@ -164,11 +166,11 @@ class WebTest : public QObject {
     Store st = Sample();
     const GaiaResult g = CriteriaPlaneOf(st);
     const int a = st.ActiveActs[0];
-    st.Phi[a][CurrentScenario(st)] = 0;
+    st.Phi[a][kShown] = 0;
     WebState view;
     view.Action = a;
     view.ShowStick = true;
-    const Picture pic = WebGeometry(st, g, view, kClSilver, 400, 400);
+    const Picture pic = WebGeometry(st, kShown, g, view, kClSilver, 400, 400);
     const WebMapping map = MakeWebMapping(400, 400);
     int dotted = 0;
     for (const PicItem& it : pic.Items) {
@@ -193,7 +195,7 @@ class WebTest : public QObject {
     QCOMPARE(map.Y(1), 15);
     QCOMPARE(map.X(-1), 200 - (401 - 35 - 200));
     Store st = Sample();
-    const Picture pic = WebGeometry(st, CriteriaPlaneOf(st), WebState{}, 0x123456, 401, 401);
+    const Picture pic = WebGeometry(st, kShown, CriteriaPlaneOf(st), WebState{}, 0x123456, 401, 401);
     QCOMPARE(pic.Items.size(), std::size_t{4});  // rings only: no action chosen
     QCOMPARE(pic.Items[0].P[0], (PicPoint{35, 15}));
     QCOMPARE(pic.Items[0].P[1], (PicPoint{366, 386}));
@@ -209,12 +211,12 @@ class WebTest : public QObject {
     // Too narrow for ten-pixel gaps: bars keep one pixel inside their outline.
     QCOMPARE(MakeProfileLayout(st.NDims, 60).Bar, 2);
     QCOMPARE(MakeProfileLayout(4, 554).Bar, (554 - 51) / 4 - 10);
-    const Picture pic = ProfileGeometry(st, {a, false}, tm, 554, 275);
+    const Picture pic = ProfileGeometry(st, kShown, {a, false}, tm, 554, 275);
     int bars = 0;
     for (const PicItem& it : pic.Items) bars += it.Kind == PicKind::Rect;
     QCOMPARE(bars, st.NDims);
     // No action: the scales alone.
-    const Picture empty = ProfileGeometry(st, {0, true}, tm, 554, 275);
+    const Picture empty = ProfileGeometry(st, kShown, {0, true}, tm, 554, 275);
     for (const PicItem& it : empty.Items) QVERIFY(it.Kind != PicKind::Rect);
     QVERIFY(!empty.Items.empty());
   }
@@ -247,15 +249,15 @@ class WebTest : public QObject {
     const GaiaResult* own = nullptr;
     kept.SetSource([&own] { return own; });
     const GaiaResult fresh = CriteriaPlaneOf(st);
-    QCOMPARE(kept.Plane(st).AxisU, fresh.AxisU);
-    kept.Plane(st);
+    QCOMPARE(kept.Plane(st, kShown).AxisU, fresh.AxisU);
+    kept.Plane(st, kShown);
     QCOMPARE(kept.Computed(), 1L);
 
     // A walk step: the stick follows the working weights, the axes stay.
-    st.DimWeight[1][CurrentScenario(st)] *= 3;
+    st.DimWeight[1][kShown] *= 3;
     GaiaResult walked = fresh;
     ComputeStick(st, walked);
-    QCOMPARE(kept.Plane(st).Stick, walked.Stick);
+    QCOMPARE(kept.Plane(st, kShown).Stick, walked.Stick);
     QVERIFY(walked.Stick != fresh.Stick);
     QCOMPARE(kept.Computed(), 1L);
 
@@ -265,11 +267,11 @@ class WebTest : public QObject {
     window.AxisU[1] = 0.123;
     own = &window;
     kept.Invalidate();
-    QCOMPARE(kept.Plane(st).AxisU[1], 0.123);
+    QCOMPARE(kept.Plane(st, kShown).AxisU[1], 0.123);
     QCOMPARE(kept.Computed(), 1L);
     window.Mode = kGaiaScenarios;
     kept.Invalidate();
-    QCOMPARE(kept.Plane(st).AxisU, fresh.AxisU);
+    QCOMPARE(kept.Plane(st, kShown).AxisU, fresh.AxisU);
     QCOMPARE(kept.Computed(), 2L);
   }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "picture_checks.h"
 #include "engine/compute.h"
 #include "files/number_format.h"
 #include "model/editing.h"
@@ -23,6 +24,7 @@
 #include "views/view_texts.h"
 
 using namespace orv;
+using orv::test::OnTab;
 
 namespace {
 
@@ -50,7 +52,6 @@ class ViewsWindowTest : public QObject {
  private slots:
   void init() {
     LoadSampleProblem(st_);
-    st_.CurrentTab = 1;
   }
 
   void rankingFollowsATypedWeight() {
@@ -90,8 +91,9 @@ class ViewsWindowTest : public QObject {
 
     Picture now = ranking->Geometry(ranking->paintBox->width(), ranking->paintBox->height());
     RankingState view{false, 0, false};
-    Picture expected = RankingGeometry(form.St(), view, form.NumberFormat(),
-                                       ranking->paintBox->width(), ranking->paintBox->height());
+    Picture expected =
+        RankingGeometry(form.St(), form.CurrentScenario(), view, form.NumberFormat(),
+                        ranking->paintBox->width(), ranking->paintBox->height());
     auto texts = [](const Picture& p) {
       std::vector<std::string> out;
       for (const PicItem& it : p.Items) out.push_back(it.Text);
@@ -105,7 +107,7 @@ class ViewsWindowTest : public QObject {
 
     // The Todos tab shows the aggregate; closing clears the open flag.
     form.selectScenarioTab(0);
-    QCOMPARE(CurrentScenario(form.St()), 0);
+    QCOMPARE(form.CurrentScenario(), 0);
     ranking->close();
     QVERIFY(!form.Windows().WindowOpen(WinId::Ranking));
     QVERIFY(!command->isChecked());
@@ -114,7 +116,9 @@ class ViewsWindowTest : public QObject {
 
   void bitmapOfAWindowNeverShown() {
     RankingWindow ranking(st_, fmt_, nullptr);
+    OnTab(ranking, 1);
     DiamondWindow diamond(st_, nullptr);
+    OnTab(diamond, 1);
     for (PictureWindow* w : {static_cast<PictureWindow*>(&ranking), static_cast<PictureWindow*>(&diamond)}) {
       QImage img;
       w->GetBitmap(img);
@@ -133,7 +137,9 @@ class ViewsWindowTest : public QObject {
   // its new name, exactly as a window that never drew the old one.
   void cachedLabelsFollowARename() {
     RankingWindow ranking(st_, fmt_, nullptr);
+    OnTab(ranking, 1);
     DiamondWindow diamond(st_, nullptr);
+    OnTab(diamond, 1);
     QImage oldRanking, oldDiamond;
     ranking.GetBitmap(oldRanking);
     diamond.GetBitmap(oldDiamond);
@@ -142,7 +148,9 @@ class ViewsWindowTest : public QObject {
     ranking.GetBitmap(cachedRanking);
     diamond.GetBitmap(cachedDiamond);
     RankingWindow ranking2(st_, fmt_, nullptr);
+    OnTab(ranking2, 1);
     DiamondWindow diamond2(st_, nullptr);
+    OnTab(diamond2, 1);
     ranking2.GetBitmap(freshRanking);
     diamond2.GetBitmap(freshDiamond);
     QVERIFY(cachedRanking != oldRanking);
@@ -153,6 +161,7 @@ class ViewsWindowTest : public QObject {
 
   void copyPutsTheDrawingOnTheClipboard() {
     DiamondWindow diamond(st_, nullptr);
+    OnTab(diamond, 1);
     QApplication::clipboard()->clear();
     diamond.copyPicture();
     QImage copied = QApplication::clipboard()->image();
@@ -165,8 +174,9 @@ class ViewsWindowTest : public QObject {
 
   void locateMenuFollowsTheRanking() {
     RankingWindow ranking(st_, fmt_, nullptr);
+    OnTab(ranking, 1);
     ranking.Redraw();
-    std::vector<int> ranked = RankedActions(st_);
+    std::vector<int> ranked = RankedActions(st_, 1);
     QCOMPARE(static_cast<int>(ranking.locateMenu->actions().size()), st_.NaActive);
     QStringList expected;
     for (int a : ranked) expected << QString::fromStdString(st_.Actions[a].Name);
@@ -195,16 +205,17 @@ class ViewsWindowTest : public QObject {
 
   void tabsAndShortNamesChangeOnlyTheDrawing() {
     RankingWindow ranking(st_, fmt_, nullptr);
-    ranking.locateAction(RankedActions(st_)[0]);
+    OnTab(ranking, 1);
+    ranking.locateAction(RankedActions(st_, 1)[0]);
     QVERIFY(ranking.ViewState().PartialMode);
     ranking.rankingTabs->setCurrentIndex(1);
     QVERIFY(!ranking.ViewState().PartialMode);
     QCOMPARE(ranking.rankingTabs->tabText(1), QStringLiteral("Ordenamiento total PROMETHEE II"));
     ranking.toggleShortNames();
     QVERIFY(ranking.ShortNames() && ranking.shortNamesAction->isChecked());
-    QCOMPARE(ranking.Located(), RankedActions(st_)[0]);
+    QCOMPARE(ranking.Located(), RankedActions(st_, 1)[0]);
     Picture pic = ranking.Geometry(471, 440);
-    std::string mark = st_.Actions[RankedActions(st_)[0]].Short + " <";
+    std::string mark = st_.Actions[RankedActions(st_, 1)[0]].Short + " <";
     QCOMPARE(pic.Items[pic.Items.size() - 2].Text, mark);
     ranking.showRankingTab(0);
     QCOMPARE(ranking.rankingTabs->currentIndex(), 0);
@@ -215,6 +226,7 @@ class ViewsWindowTest : public QObject {
     QWidget main;
     main.setGeometry(100, 100, 900, 700);
     DiamondWindow diamond(st_, &main);
+    OnTab(diamond, 1);
     diamond.show();
     QVERIFY(QTest::qWaitForWindowExposed(&diamond));
     QCOMPARE(diamond.size(), QSize(450, 450));
@@ -230,6 +242,7 @@ class ViewsWindowTest : public QObject {
     main.setGeometry(100, 100, 900, 700);
     main.show();
     RankingWindow ranking(st_, fmt_, &main);
+    OnTab(ranking, 1);
     ranking.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ranking));
     QCOMPARE(ranking.size(), QSize(471, 471));

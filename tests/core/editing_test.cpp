@@ -34,7 +34,7 @@ std::string Fingerprint(const Store& st) {
   std::ostringstream o;
   o.precision(17);
   o << st.Na << ' ' << st.Nc << ' ' << st.Ns << ' ' << st.NaActive << ' ' << st.NcActive << ' '
-    << st.NsActive << ' ' << st.CurrentTab << ' ' << st.Cells.size() << '\n';
+    << st.NsActive << ' ' << st.Cells.size() << '\n';
   for (int a = 1; a <= st.Na; ++a) o << st.Actions[a].Name << '|' << st.ActOrder[a] << '|';
   for (int c = 1; c <= st.Nc; ++c) o << st.Criteria[c].Name << '|' << st.CritOrder[c] << '|';
   for (int s = 0; s <= st.Ns; ++s) o << st.Scenarios[s].Name << '|' << st.ScenOrder[s] << '|';
@@ -90,7 +90,6 @@ std::vector<int> Slice(const Container& order, int from, int to) {
   if (st.ActiveScens != scens || st.NsActive != static_cast<int>(scens.size()))
     return fail("active scenarios");
 
-  if (st.CurrentTab < 0 || st.CurrentTab > st.Ns) return fail("CurrentTab");
   if (st.CompLeft < 1 || st.CompLeft > st.Ns || st.CompRight < 1 || st.CompRight > st.Ns)
     return fail("CompLeft/CompRight");
   if (st.AdvAction < 1 || st.AdvAction > st.Na) return fail("AdvAction");
@@ -508,11 +507,11 @@ TEST(Editing, DuplicatedScenarioCopiesTheSelectedTab) {
   st = RandomProblem(rng, 4, 3, 2);
   st.ScenOrder[1] = 2;
   st.ScenOrder[2] = 1;
-  st.CurrentTab = 1;  // shows scenario 2
+  const int tab = 1;  // shows scenario 2
   st.Scenarios[2].Weight = 3;
   st.Scenarios[2].Short = "two";
   Compute(st, -1, -1);
-  ASSERT_TRUE(Done(st, AddScenario(st, true, st.ScenOrder[st.CurrentTab])));
+  ASSERT_TRUE(Done(st, AddScenario(st, true, st.ScenOrder[tab])));
   EXPECT_EQ(st.Scenarios[3].Name, "copia de Escenario2");
   EXPECT_EQ(st.Scenarios[3].Short, "two");
   EXPECT_EQ(st.Scenarios[3].Weight, 3);
@@ -531,10 +530,10 @@ TEST(Editing, DuplicatedScenarioCopiesTheSelectedTab) {
 TEST(Editing, DeletingTheLastTabSelectsThePreviousOne) {
   Store st;
   ASSERT_TRUE(NewProblem(st, 3, 2, 3));
-  st.CurrentTab = 3;
-  ASSERT_TRUE(Done(st, DeleteScenario(st, st.ScenOrder[st.CurrentTab], st.CurrentTab)));
+  int tab = 3;
+  ASSERT_TRUE(Done(st, DeleteScenario(st, st.ScenOrder[tab], tab)));
   EXPECT_EQ(st.Ns, 2);
-  EXPECT_EQ(st.CurrentTab, 2);
+  EXPECT_EQ(tab, 2);
   EXPECT_TRUE(Consistent(st));
 }
 
@@ -754,7 +753,7 @@ TEST_P(RandomEdits, KeepTheStoreConsistent) {
     st.NcActive += pick(3) - 2;
     st.NsActive += pick(3) - 2;
     if (pick(2) == 1 && !st.ActiveActs.empty()) st.ActiveActs.pop_back();
-    st.CurrentTab = pick(st.Ns + 1) - 1;
+    int tab = pick(st.Ns + 1) - 1;  // the tab the shell would show
     st.CompLeft = pick(st.Ns);
     st.CompRight = pick(st.Ns);
     st.AdvAction = pick(st.Na);
@@ -803,10 +802,9 @@ TEST_P(RandomEdits, KeepTheStoreConsistent) {
       }
       case 5: {  // new or duplicated scenario
         const bool dup = pick(2) == 1;
-        const int src = st.ScenOrder[st.CurrentTab];
+        const int src = st.ScenOrder[tab];
         ok = static_cast<bool>(Done(st, AddScenario(st, dup, src)));
         if (ok) {
-          st.CurrentTab = st.Ns;
           const std::string name = unique("s");
           for (int c = 1; c <= st.Nc; ++c)
             for (int a = 1; a <= st.Na; ++a) {
@@ -834,7 +832,7 @@ TEST_P(RandomEdits, KeepTheStoreConsistent) {
       }
       case 9: {
         const int ns = st.Ns;
-        ok = static_cast<bool>(Done(st, DeleteScenario(st, st.ScenOrder[std::max(st.CurrentTab, 1)], st.CurrentTab)));
+        ok = static_cast<bool>(Done(st, DeleteScenario(st, st.ScenOrder[std::max(tab, 1)], tab)));
         EXPECT_EQ(ok, ns >= 2);
         break;
       }

@@ -100,9 +100,7 @@ TEST(TakeResults, BringsWhatTheComputationWrote) {
   Store copy = st;
   Compute(copy, 2, 1);
   Compute(copy, -1, -1);
-  st.CurrentTab = 1;  // session state of the original stays
   ASSERT_TRUE(TakeResults(st, std::move(copy)));
-  EXPECT_EQ(st.CurrentTab, 1);
   for (int a = 1; a <= 3; ++a) {
     EXPECT_EQ(st.Phi[a][1], ref.Phi[a][1]);
     EXPECT_EQ(st.PhiPlus[a][0], ref.PhiPlus[a][0]);

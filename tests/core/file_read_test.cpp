@@ -303,7 +303,6 @@ TEST_P(FailedReads, NameTheFileTheLineAndWhatWasExpected) {
   const auto [fixture, expected] = GetParam();
   Store st;
   LoadSampleProblem(st);
-  st.CurrentTab = 1;
   const std::string before = FormatProblemFile(st);
 
   const std::string path = FixturePath(fixture);
@@ -316,7 +315,6 @@ TEST_P(FailedReads, NameTheFileTheLineAndWhatWasExpected) {
     EXPECT_NE(msg.find(expected), std::string::npos) << msg;
   }
   EXPECT_EQ(FormatProblemFile(st), before);
-  EXPECT_EQ(st.CurrentTab, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

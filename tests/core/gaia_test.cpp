@@ -392,7 +392,6 @@ TEST(GaiaModes, SampleProblemInEveryMode) {
     st.Criteria[c].Pref[2] = st.Criteria[c].Pref[1];
     st.Criteria[c].Pref[2].Weight = c;
   }
-  st.CurrentTab = 0;
   Compute(st, -1, 0);
   ASSERT_EQ(st.NsActive, 2);
   const GaiaResult crit = ComputeGAIA(st, {0, kGaiaCriteria});

@@ -22,7 +22,7 @@ class QMenu;
 
 namespace orv {
 
-class BankAdviserWindow : public QWidget {
+class BankAdviserWindow : public QWidget, public ShownTab {
   Q_OBJECT
  public:
   using ChooseFn = std::function<bool(const EditOperation& op)>;

@@ -265,11 +265,10 @@ int SquareSide(double phi, double m, const MapSymbolSizes& sz) {
   return static_cast<int>(std::trunc((sz.Hi - sz.Lo) * std::abs(phi) / m)) + sz.Lo;
 }
 
-MapContents BuildMapContents(const Store& st, int sizeIndex) {
-  const int s = CurrentScenario(st);
+MapContents BuildMapContents(const Store& st, int s, int sizeIndex) {
   MapContents c;
   c.List.push_back(HomeLocation.Label);
-  const std::vector<int> ranked = RankedActions(st);
+  const std::vector<int> ranked = RankedActions(st, s);
   double m = 0;
   for (int a : ranked) {
     c.List.push_back(st.Actions[static_cast<std::size_t>(a)].Name);

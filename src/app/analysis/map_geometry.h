@@ -124,7 +124,7 @@ struct MapContents {
   int Ranked = 0;  // markers there would be without the cap
   std::vector<MapMarker> Markers;
 };
-MapContents BuildMapContents(const Store& st, int sizeIndex);
+MapContents BuildMapContents(const Store& st, int s, int sizeIndex);
 
 // Box of a symbol w by h drawn for the point at screen (x, y): centred on
 // it, or, for the pin (pin = true), standing on it.

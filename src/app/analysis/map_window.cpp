@@ -139,7 +139,7 @@ void MapWindow::Update() {
 }
 
 void MapWindow::rebuild() {
-  contents_ = BuildMapContents(st_, sizeCombo->currentIndex());
+  contents_ = BuildMapContents(st_, CurrentScenario(st_), sizeCombo->currentIndex());
   {
     QSignalBlocker block(actionCombo);
     actionCombo->clear();

@@ -14,6 +14,7 @@
 #include "analysis/map_widget.h"
 #include "dialogs/action_picture.h"
 #include "files/number_format.h"
+#include "views/shown_tab.h"
 
 class QComboBox;
 class QLabel;
@@ -26,7 +27,7 @@ namespace orv {
 struct GaiaResult;
 struct WebDirections;
 
-class MapWindow : public QWidget {
+class MapWindow : public QWidget, public ShownTab {
   Q_OBJECT
  public:
   MapWindow(const Store& st, const TLocaleEntry& fmt, std::function<PictureFolders()> folders,

@@ -122,6 +122,7 @@ PerformanceScoreWindow::PerformanceScoreWindow(const Store& st, const TLocaleEnt
   scoreGrid = new QTableView(this);
   scoreGrid->setObjectName(QStringLiteral("GridPAS"));
   gridModel = new PerfScoreModel(st, fmt, this);
+  gridModel->CurrentTab = [this] { return CurrentTab(); };
   scoreGrid->setModel(gridModel);
   scoreGrid->verticalHeader()->hide();
   scoreGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -41,7 +41,7 @@ class PerfClusterPanel : public QWidget {
 };
 
 // One row per effectively active action, in id order.
-class PerfScoreModel : public QAbstractTableModel {
+class PerfScoreModel : public QAbstractTableModel, public ShownTab {
   Q_OBJECT
  public:
   PerfScoreModel(const Store& st, const TLocaleEntry& fmt, QObject* parent);
@@ -59,7 +59,7 @@ class PerfScoreModel : public QAbstractTableModel {
   std::vector<int> rows_;
 };
 
-class PerformanceScoreWindow : public QWidget {
+class PerformanceScoreWindow : public QWidget, public ShownTab {
   Q_OBJECT
  public:
   PerformanceScoreWindow(const Store& st, const TLocaleEntry& fmt, PerfApply apply,

@@ -299,6 +299,7 @@ PromSortWindow::PromSortWindow(Store& st, const TLocaleEntry& fmt, QWidget* main
   connect(promethee1Radio, &QRadioButton::clicked, this, &PromSortWindow::usePromethee1);
   connect(promethee2Radio, &QRadioButton::clicked, this, &PromSortWindow::usePromethee2);
   gridModel = new SortGridModel(st_, fmt, this);
+  gridModel->CurrentTab = [this] { return CurrentTab(); };
   sortGrid = new QTableView(tab3);
   sortGrid->setObjectName(QStringLiteral("SortGrid"));
   sortGrid->setModel(gridModel);

@@ -28,7 +28,7 @@ namespace orv {
 // The result grid: one row per sortable action (display order), column 0
 // its name, column j + 1 class j. Reads the stored results of the current
 // scenario; the row list is rebuilt by Refill only.
-class SortGridModel : public QAbstractTableModel {
+class SortGridModel : public QAbstractTableModel, public ShownTab {
   Q_OBJECT
  public:
   SortGridModel(const Store& st, const TLocaleEntry& fmt, QObject* parent);

@@ -40,11 +40,6 @@ double At(const std::vector<double>& v, int k) {
 
 }  // namespace
 
-int PromVScenario(const Store& st) {
-  const int tab = st.CurrentTab >= 0 && st.CurrentTab <= st.Ns ? st.CurrentTab : 0;
-  return st.ScenOrder[tab];
-}
-
 // ------------------------------------------------------------------ constraintGrid
 
 ConstraintGridModel::ConstraintGridModel(Store& st, const TLocaleEntry& fmt, QObject* parent)
@@ -73,7 +68,8 @@ QString ConstraintGridModel::Text(int col, int row, bool forEdit) const {
   const int a = ActionAt(col);
   if (row == 1) {
     if (col == 1) return QStringLiteral("Flujo Neto");
-    if (a && ActionEffActive(st_, a)) return Q(FormatFixed(PhiOf(st_, a, PromVScenario(st_)), 4, fmt_));
+    if (a && ActionEffActive(st_, a))
+      return Q(FormatFixed(PhiOf(st_, a, CurrentScenario(st_)), 4, fmt_));
     return {};
   }
   if (row == 0) return a ? Q(st_.Actions[a].Short) : QString();

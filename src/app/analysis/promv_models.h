@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/number_format.h"
+#include "views/shown_tab.h"
 #include "model/store.h"
 
 namespace orv {
@@ -21,14 +22,11 @@ class ConstraintEdits {
   virtual void checkBoxClicked(int col, int row) = 0;
 };
 
-// Scenario of the selected tab: the one the selection works on.
-int PromVScenario(const Store& st);
-
 // constraintGrid: row 0 the actions' short-name buttons, row 1 "Flujo Neto", row 2
 // the category shapes, rows 3..m the user constraints; column 0 the active
 // box, column 1 the name button, one column per action in display order,
 // then the relation and the right-hand side.
-class ConstraintGridModel : public QAbstractTableModel {
+class ConstraintGridModel : public QAbstractTableModel, public ShownTab {
   Q_OBJECT
  public:
   ConstraintGridModel(Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);

@@ -100,6 +100,7 @@ PromVWindow::PromVWindow(Store& st, const TLocaleEntry& fmt, ApplyFn apply, QWid
   count->addWidget(group);
 
   constraintModel = new ConstraintGridModel(st_, fmt_, this);
+  constraintModel->CurrentTab = [this] { return CurrentTab(); };
   constraintModel->SetHandler(this);
   constraintGrid = new FrozenGrid(3, 2);
   constraintGrid->setObjectName(QStringLiteral("IPGrid"));
@@ -340,7 +341,7 @@ void PromVWindow::Solve() {
   solutionConstraintModel->Clear();
 
   auto job = std::make_shared<Job>();
-  job->form = BuildSelectionForm(st_, PromVScenario(st_));
+  job->form = BuildSelectionForm(st_, CurrentScenario(st_));
   job_ = job;
   std::erase_if(workers_, [](const Worker& w) { return w.thread.isNull(); });
   QThread* thread = QThread::create([this, job] {

@@ -34,7 +34,7 @@ class ConstraintGridModel;
 class SolutionActionsModel;
 class SolutionConstraintsModel;
 
-class PromVWindow : public QWidget, public ConstraintEdits {
+class PromVWindow : public QWidget, public ConstraintEdits, public ShownTab {
   Q_OBJECT
  public:
   // apply(caption, operation) runs an edit of the problem through the

@@ -25,11 +25,14 @@ using ApplyChange =
     std::function<bool(const QString& caption, const std::function<Change(Store&)>& op)>;
 
 // What a property dialog reads and where it stores: the store (read only
-// here; every change goes through apply) and the current number format.
+// here; every change goes through apply), the current number format, and
+// the session's shown tab (0 = "Todos"), which a dialog deleting the
+// scenario shown moves.
 struct DialogContext {
   const Store& st;
   const TLocaleEntry& fmt;
   ApplyChange apply;
+  int& tab;
 };
 
 namespace dlg {

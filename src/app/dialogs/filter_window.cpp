@@ -171,7 +171,7 @@ void FilterWindow::Refresh() {
       cell(c)->setForeground(grey ? silver : text);
     }
   }
-  filterButton->setEnabled(st.CurrentTab >= 1 && st.CurrentTab <= st.Ns);
+  filterButton->setEnabled(ctx_.tab >= 1 && ctx_.tab <= st.Ns);
   updating_ = false;
 }
 
@@ -200,8 +200,8 @@ void FilterWindow::cellChanged(QStandardItem* item) {
 
 void FilterWindow::runFilter() {
   const Store& st = ctx_.st;
-  if (st.CurrentTab < 1 || st.CurrentTab > st.Ns) return;
-  const int s = st.ScenOrder[st.CurrentTab];
+  if (ctx_.tab < 1 || ctx_.tab > st.Ns) return;
+  const int s = st.ScenOrder[ctx_.tab];
   FilterOutcome out;
   ctx_.apply(QStringLiteral("filtrar"), [s, &out](Store& x) { return Filter(x, s, &out); });
   if (out.TooFew) {

@@ -47,7 +47,7 @@ PresetsWindow::PresetsWindow(const Store& st, ApplyChange apply, QWidget* parent
 }
 
 void PresetsWindow::Refresh() {
-  const bool scenario = st_.CurrentTab >= 1 && st_.CurrentTab <= st_.Ns;
+  const bool scenario = CurrentTab() >= 1 && CurrentTab() <= st_.Ns;
   for (int k = 1; k <= kNumPresets; ++k) {
     presetButtons[k - 1]->setText(QString::fromStdString(st_.Presets[k].Name));
     presetButtons[k - 1]->setEnabled(scenario);
@@ -56,7 +56,7 @@ void PresetsWindow::Refresh() {
 }
 
 void PresetsWindow::applyPreset(int k) {
-  const int t = st_.ScenOrder[st_.CurrentTab];
+  const int t = CurrentScenario(st_);
   apply_(QStringLiteral("preselección de pesos"),
          [k, t](Store& st) { return ApplyPreset(st, k, t); });
 }
@@ -64,7 +64,7 @@ void PresetsWindow::applyPreset(int k) {
 void PresetsWindow::updatePreset(int k) {
   PresetNameDialog dlg(QString::fromStdString(st_.Presets[k].Name), this);
   if (Ui().Exec(dlg) != QDialog::Accepted) return;
-  const int t = st_.ScenOrder[st_.CurrentTab];
+  const int t = CurrentScenario(st_);
   const std::string name = dlg.nameEdit->text().toStdString();
   apply_(QStringLiteral("actualizar preset"),
          [k, t, name](Store& st) { return UpdatePreset(st, k, t, name); });

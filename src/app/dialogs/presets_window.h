@@ -10,6 +10,7 @@
 #include <array>
 
 #include "dialogs/dialog_support.h"
+#include "views/shown_tab.h"
 
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,7 @@ class PresetNameDialog : public QDialog {
   QLineEdit* nameEdit;
 };
 
-class PresetsWindow : public QWidget {
+class PresetsWindow : public QWidget, public ShownTab {
   Q_OBJECT
  public:
   PresetsWindow(const Store& st, ApplyChange apply, QWidget* parent = nullptr);

@@ -181,9 +181,10 @@ void ScenarioDialog::deleteScenario() {
                     QStringLiteral("Eliminar escenario ") + Q(st.Scenarios[t].Name) + " ?"))
     return;
   int pos = pos_;
-  if (!ctx_.apply(QStringLiteral("eliminar escenario"), [t, &pos](Store& x) {
+  int& tab = ctx_.tab;
+  if (!ctx_.apply(QStringLiteral("eliminar escenario"), [t, &pos, &tab](Store& x) {
         const Change c = orv::DeleteScenario(x, t, pos);
-        if (c) x.CurrentTab = pos;
+        if (c) tab = pos;
         return c;
       }))
     return;

@@ -92,7 +92,7 @@ SortDialog::SortDialog(const DialogContext& ctx, QWidget* parent)
   pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("PageControl"));
   const Store& st = ctx_.st;
-  const bool scenarioTab = st.CurrentTab >= 1 && st.CurrentTab <= st.Ns;
+  const bool scenarioTab = ctx_.tab >= 1 && ctx_.tab <= st.Ns;
   for (int p = 0; p < NumPages; ++p) {
     const PageText& t = kPages[p];
     PageControls& c = controls[static_cast<std::size_t>(p)];
@@ -235,7 +235,7 @@ void SortDialog::sortBy(int page, int key) {
   const Store& st = ctx_.st;
   const PageControls& c = controls[static_cast<std::size_t>(page)];
   const bool desc = c.descending && c.descending->isChecked();
-  const int s = st.CurrentTab >= 0 && st.CurrentTab <= st.Ns ? st.ScenOrder[st.CurrentTab] : 0;
+  const int s = ctx_.tab >= 0 && ctx_.tab <= st.Ns ? st.ScenOrder[ctx_.tab] : 0;
   auto byText = [&](auto text) {
     std::vector<QString> t(ids->size() + 1);
     for (int id : *ids) t[static_cast<std::size_t>(id)] = text(id);
@@ -277,7 +277,7 @@ void SortDialog::sortBy(int page, int key) {
 
 void SortDialog::apply() {
   const Store& st = ctx_.st;
-  const int shown = st.CurrentTab >= 1 && st.CurrentTab <= st.Ns ? st.ScenOrder[st.CurrentTab] : 0;
+  const int shown = ctx_.tab >= 1 && ctx_.tab <= st.Ns ? st.ScenOrder[ctx_.tab] : 0;
   const WorkingOrders w = w_;
   ctx_.apply(QStringLiteral("clasificar"),
              [w, shown](Store& x) { return ApplyOrders(x, w, shown); });

@@ -159,7 +159,7 @@ class HtmlReport {
         break;
       case 6: PrometheeV(); break;
       case 7:
-        p_.Line("<h3>Para escenario: " + HtmlEscape(ScenName(CurrentScenario(st_))) + "</h3>");
+        p_.Line("<h3>Para escenario: " + HtmlEscape(ScenName(r_.Scenario)) + "</h3>");
         [[fallthrough]];
       default:
         for (int j = 1; j <= r_.Sections[i].NSub; ++j) Item(i, j);
@@ -409,7 +409,7 @@ class HtmlReport {
   }
 
   void PrometheeV() {
-    const int s = CurrentScenario(st_);
+    const int s = r_.Scenario;
     p_.Line("<h3>Para escenario: " + HtmlEscape(ScenName(s)) + "</h3>");
     const int m = st_.NConstraints;
     if (Item(6, 1)) {

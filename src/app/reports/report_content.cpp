@@ -4,15 +4,15 @@
 
 namespace orv {
 
-void ScenarioRange(const Store& st, bool allScenarios, int& sc1, int& sc2) {
+void ScenarioRange(const Store& st, int tab, bool allScenarios, int& sc1, int& sc2) {
   if (allScenarios) {
     sc1 = 1;
     sc2 = st.Ns;
-  } else if (st.CurrentTab <= 0 || st.CurrentTab > st.Ns) {
+  } else if (tab <= 0 || tab > st.Ns) {
     sc1 = 0;
     sc2 = -1;
   } else {
-    sc1 = sc2 = st.CurrentTab;
+    sc1 = sc2 = tab;
   }
 }
 

@@ -8,7 +8,7 @@
 #include "files/number_format.h"
 #include "model/store.h"
 #include "reports/report_sections.h"
-#include "views/picture_geometry.h"  // CurrentScenario
+#include "views/picture_geometry.h"  // ScenarioOfTab
 
 namespace orv {
 
@@ -17,6 +17,9 @@ struct ReportRequest {
   // Scenario tab positions sc1..sc2; Sc1 = 0 (the "Todos" tab with
   // "Current") writes no per-scenario table.
   int Sc1 = 1, Sc2 = 1;
+  // Scenario index of the tab shown when the report was asked for (0 = all
+  // scenarios): PROMETHEE V and the interaction section speak of it.
+  int Scenario = 0;
   std::string ProblemName;  // the problem's file name without its folder; empty: none
   TLocaleEntry Fmt = PlainFormat();
   double When = 0;  // days since 1899-12-30, the date of the title block
@@ -26,9 +29,9 @@ struct ReportRequest {
   std::string ImagesName;
 };
 
-// "Current" gives the selected tab's position (on "Todos": 0 and -1),
+// "Current" gives the position of the shown tab (on "Todos": 0 and -1),
 // "Todos" every position 1..Ns.
-void ScenarioRange(const Store& st, bool allScenarios, int& sc1, int& sc2);
+void ScenarioRange(const Store& st, int tab, bool allScenarios, int& sc1, int& sc2);
 
 
 namespace rtxt {

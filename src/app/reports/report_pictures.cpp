@@ -30,7 +30,8 @@ QImage Replay(const Picture& pic, int width, int height) {
 
 }  // namespace
 
-ReportImages DrawDefaultPictures(const Store& st, const TLocaleEntry& fmt, const ReportSections& sections) {
+ReportImages DrawDefaultPictures(const Store& st, int s, const TLocaleEntry& fmt,
+                                 const ReportSections& sections) {
   ReportImages out;
   const TextMetrics tm = PictureMetrics(PictureFont());
   for (const PictureSize& size : kFirstShowSizes) {
@@ -44,18 +45,18 @@ ReportImages DrawDefaultPictures(const Store& st, const TLocaleEntry& fmt, const
     if (file == "PR1.jpg" || file == "PR2.jpg") {
       RankingState state;
       state.PartialMode = file == "PR1.jpg";
-      pic = RankingGeometry(st, state, fmt, w, h);
+      pic = RankingGeometry(st, s, state, fmt, w, h);
     } else if (file == "DIAM.jpg") {
-      pic = DiamondGeometry(st, {}, w, h);
+      pic = DiamondGeometry(st, s, {}, w, h);
     } else if (file == "NETW.jpg") {
-      const NetworkInputs in = MakeNetworkInputs(st);
+      const NetworkInputs in = MakeNetworkInputs(st, s);
       const std::vector<NetworkArrow> arrows = NetworkArrows(in.Plus, in.Minus);
-      pic = NetworkGeometry(st, {}, tm, fmt, w, h, &arrows);
+      pic = NetworkGeometry(st, s, {}, tm, fmt, w, h, &arrows);
     } else if (file == "RAIN.jpg") {
-      pic = RainbowGeometry(st, {}, tm, w, h);
+      pic = RainbowGeometry(st, s, {}, tm, w, h);
     } else if (file == "GAIA.jpg") {
       GaiaRequest req;
-      req.Scenario = CurrentScenario(st);
+      req.Scenario = s;
       GaiaResult g = ComputeGAIA(st, req);
       GaiaViewState view;
       if (g.Available) {
@@ -64,7 +65,7 @@ ReportImages DrawDefaultPictures(const Store& st, const TLocaleEntry& fmt, const
       }
       pic = GaiaGeometry(st, g, view, w, h);
     } else if (file == "WW.jpg") {
-      pic = WalkGeometry(st, {}, tm, w, h);
+      pic = WalkGeometry(st, s, {}, tm, w, h);
     }
     out[file] = Replay(pic, w, h);
   }

@@ -27,7 +27,8 @@ inline constexpr PictureSize kFirstShowSizes[] = {
     {"RAIN.jpg", 543, 327}, {"GAIA.jpg", 490, 490}, {"WW.jpg", 544, 356},
 };
 
-// The pictures the selected items need, for the scenario of the selected tab.
-ReportImages DrawDefaultPictures(const Store& st, const TLocaleEntry& fmt, const ReportSections& sections);
+// The pictures the selected items need, for scenario index s.
+ReportImages DrawDefaultPictures(const Store& st, int s, const TLocaleEntry& fmt,
+                                 const ReportSections& sections);
 
 }  // namespace orv

@@ -108,8 +108,8 @@ void WriteReport(ReportJob& job, const ReportControl& control) {
   ReportRequest& r = job.Request;
   r.ImagesFolder = ImagesFolderOf(job.Path);
   r.ImagesName = QFileInfo(QString::fromStdString(job.Path)).completeBaseName().toStdString() + "_Images";
-  // PROMETHEE V's selection of the current scenario, sought when stale.
-  const int s = CurrentScenario(job.St);
+  // PROMETHEE V's selection of the report's scenario, sought when stale.
+  const int s = r.Scenario;
   if (job.Format == ReportFormat::Html && r.Sections.On(6) &&
       (job.St.PromVDirty || job.St.PromVScen != s)) {
     SelControl sel;

@@ -23,9 +23,11 @@ void MainWindow::showHierarchyAssistant() {
     return Apply(QStringLiteral("eliminar cluster"),
                  [id](Store& st) { return DeleteCluster(st, id); });
   };
-  HierarchyDialog dlg({st_, fmt_, [this](const QString& caption, const EditOperation& op) {
+  HierarchyDialog dlg({st_, fmt_,
+                       [this](const QString& caption, const EditOperation& op) {
                          return Apply(caption, op);
-                       }},
+                       },
+                       ses_.CurrentTab},
                       std::move(hooks), this);
   Ui().Exec(dlg);
   // Each move was computed as it was made; closing computes everything once
@@ -38,8 +40,8 @@ void MainWindow::showHierarchyAssistant() {
 void MainWindow::showWeighingAssistant() {
   CommitEditor();
   // "Todos" has no weights of its own.
-  if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
-  const int t = st_.ScenOrder[st_.CurrentTab];
+  if (ses_.CurrentTab < 1 || ses_.CurrentTab > st_.Ns) return;
+  const int t = st_.ScenOrder[ses_.CurrentTab];
   if (!weighState_) weighState_ = std::make_unique<WeighState>();
   WeighReset(*weighState_, st_, t);
   WeightsDialog dlg(st_, *weighState_, fmt_, this);
@@ -49,8 +51,8 @@ void MainWindow::showWeighingAssistant() {
 }
 
 void MainWindow::prefFunctionAssistant(int k) {
-  if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
-  const int t = st_.ScenOrder[st_.CurrentTab];
+  if (ses_.CurrentTab < 1 || ses_.CurrentTab > st_.Ns) return;
+  const int t = st_.ScenOrder[ses_.CurrentTab];
   // Not from inside the list's own commit: the editor is closed first.
   QTimer::singleShot(0, this, [this, k, t] { runPrefFunctionAssistant(k, t); });
 }

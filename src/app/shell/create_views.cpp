@@ -3,6 +3,7 @@
 // analysis_windows.h), then the few windows that edit the problem get their
 // way back to the shell.
 #include <QFileInfo>
+#include <type_traits>
 
 #include "analysis/adviser_window.h"
 #include "dialogs/activation_window.h"
@@ -26,6 +27,7 @@
 #include "views/profile_window.h"
 #include "views/web_window.h"
 #include "views/rainbow_window.h"
+#include "views/shown_tab.h"
 #include "views/ranking_window.h"
 #include "views/walking_weights_window.h"
 #include "views/stability_window.h"
@@ -34,19 +36,28 @@ namespace orv {
 
 namespace {
 
+// A view shows the tab of the shell's session.
+template <class W>
+W* FollowTab(MainWindow& main, W* w) {
+  if constexpr (std::is_base_of_v<ShownTab, W>)
+    w->CurrentTab = [&main] { return main.Sess().CurrentTab; };
+  return w;
+}
+
 // A picture window answers the shell through its base: Refresh after a
 // change, RepaintAfterWalk after a walk step.
 template <class W>
-W* AddPicture(AnalysisWindows& windows, WinId id, W* w, std::function<bool()> canOpen = {}) {
-  windows.Register(id, w, {[w] { w->Refresh(); }, [w] { w->RepaintAfterWalk(); },
+W* AddPicture(MainWindow& main, WinId id, W* w, std::function<bool()> canOpen = {}) {
+  main.Windows().Register(id, FollowTab(main, w),
+                          {[w] { w->Refresh(); }, [w] { w->RepaintAfterWalk(); },
                            std::move(canOpen)});
   return w;
 }
 
 // Any other window: refresh is all it has; a walk step refreshes it too.
 template <class W, class F>
-W* AddWindow(AnalysisWindows& windows, WinId id, W* w, F refresh) {
-  windows.Register(id, w, {[w, refresh] { (w->*refresh)(); }, {}, {}});
+W* AddWindow(MainWindow& main, WinId id, W* w, F refresh) {
+  main.Windows().Register(id, FollowTab(main, w), {[w, refresh] { (w->*refresh)(); }, {}, {}});
   return w;
 }
 
@@ -64,14 +75,15 @@ void CreateAnalysisWindows(MainWindow& main) {
   AnalysisWindows& w = main.Windows();
   Store& st = main.St();
   const TLocaleEntry& fmt = main.NumberFormat();
-  AddPicture(w, WinId::Ranking, new RankingWindow(st, fmt, &main));
-  AddPicture(w, WinId::Diamond, new DiamondWindow(st, &main));
-  AddPicture(w, WinId::Network, new NetworkWindow(st, fmt, &main));
-  AddPicture(w, WinId::Rainbow, new RainbowWindow(st, &main));
-  AddWindow(w, WinId::FlowTable, new FlowTableWindow(st, fmt, &main), &FlowTableWindow::refill);
-  AddWindow(w, WinId::FlowMatrix, new FlowMatrixWindow(st, fmt, &main), &FlowMatrixWindow::refill);
+  AddPicture(main, WinId::Ranking, new RankingWindow(st, fmt, &main));
+  AddPicture(main, WinId::Diamond, new DiamondWindow(st, &main));
+  AddPicture(main, WinId::Network, new NetworkWindow(st, fmt, &main));
+  AddPicture(main, WinId::Rainbow, new RainbowWindow(st, &main));
+  AddWindow(main, WinId::FlowTable, new FlowTableWindow(st, fmt, &main), &FlowTableWindow::refill);
+  AddWindow(main, WinId::FlowMatrix, new FlowMatrixWindow(st, fmt, &main),
+            &FlowMatrixWindow::refill);
   // GAIA opens only with a plane to show: two actions and two dimensions.
-  auto* gaia = AddPicture(w, WinId::Gaia,
+  auto* gaia = AddPicture(main, WinId::Gaia,
                           new GaiaWindow(st, fmt, &main, &main.Settings().StickCorner),
                           [&st] { return st.NaActive > 1 && st.NDims > 1; });
   gaia->Notify = [gaia](const QString& text) { Ui().ShowMessage(gaia, text); };
@@ -81,30 +93,34 @@ void CreateAnalysisWindows(MainWindow& main) {
   main.KeptPlane().SetSource([gaia, &w]() -> const GaiaResult* {
     return w.WindowOpen(WinId::Gaia) ? &gaia->Result() : nullptr;
   });
-  const auto keptPlane = [&main]() -> const GaiaResult& { return main.KeptPlane().Plane(main.St()); };
+  const auto keptPlane = [&main]() -> const GaiaResult& {
+    return main.KeptPlane().Plane(main.St(), main.CurrentScenario());
+  };
   // Up to five profiles and five webs; a walk step repaints the webs only.
   const auto refreshOne = [](QWidget* one) { static_cast<OneActionWindow*>(one)->Refresh(); };
   w.RegisterMany(WinId::Profiles, 5,
-                 {[&main, &st](int slot) { return new ProfileWindow(st, &main, slot); },
+                 {[&main, &st](int slot) {
+                    return FollowTab(main, new ProfileWindow(st, &main, slot));
+                  },
                   refreshOne, {}, {}});
   w.RegisterMany(WinId::Webs, 5,
                  {[&main, &st, keptPlane](int slot) {
-                    return new WebWindow(st, keptPlane, &main, slot);
+                    return FollowTab(main, new WebWindow(st, keptPlane, &main, slot));
                   },
                   refreshOne,
                   [](QWidget* one) { static_cast<WebWindow*>(one)->RepaintAfterWalk(); }, {}});
-  AddPicture(w, WinId::Stability, new StabilityWindow(st, fmt, &main));
-  auto* walk = AddPicture(w, WinId::WalkingWeights, new WalkingWeightsWindow(st, &main));
-  auto* sort = AddWindow(w, WinId::PromSort, new PromSortWindow(st, fmt, &main),
-                        &PromSortWindow::RedrawFromMain);
-  AddWindow(w, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
+  AddPicture(main, WinId::Stability, new StabilityWindow(st, fmt, &main));
+  auto* walk = AddPicture(main, WinId::WalkingWeights, new WalkingWeightsWindow(st, &main));
+  auto* sort = AddWindow(main, WinId::PromSort, new PromSortWindow(st, fmt, &main),
+                         &PromSortWindow::RedrawFromMain);
+  AddWindow(main, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
             &PromVWindow::refill);
-  AddWindow(w, WinId::AggPerformance,
+  AddWindow(main, WinId::AggPerformance,
             new PerformanceScoreWindow(st, fmt, ShellApply(main), &main),
             &PerformanceScoreWindow::Refresh);
-  AddPicture(w, WinId::IoEfficiency, new IoEfficiencyWindow(st, ShellApply(main), &main));
+  AddPicture(main, WinId::IoEfficiency, new IoEfficiencyWindow(st, ShellApply(main), &main));
   // The adviser's choice is no change of the problem: no undo step.
-  AddWindow(w, WinId::BankAdviser,
+  AddWindow(main, WinId::BankAdviser,
             new BankAdviserWindow(
                 st, fmt, [&main](const EditOperation& op) { return main.ApplyChoice(op); },
                 &main),
@@ -112,18 +128,19 @@ void CreateAnalysisWindows(MainWindow& main) {
   // Shown by a layout only; nothing of the problem to redraw.
   w.Register(WinId::Dashboard, new DashboardWindow(&main), {});
   auto* comparison =
-      AddPicture(w, WinId::ScenComparison, new ScenarioComparisonWindow(st, &main));
-  auto* balance = AddPicture(w, WinId::BalanceOfPower, new BalanceOfPowerWindow(st, &main));
-  AddWindow(w, WinId::Activation, new ActivationWindow(st, ShellApply(main), &main),
+      AddPicture(main, WinId::ScenComparison, new ScenarioComparisonWindow(st, &main));
+  auto* balance = AddPicture(main, WinId::BalanceOfPower, new BalanceOfPowerWindow(st, &main));
+  AddWindow(main, WinId::Activation, new ActivationWindow(st, ShellApply(main), &main),
             &ActivationWindow::Refresh);
-  AddWindow(w, WinId::Grouping, new GroupingWindow(st, ShellApply(main), &main),
+  AddWindow(main, WinId::Grouping, new GroupingWindow(st, ShellApply(main), &main),
             &GroupingWindow::Refresh);
-  auto* filter = AddWindow(w, WinId::Filter,
-                           new FilterWindow({st, fmt, ShellApply(main)}, &main),
-                           &FilterWindow::Refresh);
+  auto* filter =
+      AddWindow(main, WinId::Filter,
+                new FilterWindow({st, fmt, ShellApply(main), main.Sess().CurrentTab}, &main),
+                &FilterWindow::Refresh);
   filter->OpenCriterion = [&main](int pos) { main.showCriterionDialog(pos); };
   // Its buttons follow the tab shown.
-  AddWindow(w, WinId::WeightPresets, new PresetsWindow(st, ShellApply(main), &main),
+  AddWindow(main, WinId::WeightPresets, new PresetsWindow(st, ShellApply(main), &main),
             &PresetsWindow::Refresh);
   // Pictures named relative to the problem are looked for beside its file.
   auto pictureFolders = [&main] {
@@ -131,11 +148,11 @@ void CreateAnalysisWindows(MainWindow& main) {
     return PictureFolders{file.isEmpty() ? QString() : QFileInfo(file).absolutePath(),
                           main.Folders().Documents, main.Folders().Settings};
   };
-  auto* map = AddWindow(w, WinId::Map, new MapWindow(st, fmt, pictureFolders, &main),
-                       &MapWindow::Update);
+  auto* map = AddWindow(main, WinId::Map, new MapWindow(st, fmt, pictureFolders, &main),
+                        &MapWindow::Update);
   map->SetPlane(keptPlane);
   // A tool window: its buttons follow the names, nothing of the problem.
-  AddWindow(w, WinId::Layouts,
+  AddWindow(main, WinId::Layouts,
             new LayoutsWindow(main.Settings().Layouts,
                               {[&main](int n) { main.loadLayout(n); },
                                [&main](int n) { main.storeLayout(n); },

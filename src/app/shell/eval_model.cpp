@@ -22,8 +22,9 @@ const QColor kRed = ToQColor(kClRed);
 
 }  // namespace
 
-EvalTableModel::EvalTableModel(Store& st, const TLocaleEntry& fmt, QObject* parent)
-    : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
+EvalTableModel::EvalTableModel(Store& st, const Session& ses, const TLocaleEntry& fmt,
+                               QObject* parent)
+    : QAbstractTableModel(parent), st_(st), ses_(ses), fmt_(fmt) {}
 
 const QStringList& EvalTableModel::DirectionList() {
   static const QStringList l{"min", "max"};
@@ -56,7 +57,7 @@ int EvalTableModel::ActionAt(int row) const {
   return i >= 1 && i <= st_.Na ? st_.ActOrder[i] : 0;
 }
 int EvalTableModel::Scen() const {
-  int t = st_.CurrentTab;
+  int t = ses_.CurrentTab;
   return t >= 0 && t <= st_.Ns ? st_.ScenOrder[t] : 0;
 }
 
@@ -75,7 +76,7 @@ bool EvalTableModel::Folded(int headRow) const {
 
 QString EvalTableModel::Label(int row) const {
   switch (row) {
-    case kRowName: return st_.CurrentTab == 0 ? txt::kAll : Q(st_.Scenarios[Scen()].Name);
+    case kRowName: return ses_.CurrentTab == 0 ? txt::kAll : Q(st_.Scenarios[Scen()].Name);
     case kRowUnit: return QStringLiteral("Unidad");
     case kRowCluster: return QStringLiteral("Cluster/Grupo");
     case kRowPrefHead: return QStringLiteral("Preferencias");
@@ -120,7 +121,7 @@ QString EvalTableModel::Text(int col, int row, bool forEdit, bool bare) const {
   if (!k) return {};
   const TCriterion& c = st_.Criteria[k];
   int s = Scen();
-  bool all = st_.CurrentTab == 0;
+  bool all = ses_.CurrentTab == 0;
   auto num = [&](double v) {
     return forEdit ? Q(FormatShortest(v, fmt_)) : Number(k, row, v, bare);
   };
@@ -188,7 +189,7 @@ bool EvalTableModel::IsListCell(int col, int row) const {
 }
 
 bool EvalTableModel::CanEditCell(int col, int row) const {
-  if (st_.CurrentTab == 0 || !CritAt(col)) return false;
+  if (ses_.CurrentTab == 0 || !CritAt(col)) return false;
   return (row >= kRowUnit && row <= kRowS && row != kRowCluster && row != kRowPrefHead) ||
          row >= kFirstActionRow;
 }
@@ -233,7 +234,7 @@ QVariant EvalTableModel::data(const QModelIndex& index, int role) const {
       } else if (col == kColShape && actRow) {
         const TActCat& cat = st_.ActCats[st_.Actions[ActionAt(row)].CatID];
         shape = cat.Shape, line = cat.Color, fill = cat.Fill;
-      } else if (row == kRowName && col == kColCheck && st_.CurrentTab != 0) {
+      } else if (row == kRowName && col == kColCheck && ses_.CurrentTab != 0) {
         const TCoalition& co = st_.Coalitions[st_.Scenarios[Scen()].CoaID];
         shape = co.Shape, line = co.Color, fill = co.Fill;
       } else {

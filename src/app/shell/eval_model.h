@@ -10,6 +10,7 @@
 #include "files/number_format.h"
 #include "model/change.h"
 #include "model/store.h"
+#include "shell/session.h"
 #include "views/paint_support.h"  // ToQColor
 
 namespace orv {
@@ -62,7 +63,7 @@ class SheetHandler {
 class EvalTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  EvalTableModel(Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
+  EvalTableModel(Store& st, const Session& ses, const TLocaleEntry& fmt, QObject* parent = nullptr);
 
   void SetHandler(SheetHandler* h) { handler_ = h; }
   SheetHandler* Handler() const { return handler_; }
@@ -106,6 +107,7 @@ class EvalTableModel : public QAbstractTableModel {
   QVariant Foreground(int col, int row) const;
 
   Store& st_;
+  const Session& ses_;  // the tab shown
   const TLocaleEntry& fmt_;
   SheetHandler* handler_ = nullptr;
   bool SetText(int col, int row, const QString& text);

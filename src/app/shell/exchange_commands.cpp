@@ -22,14 +22,14 @@ namespace orv {
 void MainWindow::importData() {
   CommitEditor();
   // "Todos" aggregates the scenarios: it has no cells to import into.
-  if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
+  if (ses_.CurrentTab < 1 || ses_.CurrentTab > st_.Ns) return;
   ImportDialog dlg(st_, this);
   dlg.Folder = Q(settings_.DataPath);
   dlg.OnNew = [this] { newProblem(); };
   if (Ui().Exec(dlg) != QDialog::Accepted) return;
   ImportChoice c = dlg.Choice();
   // "Nuevo..." may have replaced the problem: its first tab is the one shown.
-  c.Options.Scen = st_.ScenOrder[st_.CurrentTab];
+  c.Options.Scen = st_.ScenOrder[ses_.CurrentTab];
   StagedTable table;
   try {
     table = ParseImportTable(st_, ReadWholeFile(S(c.File)), c.Options, fmt_, S(c.File));
@@ -43,7 +43,7 @@ void MainWindow::importData() {
 
 void MainWindow::exportData() {
   CommitEditor();
-  ExportDialog dlg(st_, st_.ScenOrder[st_.CurrentTab], this);
+  ExportDialog dlg(st_, st_.ScenOrder[ses_.CurrentTab], this);
   dlg.Folder = Q(settings_.DataPath);
   if (Ui().Exec(dlg) != QDialog::Accepted) return;
   const ExportChoice c = dlg.Choice();
@@ -69,7 +69,7 @@ void MainWindow::pasteTable() {
   const int critPos = list.isEmpty() || col < sheet::kFirstCritCol ? 0 : col - sheet::kFirstCritCol + 1;
   StagedTable block;
   try {
-    block = ParsePasteBlock(st_, st_.ScenOrder[st_.CurrentTab], actPos, critPos,
+    block = ParsePasteBlock(st_, st_.ScenOrder[ses_.CurrentTab], actPos, critPos,
                             S(QApplication::clipboard()->text()), fmt_);
   } catch (const PasteError& e) {
     Ui().ShowError(this, QString::fromUtf8(e.what()));

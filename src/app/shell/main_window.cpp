@@ -39,6 +39,7 @@
 #include "shell/ui_seam.h"
 #include "shell/window_slots.h"
 #include "dialogs/wizard_dialog.h"
+#include "views/picture_geometry.h"
 #include "views/qt_convert.h"
 
 // Resources of a static library are registered by hand, once.
@@ -137,7 +138,7 @@ MainWindow::MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFo
   auto* grid = new EvalGrid(central);
   mainGrid = grid;
   mainGrid->setObjectName(QStringLiteral("MainGrid"));
-  model = new EvalTableModel(st_, fmt_, this);
+  model = new EvalTableModel(st_, ses_, fmt_, this);
   model->SetHandler(this);
   delegate_ = new EvalDelegate(*this, this);
   mainGrid->setModel(model);
@@ -484,9 +485,11 @@ void MainWindow::selectScenarioTab(int index) {
   RedrawWins();
 }
 
+int MainWindow::CurrentScenario() const { return ScenarioOfTab(st_, ses_.CurrentTab); }
+
 void MainWindow::SelectTab(int index) {
   if (index < 0 || index > st_.Ns) return;
-  st_.CurrentTab = index;
+  ses_.CurrentTab = index;
   if (scenarioTabs->currentIndex() != index) {
     QSignalBlocker block(scenarioTabs);
     scenarioTabs->setCurrentIndex(index);
@@ -575,11 +578,11 @@ void MainWindow::AfterChange(const Change& change) {
       if (st_.CritOrder[j] == change.Crit) col = j;
   switch (change.Kind) {
     case ChangeKind::Structure:
-      RebuildSheet(st_.CurrentTab);
+      RebuildSheet(ses_.CurrentTab);
       break;
     case ChangeKind::Orders: {
       // The scenario shown keeps its tab wherever the new order puts it.
-      int tab = st_.CurrentTab;
+      int tab = ses_.CurrentTab;
       for (int p = 1; p <= st_.Ns; ++p)
         if (change.Scen >= 1 && st_.ScenOrder[p] == change.Scen) tab = p;
       RebuildSheet(tab);
@@ -665,25 +668,25 @@ void MainWindow::AvailLater() {
 // Structural commands. Adding or deleting an action or criterion shows the
 // first tab; a new scenario its own tab.
 void MainWindow::addNewAction() {
-  Apply(QStringLiteral("adicionar una alternativa"), [](Store& st) {
+  Apply(QStringLiteral("adicionar una alternativa"), [this](Store& st) {
     const Change c = AddAction(st, false);
-    if (c) st.CurrentTab = 1;
+    if (c) ses_.CurrentTab = 1;
     return c;
   });
 }
 
 void MainWindow::addNewCriterion() {
-  Apply(QStringLiteral("adicionar un criterio"), [](Store& st) {
+  Apply(QStringLiteral("adicionar un criterio"), [this](Store& st) {
     const Change c = AddCriterion(st, false);
-    if (c) st.CurrentTab = 1;
+    if (c) ses_.CurrentTab = 1;
     return c;
   });
 }
 
 void MainWindow::addNewScenario() {
-  Apply(QStringLiteral("adicionar un escenario"), [](Store& st) {
+  Apply(QStringLiteral("adicionar un escenario"), [this](Store& st) {
     const Change c = AddScenario(st, false);
-    if (c) st.CurrentTab = st.Ns;
+    if (c) ses_.CurrentTab = st.Ns;
     return c;
   });
 }
@@ -691,9 +694,9 @@ void MainWindow::addNewScenario() {
 void MainWindow::duplicateAction() {
   if (SelectedActionPos < 1 || SelectedActionPos > st_.Na) return;
   const int a = st_.ActOrder[SelectedActionPos];
-  Apply(QStringLiteral("duplicar la alternativa"), [a](Store& st) {
+  Apply(QStringLiteral("duplicar la alternativa"), [this, a](Store& st) {
     const Change c = AddAction(st, true, a);
-    if (c) st.CurrentTab = 1;
+    if (c) ses_.CurrentTab = 1;
     return c;
   });
 }
@@ -701,19 +704,19 @@ void MainWindow::duplicateAction() {
 void MainWindow::duplicateCriterion() {
   if (SelectedCritPos < 1 || SelectedCritPos > st_.Nc) return;
   const int k = st_.CritOrder[SelectedCritPos];
-  Apply(QStringLiteral("duplicar el criterio"), [k](Store& st) {
+  Apply(QStringLiteral("duplicar el criterio"), [this, k](Store& st) {
     const Change c = AddCriterion(st, true, k);
-    if (c) st.CurrentTab = 1;
+    if (c) ses_.CurrentTab = 1;
     return c;
   });
 }
 
 void MainWindow::duplicateScenario() {
-  if (st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
-  const int t = st_.ScenOrder[st_.CurrentTab];
-  Apply(QStringLiteral("duplicar el escenario"), [t](Store& st) {
+  if (ses_.CurrentTab < 1 || ses_.CurrentTab > st_.Ns) return;
+  const int t = st_.ScenOrder[ses_.CurrentTab];
+  Apply(QStringLiteral("duplicar el escenario"), [this, t](Store& st) {
     const Change c = AddScenario(st, true, t);
-    if (c) st.CurrentTab = st.Ns;
+    if (c) ses_.CurrentTab = st.Ns;
     return c;
   });
 }
@@ -730,9 +733,9 @@ void MainWindow::deleteAction() {
   }
   int a = st_.ActOrder[SelectedActionPos];
   if (!ConfirmDelete(QStringLiteral("Eliminar alternativa"), st_.Actions[a].Name)) return;
-  Apply(QStringLiteral("eliminar alternativa"), [a](Store& st) {
+  Apply(QStringLiteral("eliminar alternativa"), [this, a](Store& st) {
     const Change c = DeleteAction(st, a);
-    if (c) st.CurrentTab = 1;
+    if (c) ses_.CurrentTab = 1;
     return c;
   });
 }
@@ -745,23 +748,23 @@ void MainWindow::deleteCriterion() {
   }
   int k = st_.CritOrder[SelectedCritPos];
   if (!ConfirmDelete(QStringLiteral("Eliminar criterio"), st_.Criteria[k].Name)) return;
-  Apply(QStringLiteral("eliminar criterio"), [k](Store& st) {
+  Apply(QStringLiteral("eliminar criterio"), [this, k](Store& st) {
     const Change c = DeleteCriterion(st, k);
-    if (c) st.CurrentTab = 1;
+    if (c) ses_.CurrentTab = 1;
     return c;
   });
 }
 
 void MainWindow::deleteScenario() {
-  if (st_.Ns < 2 || st_.CurrentTab < 1 || st_.CurrentTab > st_.Ns) return;
-  int t = st_.ScenOrder[st_.CurrentTab];
+  if (st_.Ns < 2 || ses_.CurrentTab < 1 || ses_.CurrentTab > st_.Ns) return;
+  int t = st_.ScenOrder[ses_.CurrentTab];
   // "No" leaves everything as it was, the saved flag included.
   if (!ConfirmDelete(QStringLiteral("Eliminar escenario"), st_.Scenarios[t].Name)) return;
   // The tab left selected: the previous one after the last.
-  Apply(QStringLiteral("eliminar escenario"), [t](Store& st) {
-    int pos = st.CurrentTab;
+  Apply(QStringLiteral("eliminar escenario"), [this, t](Store& st) {
+    int pos = ses_.CurrentTab;
     const Change c = DeleteScenario(st, t, pos);
-    if (c) st.CurrentTab = pos;
+    if (c) ses_.CurrentTab = pos;
     return c;
   });
 }

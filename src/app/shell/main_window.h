@@ -52,6 +52,8 @@ class MainWindow : public QMainWindow, public SheetHandler {
 
   Store& St() { return st_; }
   Session& Sess() { return ses_; }
+  // Scenario index of the tab shown (0 = all scenarios).
+  int CurrentScenario() const;
   History& Hist() { return history_; }
   // The copy of the unsaved problem kept against a crash.
   RecoveryFile& Recovery() { return *recovery_; }

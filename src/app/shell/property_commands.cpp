@@ -23,7 +23,8 @@ namespace {
 
 DialogContext ContextOf(MainWindow& w) {
   return {w.St(), w.NumberFormat(),
-          [&w](const QString& caption, const EditOperation& op) { return w.Apply(caption, op); }};
+          [&w](const QString& caption, const EditOperation& op) { return w.Apply(caption, op); },
+          w.Sess().CurrentTab};
 }
 
 void ShowGrouping(MainWindow& w, Grouping g) {
@@ -55,7 +56,7 @@ void MainWindow::showCriterionDialog(int pos) {
 void MainWindow::showScenarioDialog() {
   CommitEditor();
   ScenarioDialog dlg(ContextOf(*this), this);
-  dlg.LoadData(st_.CurrentTab);
+  dlg.LoadData(ses_.CurrentTab);
   Ui().Exec(dlg);
   // The table shows the entry the dialog ended on, under the names it left.
   RebuildTabs();

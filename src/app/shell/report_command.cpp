@@ -97,7 +97,8 @@ void MainWindow::generateReport() {
   job.Path = S(path);
   ReportRequest& r = job.Request;
   r.Sections = choice.Sections;
-  ScenarioRange(st_, choice.AllScenarios, r.Sc1, r.Sc2);
+  ScenarioRange(st_, ses_.CurrentTab, choice.AllScenarios, r.Sc1, r.Sc2);
+  r.Scenario = CurrentScenario();
   r.ProblemName = ses_.CurrentFile.empty() ? std::string() : S(QFileInfo(Q(ses_.CurrentFile)).fileName());
   r.Fmt = fmt_;
   r.When = NowDateTime();

@@ -28,8 +28,9 @@ double At(const std::vector<PerScen<double>>& table, int j, int s) {
 
 }  // namespace
 
-BrainModel::BrainModel(const Store& st, const TLocaleEntry& fmt, QObject* parent)
-    : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
+BrainModel::BrainModel(const Store& st, std::function<int()> scenario, const TLocaleEntry& fmt,
+                       QObject* parent)
+    : QAbstractTableModel(parent), st_(st), scenario_(std::move(scenario)), fmt_(fmt) {}
 
 int BrainModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : std::max(st_.NDims, 0);
@@ -38,7 +39,7 @@ int BrainModel::rowCount(const QModelIndex& parent) const {
 int BrainModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 7; }
 
 QVariant BrainModel::data(const QModelIndex& index, int role) const {
-  const int j = index.row() + 1, col = index.column(), s = CurrentScenario(st_);
+  const int j = index.row() + 1, col = index.column(), s = scenario_();
   if (role == Qt::TextAlignmentRole && col > 0) return int(Qt::AlignCenter);
   if (role != Qt::DisplayRole) return {};
   const double spread = At(st_.DimBrainLevel, j, s), w = At(st_.DimWeight, j, s);
@@ -100,15 +101,16 @@ bool BrainButtonDelegate::editorEvent(QEvent* e, QAbstractItemModel*, const QSty
   return false;
 }
 
-BrainWindow::BrainWindow(const Store& st, const TLocaleEntry& fmt, SpreadEdit editSpreads,
-                         QWidget* owner)
-    : QWidget(owner, Qt::Tool), st_(st), edit_(std::move(editSpreads)) {
+BrainWindow::BrainWindow(const Store& st, std::function<int()> scenario, const TLocaleEntry& fmt,
+                         SpreadEdit editSpreads, QWidget* owner)
+    : QWidget(owner, Qt::Tool), st_(st), scenario_(std::move(scenario)),
+      edit_(std::move(editSpreads)) {
   setObjectName(QStringLiteral("TGAIABrain"));
   setWindowTitle(QStringLiteral("Decision Maker Brain"));
   setFont(PictureFont());
   resize(396, 266);
 
-  model = new BrainModel(st, fmt, this);
+  model = new BrainModel(st, scenario_, fmt, this);
   brainGrid = new QTableView(this);
   brainGrid->setObjectName(QStringLiteral("BrainGrid"));
   brainGrid->setModel(model);
@@ -140,8 +142,8 @@ void BrainWindow::Reload() { model->Reload(); }
 
 void BrainWindow::stepSpread(int j, bool up) {
   if (j < 1 || j > st_.NDims) return;
-  edit_([j, up](Store& st) {
-    const auto s = static_cast<std::size_t>(CurrentScenario(st));
+  const auto s = static_cast<std::size_t>(scenario_());
+  edit_([j, up, s](Store& st) {
     double& spread = st.DimBrainLevel[static_cast<std::size_t>(j)][s];
     spread = SpreadStep(spread, up);
   });
@@ -149,8 +151,8 @@ void BrainWindow::stepSpread(int j, bool up) {
 }
 
 void BrainWindow::setAllSpreads(double spread) {
-  edit_([spread](Store& st) {
-    const auto s = static_cast<std::size_t>(CurrentScenario(st));
+  const auto s = static_cast<std::size_t>(scenario_());
+  edit_([spread, s](Store& st) {
     for (int j = 1; j <= st.NDims && static_cast<std::size_t>(j) < st.DimBrainLevel.size(); ++j)
       st.DimBrainLevel[static_cast<std::size_t>(j)][s] = spread;
   });

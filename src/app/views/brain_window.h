@@ -21,7 +21,9 @@ namespace orv {
 class BrainModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  BrainModel(const Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
+  // scenario gives the index of the scenario GAIA shows.
+  BrainModel(const Store& st, std::function<int()> scenario, const TLocaleEntry& fmt,
+             QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -31,6 +33,7 @@ class BrainModel : public QAbstractTableModel {
 
  private:
   const Store& st_;
+  std::function<int()> scenario_;
   const TLocaleEntry& fmt_;
 };
 
@@ -49,10 +52,11 @@ class BrainButtonDelegate : public QStyledItemDelegate {
 class BrainWindow : public QWidget {
   Q_OBJECT
  public:
-  // editSpreads runs its argument on the store and repaints GAIA.
+  // editSpreads runs its argument on the store and repaints GAIA; scenario
+  // gives the index of the scenario GAIA shows.
   using SpreadEdit = std::function<void(const std::function<void(Store&)>&)>;
-  BrainWindow(const Store& st, const TLocaleEntry& fmt, SpreadEdit editSpreads,
-              QWidget* owner);
+  BrainWindow(const Store& st, std::function<int()> scenario, const TLocaleEntry& fmt,
+              SpreadEdit editSpreads, QWidget* owner);
 
   void Reload();  // FormPaint: the grid from the store
   // Row j = 1..d: "-" (up false) or "+" (up true).
@@ -65,6 +69,7 @@ class BrainWindow : public QWidget {
 
  private:
   const Store& st_;
+  std::function<int()> scenario_;
   SpreadEdit edit_;
 };
 

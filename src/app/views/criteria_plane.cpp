@@ -1,11 +1,8 @@
 #include "views/criteria_plane.h"
 
-#include "views/picture_geometry.h"
-
 namespace orv {
 
-const GaiaResult& CriteriaPlane::Plane(const Store& st) {
-  const int s = CurrentScenario(st);
+const GaiaResult& CriteriaPlane::Plane(const Store& st, int s) {
   if (fresh_ && plane_.Scenario != s) fresh_ = false;  // the tab moved without a change
   if (!fresh_) {
     const GaiaResult* own = source_ ? source_() : nullptr;

@@ -22,10 +22,10 @@ class CriteriaPlane {
   // After every change of the problem (RedrawWins, before the views).
   void Invalidate() { fresh_ = false; }
 
-  // The plane, with its stick from the current working weights. The GAIA
-  // window's plane serves when it is in criteria mode for the current
-  // scenario; otherwise the plane is computed once per change.
-  const GaiaResult& Plane(const Store& st);
+  // The plane of scenario index s, with its stick from the current working
+  // weights. The GAIA window's plane serves when it is in criteria mode for
+  // that scenario; otherwise the plane is computed once per change.
+  const GaiaResult& Plane(const Store& st, int s);
 
   // How many planes were computed here, not taken from the GAIA window.
   long Computed() const { return computed_; }

@@ -11,10 +11,10 @@ PicPoint DiamondPoint(double phiMinus, double phiPlus, int d) {
 
 namespace {
 
-void DiamondAction(const Store& st, const DiamondState& view, int D, int a, int pos, bool located,
-                   Picture& pic) {
+void DiamondAction(const Store& st, int s, const DiamondState& view, int D, int a, int pos,
+                   bool located, Picture& pic) {
   const auto ua = static_cast<std::size_t>(a);
-  const auto us = static_cast<std::size_t>(CurrentScenario(st));
+  const auto us = static_cast<std::size_t>(s);
   double p = st.PhiPlus[ua][us], m = st.PhiMinus[ua][us];
   int c = D / 2;
   int d = 70 * (pos % 2);
@@ -53,11 +53,11 @@ void DiamondAction(const Store& st, const DiamondState& view, int D, int a, int 
 
 }  // namespace
 
-Picture DiamondGeometry(const Store& st, const DiamondState& view, int width, int height0) {
+Picture DiamondGeometry(const Store& st, int s, const DiamondState& view, int width, int height0) {
   Picture pic;
   pic.Width = width;
   pic.Height = height0;
-  std::vector<int> ranked = RankedActions(st);
+  std::vector<int> ranked = RankedActions(st, s);
   pic.Items.reserve(16 + 5 * (ranked.size() + 1));
   int D = std::min(width, height0) - 10;
   int c = D / 2;
@@ -78,10 +78,10 @@ Picture DiamondGeometry(const Store& st, const DiamondState& view, int width, in
   items.push_back(TextItem(c + 15, D - 4, "-1.0", kClWhite));
 
   for (std::size_t i = 0; i < ranked.size(); ++i)
-    DiamondAction(st, view, D, ranked[i], static_cast<int>(i) + 1, false, pic);
+    DiamondAction(st, s, view, D, ranked[i], static_cast<int>(i) + 1, false, pic);
   for (std::size_t i = 0; view.Located != 0 && i < ranked.size(); ++i)
     if (ranked[i] == view.Located) {
-      DiamondAction(st, view, D, ranked[i], static_cast<int>(i) + 1, true, pic);
+      DiamondAction(st, s, view, D, ranked[i], static_cast<int>(i) + 1, true, pic);
       break;
     }
   return pic;

@@ -16,6 +16,6 @@ PicPoint DiamondPoint(double phiMinus, double phiPlus, int d);
 
 // The whole picture for a drawing area of width by height0 pixels; the
 // diamond uses the smaller side.
-Picture DiamondGeometry(const Store& st, const DiamondState& view, int width, int height0);
+Picture DiamondGeometry(const Store& st, int s, const DiamondState& view, int width, int height0);
 
 }  // namespace orv

@@ -19,7 +19,7 @@ DiamondWindow::DiamondWindow(const Store& st, QWidget* mainWindow)
 DiamondState DiamondWindow::ViewState() const { return {Located(), ShortNames()}; }
 
 Picture DiamondWindow::Geometry(int width, int height) const {
-  return DiamondGeometry(St(), ViewState(), width, height);
+  return DiamondGeometry(St(), CurrentScenario(St()), ViewState(), width, height);
 }
 
 void DiamondWindow::resizeEvent(QResizeEvent* e) {

@@ -114,8 +114,9 @@ PrTableModel::PrTableModel(const Store& st, const TLocaleEntry& fmt, QObject* pa
     : QAbstractTableModel(parent), st_(st), fmt_(fmt) {}
 
 void PrTableModel::Rebuild() {
-  std::vector<int> ranked = RankedActions(st_), rank(ranked.size(), 0);
-  const auto s = static_cast<std::size_t>(CurrentScenario(st_));
+  const int scenario = CurrentScenario(st_);
+  std::vector<int> ranked = RankedActions(st_, scenario), rank(ranked.size(), 0);
+  const auto s = static_cast<std::size_t>(scenario);
   for (std::size_t r = 0; r < ranked.size(); ++r) {
     // Ties share the rank; the next different value takes its position.
     const double phi = st_.Phi[static_cast<std::size_t>(ranked[r])][s];
@@ -205,6 +206,7 @@ FlowTableWindow::FlowTableWindow(const Store& st, const TLocaleEntry& fmt, QWidg
   setObjectName(QStringLiteral("FPrTable"));
   setWindowTitle(txt::kFlowTableCaption);
   model = new PrTableModel(st, fmt, this);
+  model->CurrentTab = [this] { return CurrentTab(); };
   tableGrid = MakeGrid(this, model, "PRGrid");
   tableGrid->setHorizontalHeader(new SpanHeader(1, 2, tableGrid));
   tableGrid->horizontalHeader()->setHighlightSections(false);
@@ -345,6 +347,7 @@ FlowMatrixWindow::FlowMatrixWindow(const Store& st, const TLocaleEntry& fmt, QWi
   connect(flowTabs, &QTabBar::currentChanged, this, &FlowMatrixWindow::showFlowsTab);
 
   model = new FlowMatrixModel(st, fmt, this);
+  model->CurrentTab = [this] { return CurrentTab(); };
   matrixGrid = MakeGrid(this, model, "FlowGrid");
 
   popupMenu = new QMenu(this);

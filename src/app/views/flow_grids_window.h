@@ -13,6 +13,7 @@
 
 #include "files/number_format.h"
 #include "model/store.h"
+#include "views/shown_tab.h"
 
 class QMenu;
 class QTabBar;
@@ -51,7 +52,7 @@ class SpanHeader : public QHeaderView {
 // The whole model as tab-separated rows (header first) of kCopyRole texts.
 QString GridCopyText(const QAbstractItemModel& model);
 
-class PrTableModel : public QAbstractTableModel {
+class PrTableModel : public QAbstractTableModel, public ShownTab {
   Q_OBJECT
  public:
   PrTableModel(const Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
@@ -75,7 +76,7 @@ class PrTableModel : public QAbstractTableModel {
   std::string head_;  // ActionSt as the header shows it
 };
 
-class FlowTableWindow : public QWidget {
+class FlowTableWindow : public QWidget, public ShownTab {
   Q_OBJECT
  public:
   FlowTableWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);
@@ -96,7 +97,7 @@ class FlowTableWindow : public QWidget {
   bool placed_ = false;
 };
 
-class FlowMatrixModel : public QAbstractTableModel {
+class FlowMatrixModel : public QAbstractTableModel, public ShownTab {
   Q_OBJECT
  public:
   FlowMatrixModel(const Store& st, const TLocaleEntry& fmt, QObject* parent = nullptr);
@@ -123,7 +124,7 @@ class FlowMatrixModel : public QAbstractTableModel {
   std::vector<std::string> heads_;  // criterion names as the header shows them
 };
 
-class FlowMatrixWindow : public QWidget {
+class FlowMatrixWindow : public QWidget, public ShownTab {
   Q_OBJECT
  public:
   FlowMatrixWindow(const Store& st, const TLocaleEntry& fmt, QWidget* mainWindow);

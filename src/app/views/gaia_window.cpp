@@ -332,7 +332,7 @@ void GaiaWindow::PrepareBitmap() {
 
 void GaiaWindow::LoadData(bool start) {
   const Store& st = St();
-  const bool multi = st.CurrentTab == 0 && st.NsActive > 1;
+  const bool multi = CurrentTab() == 0 && st.NsActive > 1;
   if (!multi) {
     LeaveOneCritMode();
     mode_ = kGaiaCriteria;
@@ -578,12 +578,14 @@ void GaiaWindow::toggleBrainWindow() {
     return;
   }
   if (!brainWindow) {
-    brainWindow = new BrainWindow(St(), fmt_, [this](const std::function<void(Store&)>& edit) {
-      // The plane does not depend on the spreads: zoom, located action and
-      // shown axis stay; only the extremes are worked out again.
-      if (EditSpreads) EditSpreads(edit);
+    // The plane does not depend on the spreads: zoom, located action and
+    // shown axis stay; only the extremes are worked out again.
+    auto edit = [this](const std::function<void(Store&)>& change) {
+      if (EditSpreads) EditSpreads(change);
       Repaint();
-    }, this);
+    };
+    brainWindow =
+        new BrainWindow(St(), [this] { return CurrentScenarioIndex(); }, fmt_, edit, this);
   }
   brainWindow->Reload();
   brainWindow->show();

@@ -29,16 +29,16 @@ bool NetworkInputs::operator==(const NetworkInputs& o) const {
          SameBits(Minus, o.Minus);
 }
 
-NetworkInputs MakeNetworkInputs(const Store& st) {
+NetworkInputs MakeNetworkInputs(const Store& st, int s) {
   NetworkInputs in;
-  in.Scenario = CurrentScenario(st);
-  in.Ranked = RankedActions(st);
+  in.Scenario = s;
+  in.Ranked = RankedActions(st, s);
   in.Plus.reserve(in.Ranked.size());
   in.Minus.reserve(in.Ranked.size());
-  const auto s = static_cast<std::size_t>(in.Scenario);
+  const auto us = static_cast<std::size_t>(s);
   for (int a : in.Ranked) {
-    in.Plus.push_back(st.PhiPlus[static_cast<std::size_t>(a)][s]);
-    in.Minus.push_back(st.PhiMinus[static_cast<std::size_t>(a)][s]);
+    in.Plus.push_back(st.PhiPlus[static_cast<std::size_t>(a)][us]);
+    in.Minus.push_back(st.PhiMinus[static_cast<std::size_t>(a)][us]);
   }
   return in;
 }
@@ -86,20 +86,20 @@ std::vector<PicPoint> NetworkPositions(std::span<const double> plus, std::span<c
   return at;
 }
 
-Picture NetworkGeometry(const Store& st, const NetworkState& view, const TextMetrics& tm,
+Picture NetworkGeometry(const Store& st, int s, const NetworkState& view, const TextMetrics& tm,
                         const TLocaleEntry& fmt, int width, int height,
                         const std::vector<NetworkArrow>* arrows) {
   Picture pic;
   pic.Width = width;
   pic.Height = height;
-  const std::vector<int> ranked = RankedActions(st);
+  const std::vector<int> ranked = RankedActions(st, s);
   const std::size_t n = ranked.size();
   if (n == 0) return pic;
-  const auto s = static_cast<std::size_t>(CurrentScenario(st));
+  const auto us = static_cast<std::size_t>(s);
   std::vector<double> plus(n), minus(n);
   for (std::size_t i = 0; i < n; ++i) {
-    plus[i] = st.PhiPlus[static_cast<std::size_t>(ranked[i])][s];
-    minus[i] = st.PhiMinus[static_cast<std::size_t>(ranked[i])][s];
+    plus[i] = st.PhiPlus[static_cast<std::size_t>(ranked[i])][us];
+    minus[i] = st.PhiMinus[static_cast<std::size_t>(ranked[i])][us];
   }
   const std::vector<PicPoint> at = NetworkPositions(plus, minus, width, height);
   const std::size_t nArrows = arrows ? arrows->size() : 0;

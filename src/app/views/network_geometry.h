@@ -26,7 +26,7 @@ struct NetworkInputs {
   std::vector<double> Plus, Minus;
   bool operator==(const NetworkInputs& o) const;
 };
-NetworkInputs MakeNetworkInputs(const Store& st);
+NetworkInputs MakeNetworkInputs(const Store& st, int s);
 
 // The arrow from (x1, y1) to (x2, y2): the line, then the two barbs from its
 // middle as the picture always drew them.
@@ -42,7 +42,7 @@ std::vector<PicPoint> NetworkPositions(std::span<const double> plus, std::span<c
 // The whole picture. arrows are positions in RankedActions(st), as
 // NetworkArrows gives them for MakeNetworkInputs(st); null while they are
 // still being computed (the boxes alone are drawn). Flow texts use fmt.
-Picture NetworkGeometry(const Store& st, const NetworkState& view, const TextMetrics& tm,
+Picture NetworkGeometry(const Store& st, int s, const NetworkState& view, const TextMetrics& tm,
                         const TLocaleEntry& fmt, int width, int height,
                         const std::vector<NetworkArrow>* arrows);
 

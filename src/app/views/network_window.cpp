@@ -48,7 +48,7 @@ void NetworkWindow::StopWorker() const {
 }
 
 const std::vector<NetworkArrow>* NetworkWindow::Arrows(bool wait) const {
-  NetworkInputs now = MakeNetworkInputs(St());
+  NetworkInputs now = MakeNetworkInputs(St(), CurrentScenario(St()));
   if (now == inputs_) {
     if (ready_) return &arrows_;
     if (run_ && (wait || run_->done.load(std::memory_order_acquire))) {
@@ -86,7 +86,8 @@ void NetworkWindow::PrepareBitmap() { Arrows(true); }
 
 Picture NetworkWindow::Geometry(int width, int height) const {
   const TextMetrics& tm = widths_.For(paintBox->font());
-  Picture pic = NetworkGeometry(St(), ViewState(), tm, fmt_, width, height, Arrows(false));
+  Picture pic = NetworkGeometry(St(), CurrentScenario(St()), ViewState(), tm, fmt_, width, height,
+                                Arrows(false));
   widths_.EndPicture();
   return pic;
 }

@@ -5,8 +5,8 @@
 
 namespace orv {
 
-int CurrentScenario(const Store& st) {
-  int tab = std::clamp(st.CurrentTab, 0, std::clamp(st.Ns, 0, kMaxScenarios));
+int ScenarioOfTab(const Store& st, int tab) {
+  tab = std::clamp(tab, 0, std::clamp(st.Ns, 0, kMaxScenarios));
   int s = st.ScenOrder[tab];
   return s >= 0 && s <= st.Ns && s <= kMaxScenarios ? s : 0;
 }
@@ -17,9 +17,9 @@ bool HasFlows(const Store& st, int a) {
          n < st.PhiMinus.size() && n < st.Phi.size();
 }
 
-std::vector<int> RankedActions(const Store& st) {
+std::vector<int> RankedActions(const Store& st, int s) {
   std::vector<int> ids;
-  int s = CurrentScenario(st);
+  s = std::clamp(s, 0, std::clamp(st.Ns, 0, kMaxScenarios));
   int n = std::max(st.NaActive, 0);
   ids.reserve(static_cast<std::size_t>(n));
   for (int i = 1; i <= n && static_cast<std::size_t>(i) < st.Order.size(); ++i) {

@@ -79,12 +79,12 @@ struct Picture : PicLayer {
   PicPoint ClipFrom, ClipTo;
 };
 
-// Scenario index of the selected tab (0 = all scenarios), clamped to the
-// problem so that a stale tab never indexes past the tables.
-int CurrentScenario(const Store& st);
-// The ranked actions of the current scenario in PROMETHEE II order: at most
+// Scenario index shown on tab position tab (0 = all scenarios), clamped to
+// the problem so that a stale tab never indexes past the tables.
+int ScenarioOfTab(const Store& st, int tab);
+// The ranked actions of scenario index s in PROMETHEE II order: at most
 // NaActive ids, stopping at the first position the order does not hold.
-std::vector<int> RankedActions(const Store& st);
+std::vector<int> RankedActions(const Store& st, int s);
 // True when a has flows to read (an id within every result table).
 bool HasFlows(const Store& st, int a);
 // Category Fill and Color of action a (category 0 when out of range).

@@ -54,7 +54,9 @@ bool PictureWindow::ShortNames() const { return shortNamesAction->isChecked(); }
 
 void PictureWindow::RepaintAfterWalk() { paintBox->update(); }
 
-std::vector<int> PictureWindow::LocateChoices() const { return RankedActions(st_); }
+std::vector<int> PictureWindow::LocateChoices() const {
+  return RankedActions(st_, CurrentScenario(st_));
+}
 
 void PictureWindow::Draw(QPainter& p, int width, int height) const {
   ReplayPicture(p, Geometry(width, height), &cache_);

@@ -13,6 +13,7 @@
 #include "views/paint_support.h"
 #include "views/picture_geometry.h"
 #include "views/picture_replay.h"
+#include "views/shown_tab.h"
 
 class QAction;
 class QMenu;
@@ -31,7 +32,7 @@ class PaintBox : public QWidget {
   void paintEvent(QPaintEvent*) override;
 };
 
-class PictureWindow : public QWidget {
+class PictureWindow : public QWidget, public ShownTab {
   Q_OBJECT
  public:
   // clientWidth by clientHeight is the size of the first show.

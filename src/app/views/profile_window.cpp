@@ -14,7 +14,8 @@ ProfileWindow::ProfileWindow(const Store& st, QWidget* mainWindow, int slot)
 ProfileState ProfileWindow::ViewState() const { return {iAct(), phiCheck->isChecked()}; }
 
 Picture ProfileWindow::Geometry(int width, int height) const {
-  Picture pic = ProfileGeometry(St(), ViewState(), widths_.For(paintBox->font()), width, height);
+  Picture pic = ProfileGeometry(St(), CurrentScenario(St()), ViewState(),
+                                widths_.For(paintBox->font()), width, height);
   widths_.EndPicture();
   return pic;
 }

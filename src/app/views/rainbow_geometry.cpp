@@ -44,14 +44,13 @@ RainbowLayout MakeRainbowLayout(int n, int width) {
   return l;
 }
 
-Picture RainbowGeometry(const Store& st, const RainbowState& view, const TextMetrics& tm,
+Picture RainbowGeometry(const Store& st, int s, const RainbowState& view, const TextMetrics& tm,
                         int width, int height) {
   Picture pic;
   pic.Width = width;
   pic.Height = height;
-  const std::vector<int> ranked = RankedActions(st);
+  const std::vector<int> ranked = RankedActions(st, s);
   const int n = static_cast<int>(ranked.size());
-  const int s = CurrentScenario(st);
   const int h = tm.Height;
   const int top = 20, bottom = height - 20;
   auto Y = [&](double phi) {

@@ -31,7 +31,7 @@ struct RainbowLayout {
 };
 RainbowLayout MakeRainbowLayout(int n, int width);
 
-Picture RainbowGeometry(const Store& st, const RainbowState& view, const TextMetrics& tm,
+Picture RainbowGeometry(const Store& st, int s, const RainbowState& view, const TextMetrics& tm,
                         int width, int height);
 
 }  // namespace orv

@@ -53,7 +53,8 @@ void RainbowWindow::toggleShortCriterionNames() {
 }
 
 Picture RainbowWindow::Geometry(int width, int height) const {
-  Picture pic = RainbowGeometry(St(), ViewState(), widths_.For(paintBox->font()), width, height);
+  Picture pic = RainbowGeometry(St(), CurrentScenario(St()), ViewState(),
+                                widths_.For(paintBox->font()), width, height);
   widths_.EndPicture();
   return pic;
 }

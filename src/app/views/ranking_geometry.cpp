@@ -146,14 +146,14 @@ void Complete(Frame& f, const TLocaleEntry& fmt, const std::vector<int>& ranked)
 
 }  // namespace
 
-Picture RankingGeometry(const Store& st, const RankingState& view, const TLocaleEntry& fmt,
+Picture RankingGeometry(const Store& st, int s, const RankingState& view, const TLocaleEntry& fmt,
                         int width, int height0) {
   Picture pic;
   pic.Width = width;
   pic.Height = height0;
-  std::vector<int> ranked = RankedActions(st);
+  std::vector<int> ranked = RankedActions(st, s);
   pic.Items.reserve(16 + 3 * (ranked.size() + 1));
-  Frame f{width, height0 - 10, CurrentScenario(st), st, view, pic};
+  Frame f{width, height0 - 10, s, st, view, pic};
   if (view.PartialMode)
     Partial(f, ranked);
   else

@@ -14,7 +14,7 @@ struct RankingState {
 
 // The whole picture for a drawing area of width by height0 pixels. The
 // values use fmt (4 decimals).
-Picture RankingGeometry(const Store& st, const RankingState& view, const TLocaleEntry& fmt,
+Picture RankingGeometry(const Store& st, int s, const RankingState& view, const TLocaleEntry& fmt,
                         int width, int height0);
 
 }  // namespace orv

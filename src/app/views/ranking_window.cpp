@@ -33,7 +33,7 @@ RankingWindow::RankingWindow(const Store& st, const TLocaleEntry& fmt, QWidget* 
 RankingState RankingWindow::ViewState() const { return {partialMode_, Located(), ShortNames()}; }
 
 Picture RankingWindow::Geometry(int width, int height) const {
-  return RankingGeometry(St(), ViewState(), fmt_, width, height);
+  return RankingGeometry(St(), CurrentScenario(St()), ViewState(), fmt_, width, height);
 }
 
 QImage RankingWindow::TabBitmap(bool partial) {

@@ -193,11 +193,10 @@ void AddLockPicture(Picture& pic, int x, int y) {
   pic.Items.push_back(LineItem(x + 8, y + 10, x + 8, y + 13, kClLockLine, 1));
 }
 
-Picture WalkGeometry(const Store& st, const WalkViewState& view, const TextMetrics& tm,
+Picture WalkGeometry(const Store& st, int s, const WalkViewState& view, const TextMetrics& tm,
                      int width, int height) {
   const int W = width, H = height, M = kM, G = kG, L = kL;
   const int mid = H / 2, h = tm.Height;
-  const int s = CurrentScenario(st);
   const auto us = static_cast<std::size_t>(s);
   const int d = std::max(st.NDims, 0);
   const int k = ClampDim(st, view.Dim);

@@ -51,7 +51,7 @@ struct WalkViewState {
 
 // Net-flow bars of the ranked actions in RefOrder above, the working
 // weights of the dimensions below, for the current scenario.
-Picture WalkGeometry(const Store& st, const WalkViewState& view, const TextMetrics& tm,
+Picture WalkGeometry(const Store& st, int s, const WalkViewState& view, const TextMetrics& tm,
                      int width, int height);
 
 // The dimension under a click at (x, y) in the weights half: 1 upwards and

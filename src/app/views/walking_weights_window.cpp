@@ -124,7 +124,8 @@ WalkViewState WalkingWeightsWindow::ViewState() const {
 }
 
 Picture WalkingWeightsWindow::Geometry(int width, int height) const {
-  return WalkGeometry(st_, ViewState(), metrics_.For(paintBox->font()), width, height);
+  return WalkGeometry(st_, CurrentScenario(st_), ViewState(), metrics_.For(paintBox->font()),
+                      width, height);
 }
 
 void WalkingWeightsWindow::Sync() {

@@ -128,7 +128,7 @@ WebMapping MakeWebMapping(int width, int height) {
   return {width / 2, height / 2, width, height};
 }
 
-Picture WebGeometry(const Store& st, const GaiaResult& plane, const WebState& view,
+Picture WebGeometry(const Store& st, int s, const GaiaResult& plane, const WebState& view,
                     TColor rings, int width, int height) {
   Picture pic;
   pic.Width = width;
@@ -146,7 +146,7 @@ Picture WebGeometry(const Store& st, const GaiaResult& plane, const WebState& vi
   }
   for (auto [r, w] : inner) items.push_back(Circle(map, r, rings, w));
 
-  const int a = view.Action, s = CurrentScenario(st);
+  const int a = view.Action;
   if (a < 1 || !HasFlows(st, a)) return pic;
 
   const double D = std::fabs((NetFlow(st, a, s) + 1) / 2);
@@ -226,7 +226,7 @@ ProfileLayout MakeProfileLayout(int d, int width) {
   return l;
 }
 
-Picture ProfileGeometry(const Store& st, const ProfileState& view, const TextMetrics& tm,
+Picture ProfileGeometry(const Store& st, int s, const ProfileState& view, const TextMetrics& tm,
                         int width, int height) {
   Picture pic;
   pic.Width = width;
@@ -237,7 +237,7 @@ Picture ProfileGeometry(const Store& st, const ProfileState& view, const TextMet
     return top + (std::isfinite(y) ? RoundEven(std::clamp(y, -1e6, 1e6)) : 0);
   };
   const int y0 = Y(0);
-  const int a = view.Action, s = CurrentScenario(st);
+  const int a = view.Action;
   const bool shown = a >= 1 && HasFlows(st, a);
   const int d = shown ? std::max(st.NDims, 0) : 0;
   pic.Items.reserve(9 + 3 * static_cast<std::size_t>(d));

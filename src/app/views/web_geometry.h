@@ -71,7 +71,7 @@ WebMapping MakeWebMapping(int width, int height);
 
 // plane: a criteria-mode GAIA plane of the scenario shown (its axes and
 // stick); rings: the colour of the rings (the palette's button colour).
-Picture WebGeometry(const Store& st, const GaiaResult& plane, const WebState& view,
+Picture WebGeometry(const Store& st, int s, const GaiaResult& plane, const WebState& view,
                     TColor rings, int width, int height);
 
 // ---------------------------------------------------------------- profile
@@ -88,7 +88,7 @@ struct ProfileLayout {
 // Bars at least one pixel wide inside their outline (Bar >= 2).
 ProfileLayout MakeProfileLayout(int d, int width);
 
-Picture ProfileGeometry(const Store& st, const ProfileState& view, const TextMetrics& tm,
+Picture ProfileGeometry(const Store& st, int s, const ProfileState& view, const TextMetrics& tm,
                         int width, int height);
 
 // ---------------------------------------------------------------- chosen action

@@ -52,7 +52,7 @@ WebState WebWindow::ViewState() const {
 Picture WebWindow::Geometry(int width, int height) const {
   // The web is drawn in the square of the smaller side.
   const int side = std::min(width, height);
-  Picture pic = WebGeometry(St(), plane_(), ViewState(),
+  Picture pic = WebGeometry(St(), CurrentScenario(St()), plane_(), ViewState(),
                             FromQColor(QApplication::palette().color(QPalette::Button)), side,
                             side);
   pic.Width = width;

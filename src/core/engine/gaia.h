@@ -45,7 +45,7 @@ enum class GaiaRoute {
 };
 
 struct GaiaRequest {
-  int Scenario = 0;   // ScenOrder[CurrentTab]; 0 = all scenarios
+  int Scenario = 0;   // scenario index; 0 = all scenarios
   int Mode = kGaiaCriteria;
   int Criterion = 0;  // mode 3: criterion id; its DimID names the dimension
   GaiaPath Path = GaiaPath::Auto;

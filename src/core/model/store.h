@@ -342,9 +342,6 @@ struct ComputedResults {
 // The one problem: its inputs and what Compute made of them. Field names are
 // the model's, so st.Cells and st.PhiPlus read the same as ever.
 struct Store : ProblemInputs, ComputedResults {
-  // The scenario tab the table and the views show (0 = "Todos").
-  int CurrentTab = 0;
-
   ProblemInputs& Inputs() { return *this; }
   const ProblemInputs& Inputs() const { return *this; }
   ComputedResults& Results() { return *this; }
