@@ -232,7 +232,8 @@ class MainWindowTest : public QObject {
       std::vector<std::string> out;
       for (const PicItem& it : pic.Items)
         if (it.Kind == PicKind::Text)
-          out.push_back(it.Text + "@" + std::to_string(it.P[0].x) + "," + std::to_string(it.P[0].y));
+          out.push_back(it.Text + "@" + std::to_string(it.P[0].x) + "," +
+                        std::to_string(it.P[0].y));
       return out;
     };
     std::vector<std::vector<std::string>> shown;

@@ -195,7 +195,8 @@ class WebTest : public QObject {
     QCOMPARE(map.Y(1), 15);
     QCOMPARE(map.X(-1), 200 - (401 - 35 - 200));
     Store st = Sample();
-    const Picture pic = WebGeometry(st, kShown, CriteriaPlaneOf(st), WebState{}, 0x123456, 401, 401);
+    const Picture pic =
+        WebGeometry(st, kShown, CriteriaPlaneOf(st), WebState{}, 0x123456, 401, 401);
     QCOMPARE(pic.Items.size(), std::size_t{4});  // rings only: no action chosen
     QCOMPARE(pic.Items[0].P[0], (PicPoint{35, 15}));
     QCOMPARE(pic.Items[0].P[1], (PicPoint{366, 386}));
