@@ -29,12 +29,9 @@ void MainWindow::showHierarchyAssistant() {
                        },
                        ses_.CurrentTab},
                       std::move(hooks), this);
+  // Each move went through Apply, which recomputed and redrew what it
+  // changed: closing has nothing left to do.
   Ui().Exec(dlg);
-  // Each move was computed as it was made; closing computes everything once
-  // more, as the hierarchy may have changed the dimensions of every view.
-  Compute(-1, -1);
-  DrawCriteria();
-  RedrawWins();
 }
 
 void MainWindow::showWeighingAssistant() {
