@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cstring>
+#include <future>
 
 #include "engine/gaia.h"
 #include "engine/network.h"
@@ -34,11 +35,20 @@ ReportImages DrawDefaultPictures(const Store& st, int s, const TLocaleEntry& fmt
                                  const ReportSections& sections) {
   ReportImages out;
   const TextMetrics tm = PictureMetrics(PictureFont());
-  for (const PictureSize& size : kFirstShowSizes) {
-    const ReportPictureItem* item = nullptr;
+  const auto wanted = [&sections](const char* file) {
     for (const ReportPictureItem& p : kReportPictures)
-      if (std::strcmp(p.file, size.file) == 0) item = &p;
-    if (!item || !sections.On(item->section, item->item)) continue;
+      if (std::strcmp(p.file, file) == 0) return sections.On(p.section, p.item);
+    return false;
+  };
+  // The Network's arrows (a third of a second at 10,000 actions) are found
+  // on another thread while the other pictures are drawn.
+  std::future<std::vector<NetworkArrow>> arrowsJob;
+  if (wanted("NETW.jpg"))
+    arrowsJob = std::async(std::launch::async, [in = MakeNetworkInputs(st, s)] {
+      return NetworkArrows(in.Plus, in.Minus);
+    });
+  for (const PictureSize& size : kFirstShowSizes) {
+    if (!wanted(size.file)) continue;
     const int w = size.width, h = size.height;
     const std::string file = size.file;
     Picture pic;
@@ -49,8 +59,7 @@ ReportImages DrawDefaultPictures(const Store& st, int s, const TLocaleEntry& fmt
     } else if (file == "DIAM.jpg") {
       pic = DiamondGeometry(st, s, {}, w, h);
     } else if (file == "NETW.jpg") {
-      const NetworkInputs in = MakeNetworkInputs(st, s);
-      const std::vector<NetworkArrow> arrows = NetworkArrows(in.Plus, in.Minus);
+      const std::vector<NetworkArrow> arrows = arrowsJob.get();
       pic = NetworkGeometry(st, s, {}, tm, fmt, w, h, &arrows);
     } else if (file == "RAIN.jpg") {
       pic = RainbowGeometry(st, s, {}, tm, w, h);
