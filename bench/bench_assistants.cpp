@@ -12,6 +12,7 @@
 #include "doc/recompute.h"
 #include "engine/pf_assistant.h"
 #include "model/weighing.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -124,11 +125,4 @@ BENCHMARK(BM_WeightsTypedValue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv); }

@@ -11,6 +11,7 @@
 #include "engine/compute.h"
 #include "model/editing.h"
 #include "model/properties.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -89,11 +90,4 @@ BENCHMARK(BM_OpenActionDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv); }

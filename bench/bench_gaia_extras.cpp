@@ -17,6 +17,7 @@
 #include "views/gaia_window.h"
 #include "views/profile_window.h"
 #include "views/web_window.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -109,10 +110,4 @@ BENCHMARK(ProfilePaint)->ArgName("dimensions")->Arg(10)->Arg(10000)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv); }

@@ -15,6 +15,7 @@
 #include "files/number_format.h"
 #include "model/editing.h"
 #include "views/gaia_window.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -94,10 +95,4 @@ BENCHMARK(GaiaRefresh)->ArgNames({"actions", "criteria"})
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv); }

@@ -26,6 +26,7 @@
 #include "paint_counter.h"
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -214,11 +215,4 @@ BENCHMARK(FilterActions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  g_session.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv, nullptr, [] { g_session.reset(); }); }

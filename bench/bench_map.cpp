@@ -22,6 +22,7 @@
 #include "bench_problem.h"
 #include "files/gazetteer.h"
 #include "files/number_format.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -162,10 +163,4 @@ BENCHMARK(SearchGazetteer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv); }

@@ -19,6 +19,7 @@
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
 #include "views/paint_support.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -56,16 +57,7 @@ void BM_IoGeometryFrontierKept(benchmark::State& state) {
 }
 BENCHMARK(BM_IoGeometryFrontierKept)->Unit(benchmark::kMillisecond);
 
-class QuietUi : public UiSeam {
- public:
-  bool AskYesNo(QWidget*, const QString&) override { return true; }
-  void ShowError(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return file;
-  }
-  QString file;
-};
-QuietUi g_ui;
+bench::QuietUi g_ui;
 
 // A choice in "Alternativa:" as a person makes it, the shell's recomputation
 // and redraw, then both drawings painted.
@@ -97,13 +89,4 @@ BENCHMARK(BM_AdviserChoiceToRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  UiSeam::Install(&g_ui);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  UiSeam::Install(nullptr);
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv, &g_ui); }

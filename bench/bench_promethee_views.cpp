@@ -27,6 +27,7 @@
 #include "views/walking_weights_window.h"
 #include "bench_problem.h"
 #include "view_session.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -198,10 +199,4 @@ BENCHMARK(WalkStep)->ArgName("with_four")->DenseRange(0, 5)->Unit(benchmark::kMi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv); }

@@ -24,6 +24,7 @@
 #include "views/paint_support.h"
 #include "views/picture_replay.h"
 #include "view_session.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -178,11 +179,4 @@ BENCHMARK(RecomputeAfterScenarioWeights)->Arg(0)->Arg(-1)->Unit(benchmark::kMill
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  g_session.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv, nullptr, [] { g_session.reset(); }); }

@@ -15,22 +15,18 @@
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
 #include "shell/window_slots.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
 namespace {
 
-QTemporaryDir& Dir() {
-  static QTemporaryDir dir;
-  return dir;
-}
-ShellFolders Folders() { return {Dir().filePath("settings"), Dir().filePath("docs")}; }
+using bench::Dir;
+using bench::Folders;
 
 // Every dialog says "Ok" at once.
-class OkUi : public UiSeam {
+class OkUi : public bench::QuietUi {
  public:
-  bool AskYesNo(QWidget*, const QString&) override { return true; }
-  void ShowError(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
   int Exec(QDialog&) override { return QDialog::Accepted; }
 };
 OkUi g_ui;
@@ -99,13 +95,4 @@ BENCHMARK(BM_OptionsOkBigProblem)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  UiSeam::Install(&g_ui);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  UiSeam::Install(nullptr);
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv, &g_ui); }

@@ -17,28 +17,16 @@
 #include "shell/analysis_windows.h"
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
 namespace {
 
-QTemporaryDir& Dir() {
-  static QTemporaryDir dir;
-  return dir;
-}
-ShellFolders Folders() { return {Dir().filePath("settings"), Dir().filePath("docs")}; }
+using bench::Dir;
+using bench::Folders;
 
-class QuietUi : public UiSeam {
- public:
-  bool AskYesNo(QWidget*, const QString&) override { return true; }
-  bool Confirm(QWidget*, const QString&, const QString&) override { return true; }
-  void ShowError(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return file;
-  }
-  QString file;
-};
-QuietUi g_ui;
+bench::QuietUi g_ui;
 
 Store BigStore(int na, int nc) {
   Store st;
@@ -166,13 +154,4 @@ BENCHMARK(BM_FullCompute)->Args({1000, 100})->Args({10000, 10})->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  UiSeam::Install(&g_ui);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  UiSeam::Install(nullptr);
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv, &g_ui); }

@@ -11,6 +11,7 @@
 #include "model/editing.h"
 #include "views/diamond_window.h"
 #include "views/ranking_window.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -81,10 +82,4 @@ BENCHMARK(GeometryDiamond)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv); }

@@ -16,6 +16,7 @@
 #include "views/walking_weights_window.h"
 #include "bench_problem.h"
 #include "view_session.h"
+#include "bench_app_run.h"
 
 using namespace orv;
 
@@ -112,11 +113,4 @@ BENCHMARK(BM_ComputeAndRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  g_session.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return orv::bench::RunInApplication(argc, argv, nullptr, [] { g_session.reset(); }); }
