@@ -52,7 +52,7 @@ void PaintRanking(benchmark::State& state) {
   }
 }
 BENCHMARK(PaintRanking)->ArgNames({"actions", "tab"})
-    ->Args({0, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+    ->Args({0, 0})->Args({1000, 0})->Args({1000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
 
 void PaintDiamond(benchmark::State& state) {
   DiamondWindow w(Problem(static_cast<int>(state.range(0))), nullptr);
@@ -64,7 +64,7 @@ void PaintDiamond(benchmark::State& state) {
     benchmark::DoNotOptimize(img.bits());
   }
 }
-BENCHMARK(PaintDiamond)->ArgName("actions")->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintDiamond)->ArgName("actions")->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void GeometryRanking(benchmark::State& state) {
   const Store& st = Problem(10000);

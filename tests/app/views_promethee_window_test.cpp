@@ -218,7 +218,7 @@ class ViewsPrometheeWindowTest : public QObject {
     QCOMPARE(network.copyAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
     QVERIFY(network.showFlowsAction->isChecked());
     QVERIFY(!network.shortNamesAction->isChecked());
-    network.Redraw();
+    emit network.popupMenu->aboutToShow();
     QCOMPARE(static_cast<int>(network.locateMenu->actions().size()), st.NaActive);
     // Locating only checks the item: the picture stays as it was.
     Picture before = network.Geometry(450, 450);

@@ -585,6 +585,7 @@ class ViewsSensitivityTest : public QObject {
     QStringList wsiMenu;
     for (QAction* a : wsi.popupMenu->actions()) wsiMenu << a->text();
     QCOMPARE(wsiMenu, (QStringList{"Copiar", "Nombres cortos", "Localizar"}));
+    emit wsi.popupMenu->aboutToShow();
     QCOMPARE(static_cast<int>(wsi.locateMenu->actions().size()), st_.NaActive);
     wsi.locateMenu->actions()[3]->trigger();
     const int located = RankedActions(st_, 1)[3];

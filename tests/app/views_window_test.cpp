@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "shell/eval_model.h"
 #include "shell/main_window.h"
 #include "views/diamond_window.h"
+#include "views/direct_raster.h"
 #include "views/ranking_window.h"
 #include "views/view_texts.h"
 
@@ -40,6 +42,48 @@ QStringList Captions(QMenu* menu) {
   for (QAction* a : menu->actions()) out << a->text();
   return out;
 }
+
+// A crowded picture (more than 4,000 slanted segments) with every kind of
+// item the replay writes straight into the image: sharp lines of pen 1, 2
+// and 3 in many colours, level lines, boxes of both pens, labels on their
+// backgrounds, and a dotted line that still goes through the painter.
+Picture CrowdedPicture() {
+  Picture pic;
+  pic.Width = 220;
+  pic.Height = 160;
+  std::uint32_t seed = 99;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int k = 0; k < 4500; ++k)
+    pic.Items.push_back(LineItem(next(260) - 20, next(200) - 20, next(260) - 20, next(200) - 20,
+                                 static_cast<TColor>(next(0xFFFFFF)), 1 + k % 3));
+  for (int k = 0; k < 40; ++k) {
+    pic.Items.push_back(LineItem(next(220), next(160), next(220), -1, 0x0000FF, 1 + k % 2));
+    pic.Items.push_back(RectItem(next(220), next(160), next(220), next(160), 0x008000, 1 + k % 2,
+                                 0x00FFFF));
+    pic.Items.back().Filled = k % 3 != 0;
+    pic.Items.push_back(TextItem(next(220), next(160), "a" + std::to_string(k), 0xFFE0C0,
+                                 k % 2 == 0, k % 5 == 0));
+  }
+  PicItem dotted = LineItem(3, 150, 200, 150, 0xFF0000, 1);
+  dotted.Dotted = true;
+  pic.Items.push_back(dotted);
+  return pic;
+}
+
+// Draws a picture in its paint event, as the windows do.
+class PictureBox : public QWidget {
+ public:
+  Picture pic;
+  PictureCache cache;
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(PictureFont());
+    ReplayPicture(p, pic, &cache);
+  }
+};
 
 }  // namespace
 
@@ -68,6 +112,7 @@ class ViewsWindowTest : public QObject {
     QVERIFY(ranking && ranking->isVisible());
     QVERIFY(form.Windows().WindowOpen(WinId::Ranking));
     QCOMPARE(ranking->windowTitle(), txt::kRankingCaption);
+    emit ranking->popupMenu->aboutToShow();
     QCOMPARE(static_cast<int>(ranking->locateMenu->actions().size()), form.St().NaActive);
     ranking->rankingTabs->setCurrentIndex(1);
     QImage before;
@@ -175,7 +220,7 @@ class ViewsWindowTest : public QObject {
   void locateMenuFollowsTheRanking() {
     RankingWindow ranking(st_, fmt_, nullptr);
     OnTab(ranking, 1);
-    ranking.Redraw();
+    emit ranking.popupMenu->aboutToShow();  // the list is filled as the popup opens
     std::vector<int> ranked = RankedActions(st_, 1);
     QCOMPARE(static_cast<int>(ranking.locateMenu->actions().size()), st_.NaActive);
     QStringList expected;
@@ -197,6 +242,7 @@ class ViewsWindowTest : public QObject {
     st_.Actions[ranked.back()].Active = false;
     Compute(st_, -1, -1);
     ranking.Redraw();
+    emit ranking.popupMenu->aboutToShow();
     QCOMPARE(static_cast<int>(ranking.locateMenu->actions().size()), st_.NaActive);
     QVERIFY(!Captions(ranking.locateMenu).contains(QString::fromStdString(st_.Actions[ranked.back()].Name)));
     QCOMPARE(ranking.Located(), ranked[0]);
@@ -349,6 +395,123 @@ class ViewsWindowTest : public QObject {
             QVERIFY2(fast == stroked, qPrintable(QStringLiteral("pen %1 filled %2 box %3 x %4")
                                                      .arg(pen).arg(filled).arg(w).arg(h)));
           }
+  }
+
+  void directLinesSetThePixelsOfThePainter() {
+    // Lines written straight into the image rows must set exactly the pixels
+    // of the painter's sharp 1-pixel line: every slope and direction, ends on
+    // pixel centres, on edges and in between (the parallel strokes of a wide
+    // pen), lines running off the image and a clip inside it, moved by a
+    // translation, in both image formats.
+    struct Case {
+      QRect clip;  // empty: none
+      QPoint shift;
+      QImage::Format format;
+    };
+    const Case cases[] = {{{}, {0, 0}, QImage::Format_RGB32},
+                          {{}, {0, 0}, QImage::Format_ARGB32_Premultiplied},
+                          {QRect(17, 11, 60, 41), {0, 0}, QImage::Format_RGB32},
+                          {QRect(5, 9, 70, 30), {7, -4}, QImage::Format_RGB32}};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    const qreal fractions[] = {0.0, 0.5, 0.25, 0.75, 0.1, 0.9, 0.3535, -0.3535};
+    for (const Case& c : cases)
+      for (int k = 0; k < 400; ++k) {
+        const qreal f = fractions[k % 8];
+        QPointF a(next(140) - 20 + f, next(110) - 20 + f), b(next(140) - 20 + f * 0.7,
+                                                            next(110) - 20 - f);
+        if (k % 5 == 0) b = a + QPointF(next(7) - 3, next(7) - 3);  // short ones
+        if (a == b) continue;
+        QImage painted(100, 70, c.format), direct(100, 70, c.format);
+        painted.fill(Qt::white);
+        direct.fill(Qt::white);
+        for (QImage* img : {&painted, &direct}) {
+          QPainter p(img);
+          p.translate(c.shift);
+          if (!c.clip.isEmpty()) p.setClipRect(c.clip);
+          if (img == &painted) {
+            p.setPen(QPen(QColor(0x12, 0x34, 0x56), 1, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(a, b);
+          } else {
+            DirectRaster raster(p);
+            QVERIFY(raster.Usable());
+            raster.Line(a, b, qRgb(0x12, 0x34, 0x56));
+          }
+        }
+        QVERIFY2(painted == direct, qPrintable(QStringLiteral("case %1: %2,%3 - %4,%5")
+                                                    .arg(&c - cases)
+                                                    .arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y())));
+      }
+  }
+
+  void crowdedPictureIsTheSameDrawnDirectly() {
+    // The same crowded picture through the painter alone (an image the rows
+    // are not written to: ARGB32 unpremultiplied) and with the direct
+    // writes, with and without the label cache: the same pixels.
+    const Picture pic = CrowdedPicture();
+    auto draw = [&pic](QImage::Format format, bool cached) {
+      QImage img(pic.Width, pic.Height, format);
+      PictureCache cache;
+      QPainter p(&img);
+      p.setFont(PictureFont());
+      ReplayPicture(p, pic, cached ? &cache : nullptr);
+      if (cached) ReplayPicture(p, pic, &cache);  // the second time from the cache
+      p.end();
+      return img.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage painted = draw(QImage::Format_ARGB32, false);
+    QCOMPARE(draw(QImage::Format_RGB32, false), painted);
+    QCOMPARE(draw(QImage::Format_RGB32, true), painted);
+    QCOMPARE(draw(QImage::Format_ARGB32_Premultiplied, true), painted);
+
+    // Moved and clipped by the caller: the clip holds, the rest is as drawn.
+    QImage shifted(260, 200, QImage::Format_RGB32);
+    shifted.fill(Qt::black);
+    {
+      QPainter p(&shifted);
+      p.setFont(PictureFont());
+      p.translate(25, 15);
+      p.setClipRect(10, 20, 150, 100);
+      ReplayPicture(p, pic);
+    }
+    QCOMPARE(shifted.copy(35, 35, 150, 100), painted.copy(10, 20, 150, 100));
+    QCOMPARE(QColor(shifted.pixel(34, 60)), QColor(Qt::black));
+    QCOMPARE(QColor(shifted.pixel(100, 135)), QColor(Qt::black));
+  }
+
+  void crowdedPictureInAWindowIsWhatItsImageShows() {
+    // Painted into the window's own buffer (moved by the box's place in the
+    // window, cut to what needs painting): the pixels the painter alone puts
+    // in an image of the window's size at the same place (lines that run off
+    // the box are cut at the buffer's edge, not the box's).
+    QWidget window;
+    window.resize(300, 230);
+    auto* box = new PictureBox;
+    box->setParent(&window);
+    box->pic = CrowdedPicture();
+    const QRect place(31, 17, box->pic.Width, box->pic.Height);
+    box->setGeometry(place);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->repaint();
+    box->repaint(QRect(40, 30, 50, 60));  // a part only
+    QImage expected(window.size(), QImage::Format_ARGB32);  // not written directly
+    {
+      QPainter p(&expected);
+      p.setFont(PictureFont());
+      p.setClipRect(place);
+      p.translate(place.topLeft());
+      ReplayPicture(p, box->pic);
+    }
+    const QImage shown = window.screen()
+                             ->grabWindow(window.winId(), place.x(), place.y(), place.width(),
+                                          place.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, expected.copy(place).convertToFormat(QImage::Format_RGB32));
   }
 
   void replayKeepsTheCallersPainterAndClip() {

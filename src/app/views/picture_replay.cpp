@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/direct_raster.h"
 #include "views/paint_support.h"
 
 namespace orv {
@@ -144,8 +145,11 @@ bool AllSlanted(const PicItem& it) {
 
 constexpr int kMaxItemPoints = static_cast<int>(std::tuple_size_v<decltype(PicItem::P)>);
 
+// raster: where crowded sharp lines and solid fills go straight into the
+// image, or null.
 void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thin,
-              bool wholePixels, bool crowded, DotBrushes* dots = nullptr) {
+              bool wholePixels, bool crowded, DirectRaster* raster,
+              DotBrushes* dots = nullptr) {
   QPainter& p = ls.p;
   const int w = it.PenWidth;
   const qreal o = PenOffset(w);
@@ -165,7 +169,10 @@ void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thi
     PicPoint a = it.P[i], b = it.P[i + 1];
     if (a.x == b.x || a.y == b.y) {
       if (wholePixels && a != b && w <= 2 && solid) {
-        p.fillRect(LevelBox(a, b, w), pen.color());
+        if (raster)
+          raster->Fill(LevelBox(a, b, w), pen.color().rgb());
+        else
+          p.fillRect(LevelBox(a, b, w), pen.color());
       } else if (wholePixels && a != b && w == 1 && !solid && dots) {
         LevelDots(p, a, b, pen.color(), *dots);
       } else {
@@ -176,7 +183,8 @@ void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thi
       continue;
     }
     QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
-    ls.Smooth(!crowded);
+    const bool direct = crowded && raster && solid && w <= 3;
+    if (!direct) ls.Smooth(!crowded);
     if (w == 2 || w == 3) {
       QPointF d = to - from;
       qreal len = std::hypot(d.x(), d.y());
@@ -186,8 +194,14 @@ void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thi
         QPointF off = normal * (k - (w - 1) / 2.0);
         lines[k] = QLineF(from + off, to + off);
       }
+      if (direct) {
+        for (int k = 0; k < w; ++k) raster->Line(lines[k].p1(), lines[k].p2(), pen.color().rgb());
+        continue;
+      }
       ls.Pen(thin);
       p.drawLines(lines, w);
+    } else if (direct) {
+      raster->Line(from, to, pen.color().rgb());
     } else {
       ls.Pen(pen);
       p.drawLine(from, to);
@@ -219,7 +233,7 @@ bool Crowded(const Picture& pic) {
 // its cost (a Rainbow of a thousand actions holds tens of thousands). The
 // wide pen reaches one pixel up and left and one pixel in; a box of no width
 // or no height draws the wide pen's miter spikes, four pixels past its ends.
-void BoxFills(QPainter& p, const PicItem& it) {
+void BoxFills(QPainter& p, DirectRaster* raster, const PicItem& it) {
   // As drawRect takes it, a negative size counted from the other corner.
   int x = it.P[0].x, y = it.P[0].y;
   int w = it.P[1].x - x - 1, h = it.P[1].y - y - 1;
@@ -233,8 +247,12 @@ void BoxFills(QPainter& p, const PicItem& it) {
   }
   if (w == 0 && h == 0) return;
   const QColor pen = ToQColor(it.Pen);
-  auto fill = [&p](int left, int top, int width, int height, const QColor& c) {
-    if (width > 0 && height > 0) p.fillRect(QRect(left, top, width, height), c);
+  auto fill = [&p, raster](int left, int top, int width, int height, const QColor& c) {
+    if (width <= 0 || height <= 0) return;
+    if (raster)
+      raster->Fill(QRect(left, top, width, height), c.rgb());
+    else
+      p.fillRect(QRect(left, top, width, height), c);
   };
   const int g = it.PenWidth - 1;  // 0 or 1
   if (g == 1 && w == 0) return fill(x - 1, y - 4, 2, h + 8, pen);
@@ -282,9 +300,10 @@ void PictureCache::Sweep() {
 struct StampPainter {
   QPainter& p;
   PictureCache* cache;
+  DirectRaster* raster;  // opaque stamps are copied into its rows
 
-  StampPainter(QPainter& painter, PictureCache* c)
-      : p(painter), cache(c && WholePixels(painter) ? c : nullptr) {
+  StampPainter(QPainter& painter, PictureCache* c, DirectRaster* r)
+      : p(painter), cache(c && WholePixels(painter) ? c : nullptr), raster(r) {
     if (!cache) return;
     if (p.font() != cache->font_) {
       cache->stamps_.clear();
@@ -337,7 +356,11 @@ struct StampPainter {
       found = cache->stamps_.insert(own, s);
     }
     found->used = cache->paint_;
-    if (!found->image.isNull()) p.drawImage(at + found->offset, found->image);
+    if (found->image.isNull()) return;
+    if (raster && found->image.format() == QImage::Format_RGB32)
+      raster->Copy(at + found->offset, found->image);
+    else
+      p.drawImage(at + found->offset, found->image);
   }
 };
 
@@ -361,8 +384,10 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   QFontMetrics fmNormal(normal), fmBold(bold);
   const bool wholePixels = WholePixels(p);
   const bool crowded = Crowded(pic);
+  DirectRaster direct(p);
+  DirectRaster* raster = wholePixels && direct.Usable() ? &direct : nullptr;
   LineState ls{p, true, false, QPen()};
-  StampPainter sp(p, cache);
+  StampPainter sp(p, cache, raster);
   ItemPens pens, dottedPens;
   bool boldSet = false;
   auto items = [&](const std::vector<PicItem>& list) {
@@ -379,7 +404,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
     switch (it.Kind) {
       case PicKind::Rect: {
         if (wholePixels && (it.PenWidth == 1 || it.PenWidth == 2)) {
-          BoxFills(p, it);
+          BoxFills(p, raster, it);
           break;
         }
         p.setPen(ItemPen(it.Pen, it.PenWidth, Qt::MiterJoin));
@@ -415,12 +440,12 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         if (it.Dotted) {
           // A dotted line shows its brush colour in the gaps.
           const ItemPens& gap = pens.For(it.Brush, it.PenWidth);
-          Segments(ls, it, gap.pen, gap.thin, wholePixels, crowded);
+          Segments(ls, it, gap.pen, gap.thin, wholePixels, crowded, raster);
           ItemPens& dots = dottedPens.Dotted(it.Pen, it.PenWidth);
-          Segments(ls, it, dots.pen, dots.thin, wholePixels, crowded, &dots.dots);
+          Segments(ls, it, dots.pen, dots.thin, wholePixels, crowded, raster, &dots.dots);
         } else {
           const ItemPens& line = pens.For(it.Pen, it.PenWidth);
-          Segments(ls, it, line.pen, line.thin, wholePixels, crowded);
+          Segments(ls, it, line.pen, line.thin, wholePixels, crowded, raster);
         }
         break;
       }

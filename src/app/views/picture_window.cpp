@@ -86,13 +86,13 @@ void PictureWindow::toggleShortNames() {
 
 void PictureWindow::locateAction(int action) {
   located_ = action == located_ ? 0 : action;
-  Redraw();
-}
-
-void PictureWindow::Redraw() {
   RebuildLocateMenu();
   paintBox->update();
 }
+
+// The "Localizar" list is filled as the popup opens: refilling ten thousand
+// items at every change cost more than the computation.
+void PictureWindow::Redraw() { paintBox->update(); }
 
 void PictureWindow::RebuildLocateMenu() {
   std::vector<LocateItem> items;
@@ -109,7 +109,6 @@ void PictureWindow::showEvent(QShowEvent* e) {
       frame.moveCenter(mainWindow_->frameGeometry().center());
       move(frame.topLeft());
     }
-    RebuildLocateMenu();
   }
   QWidget::showEvent(e);
 }

@@ -56,7 +56,7 @@ class PictureWindow : public QWidget, public ShownTab {
   void toggleShortNames();
   // "Localizar": the action shown apart, a second click clears it.
   virtual void locateAction(int action);
-  // New "Localizar" list and a repaint.
+  // A repaint; the "Localizar" list follows when the popup opens.
   void Redraw();
 
   int Located() const { return located_; }

@@ -1,0 +1,169 @@
+#include "views/direct_raster.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace orv {
+
+DirectRaster::DirectRaster(QPainter& p) {
+  QPaintEngine* engine = p.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 &&
+      image->format() != QImage::Format_ARGB32_Premultiplied)
+    return;
+  const QTransform t = p.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != static_cast<int>(t.dx()) ||
+      t.dy() != static_cast<int>(t.dy()) || p.opacity() != 1.0 ||
+      p.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return;
+  shift_ = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  device_ = image->rect();
+  clip_ = device_;
+  // The update region of a widget's paint, in device pixels.
+  const QRegion system = engine->systemClip();
+  if (!system.isEmpty()) {
+    if (system.rectCount() != 1) return;
+    clip_ &= system.boundingRect();
+  }
+  if (p.hasClipping()) {
+    const QRegion own = p.clipRegion();
+    if (own.rectCount() > 1) return;
+    clip_ &= own.boundingRect().translated(shift_);
+  }
+  if (clip_.isEmpty()) return;
+  stride_ = image->bytesPerLine();
+  // The painter already holds this buffer: writing through constBits keeps
+  // the image from detaching away from it.
+  bits_ = const_cast<uchar*>(image->constBits());
+}
+
+namespace {
+
+// The painter's rough cut of a line to one pixel around the device, done in
+// floating point before the fixed-point walk; the walk starts from the cut
+// ends, so this decides pixels near the border too. False: nothing left.
+bool RoughCut(double& x1, double& y1, double& x2, double& y2, const QRect& device) {
+  const double xmin = device.left() - 1, xmax = device.right() + 2;
+  const double ymin = device.top() - 1, ymax = device.bottom() + 2;
+  if (x1 < xmin) {
+    if (x2 <= xmin) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+    x1 = xmin;
+  } else if (x1 > xmax) {
+    if (x2 >= xmax) return false;
+    y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+    x1 = xmax;
+  }
+  if (x2 < xmin) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+    x2 = xmin;
+  } else if (x2 > xmax) {
+    y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+    x2 = xmax;
+  }
+  if (y1 < ymin) {
+    if (y2 <= ymin) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+    y1 = ymin;
+  } else if (y1 > ymax) {
+    if (y2 >= ymax) return false;
+    x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+    y1 = ymax;
+  }
+  if (y2 < ymin) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+    y2 = ymin;
+  } else if (y2 > ymax) {
+    x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+    y2 = ymax;
+  }
+  return true;
+}
+
+// 26.6 fixed point, cut towards zero.
+int Fixed(double v) { return static_cast<int>(v * 64.); }
+
+}  // namespace
+
+void DirectRaster::Line(QPointF a, QPointF b, QRgb colour) {
+  if (!bits_) return;
+  const QRgb c = colour | 0xFF000000u;
+  double x1 = a.x() + shift_.x(), y1 = a.y() + shift_.y();
+  double x2 = b.x() + shift_.x(), y2 = b.y() + shift_.y();
+  if (!RoughCut(x1, y1, x2, y2, device_)) return;
+  int fx1 = Fixed(x1), fy1 = Fixed(y1), fx2 = Fixed(x2), fy2 = Fixed(y2);
+  const bool steep = std::abs(fx2 - fx1) < std::abs(fy2 - fy1);
+  // Walk the long axis (major) one pixel at a time, the other (minor) in
+  // 16.16 steps, sampling at pixel centres; the caps reach half a pixel past
+  // both ends.
+  int m1 = steep ? fy1 : fx1, m2 = steep ? fy2 : fx2;
+  int n1 = steep ? fx1 : fy1, n2 = steep ? fx2 : fy2;
+  if (m1 == m2) return;
+  if (m1 > m2) {
+    std::swap(m1, m2);
+    std::swap(n1, n2);
+  }
+  const std::int64_t inc = (static_cast<std::int64_t>(n2 - n1) * 65536) / (m2 - m1);
+  std::int64_t n = static_cast<std::int64_t>(n1) * 1024;
+  m1 -= 32;
+  m2 += 32;
+  n -= inc >> 1;
+  int m = (m1 + 32) >> 6;
+  const int mEnd = (m2 + 32) >> 6;
+  if (m >= mEnd) return;
+  // The first centre, rounded towards the line's side as the painter does.
+  const int towards = inc > 0 ? 32 : 0;
+  n += ((static_cast<std::int64_t>(m) * 64 + towards - m1) * inc) >> 6;
+  // Only the steps inside the clip along the long axis.
+  const int lo = steep ? clip_.top() : clip_.left();
+  const int hi = std::min(mEnd - 1, steep ? clip_.bottom() : clip_.right());
+  if (m < lo) {
+    n += static_cast<std::int64_t>(lo - m) * inc;
+    m = lo;
+  }
+  if (steep) {
+    const int left = clip_.left(), right = clip_.right();
+    uchar* row = bits_ + static_cast<qsizetype>(m) * stride_;
+    for (; m <= hi; ++m, n += inc, row += stride_) {
+      const int x = static_cast<int>(n >> 16);
+      if (x >= left && x <= right) reinterpret_cast<QRgb*>(row)[x] = c;
+    }
+  } else {
+    const int top = clip_.top(), bottom = clip_.bottom();
+    for (; m <= hi; ++m, n += inc) {
+      const int y = static_cast<int>(n >> 16);
+      if (y >= top && y <= bottom)
+        reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_)[m] = c;
+    }
+  }
+}
+
+void DirectRaster::Fill(QRect r, QRgb colour) {
+  if (!bits_) return;
+  r = r.translated(shift_) & clip_;
+  if (r.isEmpty()) return;
+  const QRgb c = colour | 0xFF000000u;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    std::fill_n(reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_) + r.left(),
+                r.width(), c);
+}
+
+void DirectRaster::Copy(QPoint at, const QImage& opaque) {
+  if (!bits_) return;
+  const QRect place = QRect(at + shift_, opaque.size());
+  const QRect r = place & clip_;
+  if (r.isEmpty()) return;
+  const int fromX = r.left() - place.left(), fromY = r.top() - place.top();
+  const qsizetype bytes = static_cast<qsizetype>(r.width()) * 4;
+  for (int y = 0; y < r.height(); ++y)
+    std::memcpy(bits_ + static_cast<qsizetype>(r.top() + y) * stride_ + r.left() * 4,
+                opaque.constScanLine(fromY + y) + fromX * 4, static_cast<std::size_t>(bytes));
+}
+
+}  // namespace orv

@@ -1,0 +1,40 @@
+// Writing sharp lines, solid fills and opaque copies straight into the rows of
+// the image a QPainter draws on. A picture of ten thousand actions draws tens
+// of thousands of each; through the painter every one pays its own setup and
+// a blend per pixel, which was most of the cost of such a paint. The pixels
+// are the ones the painter would set (tests compare both).
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+
+class QPainter;
+
+namespace orv {
+
+class DirectRaster {
+ public:
+  // Usable only when p draws on an RGB32 or premultiplied ARGB32 image,
+  // moved by whole pixels, opaque, source over, clipped to one rectangle at
+  // most. Read the painter's state once: build it after setting the clip.
+  explicit DirectRaster(QPainter& p);
+  bool Usable() const { return bits_ != nullptr; }
+
+  // A 1-pixel line without smoothing, as QPainter draws it with a 1-pixel
+  // pen with caps. Logical coordinates.
+  void Line(QPointF a, QPointF b, QRgb colour);
+  // The pixels of r (logical coordinates) in colour.
+  void Fill(QRect r, QRgb colour);
+  // An image without transparency (RGB32) with its corner at at.
+  void Copy(QPoint at, const QImage& opaque);
+
+ private:
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
+  QPoint shift_;  // logical to device
+  QRect device_;  // the whole image
+  QRect clip_;    // in device pixels, inside device_
+};
+
+}  // namespace orv
