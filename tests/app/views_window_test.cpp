@@ -46,7 +46,8 @@ QStringList Captions(QMenu* menu) {
 // A crowded picture (more than 4,000 slanted segments) with every kind of
 // item the replay writes straight into the image: sharp lines of pen 1, 2
 // and 3 in many colours, level lines, boxes of both pens, labels on their
-// backgrounds, and a dotted line that still goes through the painter.
+// backgrounds (rows of them over each other), category symbols over them,
+// and a dotted line that still goes through the painter.
 Picture CrowdedPicture() {
   Picture pic;
   pic.Width = 220;
@@ -67,6 +68,18 @@ Picture CrowdedPicture() {
     pic.Items.push_back(TextItem(next(220), next(160), "a" + std::to_string(k), 0xFFE0C0,
                                  k % 2 == 0, k % 5 == 0));
   }
+  // Rows of labels over each other, as in a ranking of thousands: sharing
+  // their left end, or their right end, longer and shorter, bold or not.
+  for (int k = 0; k < 60; ++k) {
+    const int row = 30 + 9 * (k % 4);
+    const std::string name = "acción " + std::to_string(next(3000));
+    pic.Items.push_back(TextItem(15, row, name, 0xC0FFC0 + 0x10 * (k % 3), false, k % 7 == 0));
+    pic.Items.push_back(TextItem(205, row + 40, name, 0xC0C0FF, true));
+  }
+  const TShapeType shapes[] = {kShapeSquare, kShapeDiamond, kShapeCircle};
+  for (int k = 0; k < 60; ++k)
+    pic.Symbols.push_back({next(230) - 5, next(170) - 5, 2 + k % 6, shapes[k % 3],
+                           static_cast<TColor>(next(0xFFFFFF)), static_cast<TColor>(next(0xFFFFFF))});
   PicItem dotted = LineItem(3, 150, 200, 150, 0xFF0000, 1);
   dotted.Dotted = true;
   pic.Items.push_back(dotted);
@@ -464,8 +477,10 @@ class ViewsWindowTest : public QObject {
     };
     const QImage painted = draw(QImage::Format_ARGB32, false);
     QCOMPARE(draw(QImage::Format_RGB32, false), painted);
-    QCOMPARE(draw(QImage::Format_RGB32, true), painted);
-    QCOMPARE(draw(QImage::Format_ARGB32_Premultiplied, true), painted);
+    // Copied and blended labels and symbols from the cache.
+    const QImage stamped = draw(QImage::Format_ARGB32, true);
+    QCOMPARE(draw(QImage::Format_RGB32, true), stamped);
+    QCOMPARE(draw(QImage::Format_ARGB32_Premultiplied, true), stamped);
 
     // Moved and clipped by the caller: the clip holds, the rest is as drawn.
     QImage shifted(260, 200, QImage::Format_RGB32);
@@ -504,7 +519,8 @@ class ViewsWindowTest : public QObject {
       p.setFont(PictureFont());
       p.setClipRect(place);
       p.translate(place.topLeft());
-      ReplayPicture(p, box->pic);
+      PictureCache cache;  // symbols from stamps, as the window draws them
+      ReplayPicture(p, box->pic, &cache);
     }
     const QImage shown = window.screen()
                              ->grabWindow(window.winId(), place.x(), place.y(), place.width(),

@@ -154,16 +154,74 @@ void DirectRaster::Fill(QRect r, QRgb colour) {
                 r.width(), c);
 }
 
+QRect DirectRaster::Visible(QPoint at, QSize size, QPoint& from) const {
+  const QRect place(at + shift_, size);
+  const QRect r = place & clip_;
+  from = r.topLeft() - place.topLeft();
+  return r;
+}
+
 void DirectRaster::Copy(QPoint at, const QImage& opaque) {
   if (!bits_) return;
-  const QRect place = QRect(at + shift_, opaque.size());
-  const QRect r = place & clip_;
+  QPoint from;
+  const QRect r = Visible(at, opaque.size(), from);
   if (r.isEmpty()) return;
-  const int fromX = r.left() - place.left(), fromY = r.top() - place.top();
-  const qsizetype bytes = static_cast<qsizetype>(r.width()) * 4;
+  const auto bytes = static_cast<std::size_t>(r.width()) * 4;
   for (int y = 0; y < r.height(); ++y)
     std::memcpy(bits_ + static_cast<qsizetype>(r.top() + y) * stride_ + r.left() * 4,
-                opaque.constScanLine(fromY + y) + fromX * 4, static_cast<std::size_t>(bytes));
+                opaque.constScanLine(from.y() + y) + from.x() * 4, bytes);
+}
+
+namespace {
+
+// x * a / 255 on each of the four channels, rounded as the painter does.
+QRgb ChannelsTimes(QRgb x, unsigned a) {
+  std::uint64_t t = ((static_cast<std::uint64_t>(x) | static_cast<std::uint64_t>(x) << 24) &
+                     0x00ff00ff00ff00ffULL) * a;
+  t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+  t &= 0x00ff00ff00ff00ffULL;
+  return static_cast<QRgb>(t) | static_cast<QRgb>(t >> 24);
+}
+
+}  // namespace
+
+std::vector<DirectRaster::Span> DirectRaster::BlendSpans(const QImage& image) {
+  std::vector<Span> spans;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width();) {
+      if (line[x] == 0) {
+        ++x;
+        continue;
+      }
+      const bool opaque = line[x] >= 0xff000000u;
+      int end = x + 1;
+      while (end < image.width() && line[end] != 0 && (line[end] >= 0xff000000u) == opaque) ++end;
+      spans.push_back({y, x, end - x, opaque});
+      x = end;
+    }
+  }
+  return spans;
+}
+
+void DirectRaster::Blend(QPoint at, const QImage& image, const std::vector<Span>& spans) {
+  if (!bits_) return;
+  const QPoint corner = at + shift_;
+  for (const Span& span : spans) {
+    const int y = corner.y() + span.y;
+    if (y < clip_.top() || y > clip_.bottom()) continue;
+    const int x1 = std::max(corner.x() + span.x, clip_.left());
+    const int x2 = std::min(corner.x() + span.x + span.length - 1, clip_.right());
+    if (x1 > x2) continue;
+    const auto* src =
+        reinterpret_cast<const QRgb*>(image.constScanLine(span.y)) + (x1 - corner.x());
+    auto* dst = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_) + x1;
+    if (span.opaque) {
+      std::memcpy(dst, src, static_cast<std::size_t>(x2 - x1 + 1) * 4);
+      continue;
+    }
+    for (int k = 0; k <= x2 - x1; ++k) dst[k] = src[k] + ChannelsTimes(dst[k], qAlpha(~src[k]));
+  }
 }
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <vector>
 
 class QPainter;
 
@@ -28,8 +29,22 @@ class DirectRaster {
   void Fill(QRect r, QRgb colour);
   // An image without transparency (RGB32) with its corner at at.
   void Copy(QPoint at, const QImage& opaque);
+  // A premultiplied ARGB32 image over what is there, with the painter's
+  // rounding, through its spans (see BlendSpans).
+  struct Span {
+    int y = 0, x = 0, length = 0;
+    bool opaque = false;  // copied; otherwise blended pixel by pixel
+  };
+  void Blend(QPoint at, const QImage& image, const std::vector<Span>& spans);
+  // The runs of an image's visible pixels, opaque and translucent apart:
+  // most of a symbol is a solid inside, copied without a look at each pixel.
+  static std::vector<Span> BlendSpans(const QImage& image);
 
  private:
+  // The part of an image placed at at that lies inside the clip: its first
+  // row and column in the image, and where that lands.
+  QRect Visible(QPoint at, QSize size, QPoint& from) const;
+
   uchar* bits_ = nullptr;
   qsizetype stride_ = 0;
   QPoint shift_;  // logical to device

@@ -351,8 +351,13 @@ void GaiaWindow::LoadData(bool start) {
   int keep = start ? 0 : actionCombo->currentIndex();
   QStringList names;
   for (int a : ActiveActionsShown(st)) names << Q(st.Actions[static_cast<std::size_t>(a)].Name);
-  actionCombo->clear();
-  actionCombo->addItems(names);
+  // Refilled only when the names change: ten thousand items cost more than
+  // the rest of an update.
+  if (names != actionNames_) {
+    actionCombo->clear();
+    actionCombo->addItems(names);
+    actionNames_ = std::move(names);
+  }
   actionCombo->setCurrentIndex(keep < actionCombo->count() ? keep : 0);
 
   if (start) {

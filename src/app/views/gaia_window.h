@@ -148,6 +148,7 @@ class GaiaWindow : public PictureWindow {
   std::array<int, 3> spinAt_{};  // the spins' values, whose changes are the steps
   mutable BrainCache brain_;
   int chosenCrit_ = 0;  // mode 3: criterion id
+  QStringList actionNames_;  // what actionCombo holds
   GaiaPlane plane_ = GaiaPlane::UV;
   GaiaZoom zoom_;
   int shownAxis_ = 0;

@@ -4,15 +4,13 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
-#include "views/direct_raster.h"
 #include "views/paint_support.h"
 
 namespace orv {
 
 namespace {
-
-constexpr int kTextRoom = 4000;  // wider than any label
 
 // Odd pen widths sit on pixel centres so that antialiased lines stay sharp.
 qreal PenOffset(int width) { return width % 2 ? 0.5 : 0.0; }
@@ -264,16 +262,16 @@ void BoxFills(QPainter& p, DirectRaster* raster, const PicItem& it) {
   fill(x + w - g, y + 1, 1 + g, h - 1 - g, pen);
 }
 
+// The background box is filled on whole pixels (the text's advance by one
+// line), then the text drawn over it. Left to the painter's opaque mode, a
+// smoothed painter gave the box a half-covered extra row, so no label was an
+// opaque image that could be copied.
 void DrawText(QPainter& p, const PicItem& it, const QString& text, const QFontMetrics& fm) {
+  const int width = fm.horizontalAdvance(text);
+  const int left = it.RightAligned ? it.P[0].x - width : it.P[0].x;
+  p.fillRect(QRect(left, it.P[0].y, width, fm.height()), ToQColor(it.Brush));
   p.setPen(ToQColor(it.Pen));
-  p.setBackgroundMode(Qt::OpaqueMode);
-  p.setBackground(ToQColor(it.Brush));
-  if (it.RightAligned)  // one layout pass instead of measuring first
-    p.drawText(QRectF(it.P[0].x - kTextRoom, it.P[0].y, kTextRoom, fm.height()),
-               Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-  else
-    p.drawText(QPointF(it.P[0].x, it.P[0].y + fm.ascent()), text);
-  p.setBackgroundMode(Qt::TransparentMode);
+  p.drawText(QPointF(left, it.P[0].y + fm.ascent()), text);
 }
 
 bool Opaque(const QImage& img) {
@@ -286,6 +284,19 @@ bool Opaque(const QImage& img) {
 }
 
 constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
+
+// A level text's stamp key; its bytes are borrowed from the item.
+PictureCache::Key TextKey(const PicItem& it) {
+  const bool clipped = it.ClipWidth > 0 && !it.RightAligned;
+  return {QByteArray::fromRawData(it.Text.data(), static_cast<qsizetype>(it.Text.size())),
+          kStampText << 56 | quint64(it.RightAligned) << 25 | quint64(it.Bold) << 24 |
+              (it.Brush & 0xFFFFFF),
+          (clipped ? quint64(it.ClipWidth) : 0) | quint64(it.Pen & 0xFFFFFF) << 32};
+}
+
+bool Stamped(const PicItem& it) {
+  return it.Kind == PicKind::Text && !it.Upward && it.ClipWidth != 0;
+}
 
 }  // namespace
 
@@ -314,6 +325,15 @@ struct StampPainter {
   // The image of what draw puts in box() (relative to the anchor, with
   // some room around it for antialiased edges), copied to anchor at. box
   // and draw are only called the first time.
+  // The stamp of key when the cache holds one, marked used.
+  const PictureCache::Stamp* Lookup(PictureCache::Key key) {
+    key.hash = qHashMulti(0, key.text, key.a, key.b);
+    auto found = cache->stamps_.find(key);
+    if (found == cache->stamps_.end()) return nullptr;
+    found->used = cache->paint_;
+    return &found.value();
+  }
+
   template <class Box, class Draw>
   void Stamp(PictureCache::Key key, QPoint at, Box box, Draw draw) {
     constexpr int kRoom = 8;
@@ -350,6 +370,8 @@ struct StampPainter {
         // An opaque stamp (a label on its background) is copied, not blended.
         if (Opaque(s.image))
           s.image.convertTo(QImage::Format_RGB32);
+        else
+          s.spans = DirectRaster::BlendSpans(s.image);
       }
       PictureCache::Key own = key;
       own.text = QByteArray(key.text.constData(), key.text.size());
@@ -359,10 +381,77 @@ struct StampPainter {
     if (found->image.isNull()) return;
     if (raster && found->image.format() == QImage::Format_RGB32)
       raster->Copy(at + found->offset, found->image);
+    else if (raster && found->image.format() == QImage::Format_ARGB32_Premultiplied)
+      raster->Blend(at + found->offset, found->image, found->spans);
     else
       p.drawImage(at + found->offset, found->image);
   }
 };
+
+namespace {
+
+// A label already stamped and opaque, where it goes, and whether a later one
+// hides it entirely.
+struct KnownLabel {
+  QImage image;  // RGB32, shared with the cache
+  QPoint at;     // its corner
+  bool hidden = false;
+};
+
+struct RowEdge {
+  int top, height, edge;
+  bool operator==(const RowEdge&) const = default;
+};
+struct RowEdgeHash {
+  std::size_t operator()(const RowEdge& k) const { return qHashMulti(0, k.top, k.height, k.edge); }
+};
+
+// In a ranking of ten thousand actions most labels lie under later ones of
+// their row, and copying them all was a third of the paint. A label is
+// hidden by a later drawn one of the same top and height that starts where
+// it starts and reaches as far, or ends where it ends and starts as early;
+// what is drawn between them is covered as well. Labels not stamped yet (a
+// first paint) are drawn as usual and hide nothing.
+std::vector<KnownLabel> KnownLabels(StampPainter& sp, const Picture& pic) {
+  std::vector<KnownLabel> known;
+  auto scan = [&](const std::vector<PicItem>& items) {
+    for (const PicItem& it : items) {
+      if (!Stamped(it)) continue;
+      KnownLabel& k = known.emplace_back();
+      const PictureCache::Stamp* stamp = sp.Lookup(TextKey(it));
+      if (stamp && stamp->image.format() == QImage::Format_RGB32) {
+        k.image = stamp->image;
+        k.at = QPoint(it.P[0].x, it.P[0].y) + stamp->offset;
+      }
+    }
+  };
+  scan(pic.Items);
+  for (const PicLayer& l : pic.Layers) scan(l.Items);
+  std::unordered_map<RowEdge, int, RowEdgeHash> reachRight, reachLeft;
+  reachRight.reserve(known.size());
+  reachLeft.reserve(known.size());
+  for (auto k = known.rbegin(); k != known.rend(); ++k) {
+    if (k->image.isNull()) continue;
+    const QRect r(k->at, k->image.size());
+    const RowEdge left{r.top(), r.height(), r.left()}, right{r.top(), r.height(), r.right()};
+    auto l = reachRight.find(left);
+    auto g = reachLeft.find(right);
+    k->hidden = (l != reachRight.end() && l->second >= r.right()) ||
+                (g != reachLeft.end() && g->second <= r.left());
+    if (k->hidden) continue;  // drawn nowhere, so it hides nothing
+    if (l == reachRight.end())
+      reachRight.emplace(left, r.right());
+    else
+      l->second = std::max(l->second, r.right());
+    if (g == reachLeft.end())
+      reachLeft.emplace(right, r.left());
+    else
+      g->second = std::min(g->second, r.left());
+  }
+  return known;
+}
+
+}  // namespace
 
 void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   // With a rectangular clip of its own the raster engine writes the pixels
@@ -388,6 +477,9 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   DirectRaster* raster = wholePixels && direct.Usable() ? &direct : nullptr;
   LineState ls{p, true, false, QPen()};
   StampPainter sp(p, cache, raster);
+  std::vector<KnownLabel> known;
+  if (sp.cache && raster) known = KnownLabels(sp, pic);
+  std::size_t label = 0;  // the next text item of known
   ItemPens pens, dottedPens;
   bool boldSet = false;
   auto items = [&](const std::vector<PicItem>& list) {
@@ -458,6 +550,13 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         break;
       }
       case PicKind::Text: {
+        if (!known.empty() && Stamped(it)) {
+          const KnownLabel& k = known[label++];
+          if (!k.image.isNull()) {
+            if (!k.hidden) raster->Copy(k.at, k.image);
+            break;
+          }
+        }
         auto text = [&it] {
           return QString::fromUtf8(it.Text.data(), static_cast<qsizetype>(it.Text.size()));
         };
@@ -496,18 +595,12 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
           draw(p, {it.P[0].x, it.P[0].y});
           break;
         }
-        PictureCache::Key key{QByteArray::fromRawData(it.Text.data(),
-                                                      static_cast<qsizetype>(it.Text.size())),
-                              kStampText << 56 | quint64(it.RightAligned) << 25 |
-                                  quint64(it.Bold) << 24 | (it.Brush & 0xFFFFFF),
-                              (clipped ? quint64(it.ClipWidth) : 0) |
-                                  quint64(it.Pen & 0xFFFFFF) << 32};
         auto box = [&] {
           int width = fm.horizontalAdvance(text());
           if (clipped) width = std::min(width, it.ClipWidth);
           return QRect(it.RightAligned ? -width : 0, 0, width, fm.height());
         };
-        sp.Stamp(key, {it.P[0].x, it.P[0].y}, box, draw);
+        sp.Stamp(TextKey(it), {it.P[0].x, it.P[0].y}, box, draw);
         break;
       }
     }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include "views/direct_raster.h"
 #include "views/picture_geometry.h"
 
 class QPainter;
@@ -36,6 +37,7 @@ class PictureCache {
     QImage image;
     QPoint offset;  // of the image's corner from the item's anchor
     quint32 used = 0;
+    std::vector<DirectRaster::Span> spans;  // of a translucent image
   };
 
   // After a whole paint: drops what it did not use (labels of actions gone
