@@ -47,7 +47,7 @@ QStringList Captions(QMenu* menu) {
 // item the replay writes straight into the image: sharp lines of pen 1, 2
 // and 3 in many colours, level lines, boxes of both pens, labels on their
 // backgrounds (rows of them over each other), category symbols over them,
-// and a dotted line that still goes through the painter.
+// and dotted lines every way round.
 Picture CrowdedPicture() {
   Picture pic;
   pic.Width = 220;
@@ -80,9 +80,19 @@ Picture CrowdedPicture() {
   for (int k = 0; k < 60; ++k)
     pic.Symbols.push_back({next(230) - 5, next(170) - 5, 2 + k % 6, shapes[k % 3],
                            static_cast<TColor>(next(0xFFFFFF)), static_cast<TColor>(next(0xFFFFFF))});
-  PicItem dotted = LineItem(3, 150, 200, 150, 0xFF0000, 1);
-  dotted.Dotted = true;
-  pic.Items.push_back(dotted);
+  // Dotted lines every way round, over their gap colour (a wide one and a
+  // slanted one through the painter), a wide level line and a dot.
+  const PicPoint ends[][2] = {{{3, 150}, {200, 150}}, {{200, 147}, {3, 147}},
+                              {{10, 5}, {10, 140}},   {{13, 140}, {13, 5}},
+                              {{30, 20}, {120, 90}},  {{40, 100}, {180, 100}}};
+  for (const auto& e : ends) {
+    PicItem dotted = LineItem(e[0].x, e[0].y, e[1].x, e[1].y, 0xFF0000, &e == &ends[5] ? 2 : 1);
+    dotted.Dotted = true;
+    dotted.Brush = 0x40C040;
+    pic.Items.push_back(dotted);
+  }
+  pic.Items.push_back(LineItem(20, 120, 150, 120, 0x800000, 3));
+  pic.Items.push_back(LineItem(77, 77, 77, 77, 0x800000, 2));
   return pic;
 }
 

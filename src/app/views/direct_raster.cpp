@@ -154,6 +154,19 @@ void DirectRaster::Fill(QRect r, QRgb colour) {
                 r.width(), c);
 }
 
+void DirectRaster::Dots(QRect r, QRgb colour, int parity) {
+  if (!bits_) return;
+  const QRect d = r.translated(shift_) & clip_;
+  if (d.isEmpty()) return;
+  const QRgb c = colour | 0xFF000000u;
+  for (int y = d.top(); y <= d.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+    // The logical x - y of the first pixel, and one step on if it is off.
+    const int first = d.left() + (((d.left() - shift_.x()) - (y - shift_.y()) - parity) & 1);
+    for (int x = first; x <= d.right(); x += 2) row[x] = c;
+  }
+}
+
 QRect DirectRaster::Visible(QPoint at, QSize size, QPoint& from) const {
   const QRect place(at + shift_, size);
   const QRect r = place & clip_;
@@ -161,15 +174,15 @@ QRect DirectRaster::Visible(QPoint at, QSize size, QPoint& from) const {
   return r;
 }
 
-void DirectRaster::Copy(QPoint at, const QImage& opaque) {
+void DirectRaster::Copy(QPoint at, const uchar* pixels, qsizetype stride, QSize size) {
   if (!bits_) return;
   QPoint from;
-  const QRect r = Visible(at, opaque.size(), from);
+  const QRect r = Visible(at, size, from);
   if (r.isEmpty()) return;
   const auto bytes = static_cast<std::size_t>(r.width()) * 4;
   for (int y = 0; y < r.height(); ++y)
     std::memcpy(bits_ + static_cast<qsizetype>(r.top() + y) * stride_ + r.left() * 4,
-                opaque.constScanLine(from.y() + y) + from.x() * 4, bytes);
+                pixels + (from.y() + y) * stride + from.x() * 4, bytes);
 }
 
 namespace {

@@ -27,8 +27,12 @@ class DirectRaster {
   void Line(QPointF a, QPointF b, QRgb colour);
   // The pixels of r (logical coordinates) in colour.
   void Fill(QRect r, QRgb colour);
-  // An image without transparency (RGB32) with its corner at at.
-  void Copy(QPoint at, const QImage& opaque);
+  // Every other pixel of r: those whose logical x - y has the parity of
+  // parity, as a 2 by 2 checker brush sets them.
+  void Dots(QRect r, QRgb colour, int parity);
+  // Pixels without transparency (RGB32 rows stride bytes apart) with their
+  // corner at at.
+  void Copy(QPoint at, const uchar* pixels, qsizetype stride, QSize size);
   // A premultiplied ARGB32 image over what is there, with the painter's
   // rounding, through its spans (see BlendSpans).
   struct Span {

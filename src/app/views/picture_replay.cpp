@@ -207,6 +207,61 @@ void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thi
   }
 }
 
+QRgb ToRgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// A polyline written straight into the image: level and upright pieces of
+// pen 1 or 2 as fills (dotted ones of pen 1 as their gap colour and the dots
+// over it), slanted ones of pens 1 to 3 sharp when the picture is crowded.
+// False, with nothing drawn, for anything else (the painter draws it).
+bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
+  const int w = it.PenWidth;
+  if (w < 1 || w > 3 || it.N < 2) return false;
+  for (int i = 0; i + 1 < it.N; ++i) {
+    const PicPoint a = it.P[i], b = it.P[i + 1];
+    if (a == b) return false;
+    const bool level = a.x == b.x || a.y == b.y;
+    if (level ? w == 3 || (it.Dotted && w != 1) : !crowded || it.Dotted) return false;
+  }
+  const QRgb pen = ToRgb(it.Pen);
+  const QRgb gap = ToRgb(it.Brush);
+  const qreal o = PenOffset(w);
+  for (int i = 0; i + 1 < it.N; ++i) {
+    const PicPoint a = it.P[i], b = it.P[i + 1];
+    if (a.x == b.x || a.y == b.y) {
+      const QRect box = LevelBox(a, b, w);
+      if (!it.Dotted) {
+        raster.Fill(box, pen);
+        continue;
+      }
+      // As LevelDots: the far end left out, a backward run one pixel short.
+      raster.Fill(box, gap);
+      const bool level = a.y == b.y;
+      const int from = level ? a.x : a.y, to = level ? b.x : b.y;
+      const int lo = std::min(from, to), len = std::abs(to - from);
+      const int on = from < to ? from : from - 1;
+      if (level)
+        raster.Dots(QRect(lo, a.y, len, 1), pen, (on - a.y) & 1);
+      else
+        raster.Dots(QRect(a.x, lo, 1, len), pen, (a.x - on) & 1);
+      continue;
+    }
+    const QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
+    if (w == 1) {
+      raster.Line(from, to, pen);
+      continue;
+    }
+    // Parallel sharp lines, as the wide pen is drawn in a crowd.
+    const QPointF d = to - from;
+    const qreal len = std::hypot(d.x(), d.y());
+    const QPointF normal(-d.y() / len, d.x() / len);
+    for (int k = 0; k < w; ++k) {
+      const QPointF off = normal * (k - (w - 1) / 2.0);
+      raster.Line(from + off, to + off, pen);
+    }
+  }
+  return true;
+}
+
 // Past this many slanted segments a picture is a thicket of crossing lines:
 // smoothing their edges shows nothing there and doubles the cost of the
 // paint (a comparison of a thousand actions over ten scenarios).
@@ -368,10 +423,14 @@ struct StampPainter {
         s.image = img.copy(part);
         s.offset = part.topLeft() - anchor;
         // An opaque stamp (a label on its background) is copied, not blended.
-        if (Opaque(s.image))
+        s.opaque = Opaque(s.image);
+        if (s.opaque)
           s.image.convertTo(QImage::Format_RGB32);
         else
           s.spans = DirectRaster::BlendSpans(s.image);
+        s.pixels = s.image.constBits();
+        s.stride = s.image.bytesPerLine();
+        s.size = s.image.size();
       }
       PictureCache::Key own = key;
       own.text = QByteArray(key.text.constData(), key.text.size());
@@ -379,8 +438,8 @@ struct StampPainter {
     }
     found->used = cache->paint_;
     if (found->image.isNull()) return;
-    if (raster && found->image.format() == QImage::Format_RGB32)
-      raster->Copy(at + found->offset, found->image);
+    if (raster && found->opaque)
+      raster->Copy(at + found->offset, found->pixels, found->stride, found->size);
     else if (raster && found->image.format() == QImage::Format_ARGB32_Premultiplied)
       raster->Blend(at + found->offset, found->image, found->spans);
     else
@@ -391,10 +450,13 @@ struct StampPainter {
 namespace {
 
 // A label already stamped and opaque, where it goes, and whether a later one
-// hides it entirely.
+// hides it entirely. The pixels stay where they are until the cache's sweep
+// after the paint.
 struct KnownLabel {
-  QImage image;  // RGB32, shared with the cache
-  QPoint at;     // its corner
+  const uchar* pixels = nullptr;  // null: not known
+  qsizetype stride = 0;
+  QSize size;
+  QPoint at;  // its corner
   bool hidden = false;
 };
 
@@ -419,8 +481,10 @@ std::vector<KnownLabel> KnownLabels(StampPainter& sp, const Picture& pic) {
       if (!Stamped(it)) continue;
       KnownLabel& k = known.emplace_back();
       const PictureCache::Stamp* stamp = sp.Lookup(TextKey(it));
-      if (stamp && stamp->image.format() == QImage::Format_RGB32) {
-        k.image = stamp->image;
+      if (stamp && stamp->opaque) {
+        k.pixels = stamp->pixels;
+        k.stride = stamp->stride;
+        k.size = stamp->size;
         k.at = QPoint(it.P[0].x, it.P[0].y) + stamp->offset;
       }
     }
@@ -431,8 +495,8 @@ std::vector<KnownLabel> KnownLabels(StampPainter& sp, const Picture& pic) {
   reachRight.reserve(known.size());
   reachLeft.reserve(known.size());
   for (auto k = known.rbegin(); k != known.rend(); ++k) {
-    if (k->image.isNull()) continue;
-    const QRect r(k->at, k->image.size());
+    if (!k->pixels) continue;
+    const QRect r(k->at, k->size);
     const RowEdge left{r.top(), r.height(), r.left()}, right{r.top(), r.height(), r.right()};
     auto l = reachRight.find(left);
     auto g = reachLeft.find(right);
@@ -529,6 +593,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         break;
       }
       case PicKind::Polyline: {
+        if (raster && DirectPolyline(*raster, it, crowded)) break;
         if (it.Dotted) {
           // A dotted line shows its brush colour in the gaps.
           const ItemPens& gap = pens.For(it.Brush, it.PenWidth);
@@ -552,8 +617,8 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
       case PicKind::Text: {
         if (!known.empty() && Stamped(it)) {
           const KnownLabel& k = known[label++];
-          if (!k.image.isNull()) {
-            if (!k.hidden) raster->Copy(k.at, k.image);
+          if (k.pixels) {
+            if (!k.hidden) raster->Copy(k.at, k.pixels, k.stride, k.size);
             break;
           }
         }

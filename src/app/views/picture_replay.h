@@ -38,6 +38,12 @@ class PictureCache {
     QPoint offset;  // of the image's corner from the item's anchor
     quint32 used = 0;
     std::vector<DirectRaster::Span> spans;  // of a translucent image
+    // The image's pixels, size and opacity, read without reaching into the
+    // image: ten thousand labels looked up per paint made each a cache miss.
+    const uchar* pixels = nullptr;
+    qsizetype stride = 0;
+    QSize size;
+    bool opaque = false;  // RGB32
   };
 
   // After a whole paint: drops what it did not use (labels of actions gone
