@@ -72,7 +72,9 @@ Picture CrowdedPicture() {
   // their left end, or their right end, longer and shorter, bold or not.
   for (int k = 0; k < 60; ++k) {
     const int row = 30 + 9 * (k % 4);
-    const std::string name = "acción " + std::to_string(next(3000));
+    // Some longer than the cache keeps in its keys.
+    const std::string name = (k % 5 == 1 ? "alternativa con un nombre bastante largo " : "acción ") +
+                             std::to_string(next(3000));
     pic.Items.push_back(TextItem(15, row, name, 0xC0FFC0 + 0x10 * (k % 3), false, k % 7 == 0));
     pic.Items.push_back(TextItem(205, row + 40, name, 0xC0C0FF, true));
   }

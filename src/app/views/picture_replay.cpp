@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "views/paint_support.h"
@@ -343,10 +344,9 @@ constexpr quint64 kStampText = 1, kStampEllipse = 2, kStampShape = 3;
 // A level text's stamp key; its bytes are borrowed from the item.
 PictureCache::Key TextKey(const PicItem& it) {
   const bool clipped = it.ClipWidth > 0 && !it.RightAligned;
-  return {QByteArray::fromRawData(it.Text.data(), static_cast<qsizetype>(it.Text.size())),
-          kStampText << 56 | quint64(it.RightAligned) << 25 | quint64(it.Bold) << 24 |
+  return {kStampText << 56 | quint64(it.RightAligned) << 25 | quint64(it.Bold) << 24 |
               (it.Brush & 0xFFFFFF),
-          (clipped ? quint64(it.ClipWidth) : 0) | quint64(it.Pen & 0xFFFFFF) << 32};
+          (clipped ? quint64(it.ClipWidth) : 0) | quint64(it.Pen & 0xFFFFFF) << 32, it.Text};
 }
 
 bool Stamped(const PicItem& it) {
@@ -354,6 +354,24 @@ bool Stamped(const PicItem& it) {
 }
 
 }  // namespace
+
+PictureCache::Key::Key(quint64 a_, quint64 b_, const std::string& s)
+    : a(a_), b(b_), size(static_cast<int>(s.size())) {
+  if (size <= kShort)
+    std::memcpy(shortText.data(), s.data(), s.size());
+  else
+    text = QByteArray::fromRawData(s.data(), static_cast<qsizetype>(s.size()));
+  hash = qHashMulti(qHashBits(Bytes(), static_cast<std::size_t>(size)), a, b);
+}
+
+void PictureCache::Key::Own() {
+  if (size > kShort) text = QByteArray(text.constData(), text.size());
+}
+
+bool PictureCache::Key::operator==(const Key& o) const {
+  return hash == o.hash && a == o.a && b == o.b && size == o.size &&
+         std::memcmp(Bytes(), o.Bytes(), static_cast<std::size_t>(size)) == 0;
+}
 
 size_t qHash(const PictureCache::Key& k, size_t seed) { return ::qHash(k.hash, seed); }
 
@@ -381,8 +399,7 @@ struct StampPainter {
   // some room around it for antialiased edges), copied to anchor at. box
   // and draw are only called the first time.
   // The stamp of key when the cache holds one, marked used.
-  const PictureCache::Stamp* Lookup(PictureCache::Key key) {
-    key.hash = qHashMulti(0, key.text, key.a, key.b);
+  const PictureCache::Stamp* Lookup(const PictureCache::Key& key) {
     auto found = cache->stamps_.find(key);
     if (found == cache->stamps_.end()) return nullptr;
     found->used = cache->paint_;
@@ -390,9 +407,8 @@ struct StampPainter {
   }
 
   template <class Box, class Draw>
-  void Stamp(PictureCache::Key key, QPoint at, Box box, Draw draw) {
+  void Stamp(const PictureCache::Key& key, QPoint at, Box box, Draw draw) {
     constexpr int kRoom = 8;
-    key.hash = qHashMulti(0, key.text, key.a, key.b);
     auto found = cache->stamps_.find(key);
     if (found == cache->stamps_.end()) {
       const QRect area = box();
@@ -433,7 +449,7 @@ struct StampPainter {
         s.size = s.image.size();
       }
       PictureCache::Key own = key;
-      own.text = QByteArray(key.text.constData(), key.text.size());
+      own.Own();
       found = cache->stamps_.insert(own, s);
     }
     found->used = cache->paint_;
@@ -581,11 +597,11 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         };
         int w = it.P[1].x - it.P[0].x, h = it.P[1].y - it.P[0].y;
         if (sp.cache && w > 0 && h > 0 && w <= 64 && h <= 64 && !it.Dotted) {
-          PictureCache::Key key{{},
-                                kStampEllipse << 56 | quint64(it.Filled) << 48 |
-                                    quint64(it.Brush & 0xFFFFFF) << 24 | (it.Pen & 0xFFFFFF),
-                                quint64(it.PenWidth & 0xFF) << 32 | quint64(w) << 16 |
-                                    quint64(h)};
+          const PictureCache::Key key(kStampEllipse << 56 | quint64(it.Filled) << 48 |
+                                          quint64(it.Brush & 0xFFFFFF) << 24 |
+                                          (it.Pen & 0xFFFFFF),
+                                      quint64(it.PenWidth & 0xFF) << 32 | quint64(w) << 16 |
+                                          quint64(h));
           sp.Stamp(key, {it.P[0].x, it.P[0].y}, [w, h] { return QRect(0, 0, w, h); }, draw);
         } else {
           draw(p, {it.P[0].x, it.P[0].y});
@@ -679,11 +695,9 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         CategoryShape(p, s.x, s.y, s.r, s.Shape, s.Outline, s.Fill);
         continue;
       }
-      PictureCache::Key key{{},
-                            kStampShape << 56 | quint64(s.Fill & 0xFFFFFF) << 24 |
-                                (s.Outline & 0xFFFFFF),
-                            quint64(p.renderHints()) << 32 | quint64(s.r) << 8 |
-                                quint64(s.Shape & 0xFF)};
+      const PictureCache::Key key(
+          kStampShape << 56 | quint64(s.Fill & 0xFFFFFF) << 24 | (s.Outline & 0xFFFFFF),
+          quint64(p.renderHints()) << 32 | quint64(s.r) << 8 | quint64(s.Shape & 0xFF));
       sp.Stamp(key, {s.x, s.y}, [r = s.r] { return QRect(-r, -r, 2 * r + 1, 2 * r + 1); },
                [&s](QPainter& ip, QPoint o) {
                  CategoryShape(ip, o.x(), o.y(), s.r, s.Shape, s.Outline, s.Fill);

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <array>
+#include <string>
 
 #include "views/direct_raster.h"
 #include "views/picture_geometry.h"
@@ -21,29 +23,37 @@ namespace orv {
 // drawing puts there, at whole-pixel offsets.
 class PictureCache {
  public:
+  // What is looked up for every item at every paint sits in the table's
+  // entry itself: with ten thousand labels, each reach into other memory (a
+  // label's bytes, an image's header) was a cache miss.
   struct Key {
-    // UTF-8, as the picture holds it: a lookup borrows the item's bytes
-    // (QByteArray::fromRawData), an insert keeps a copy of its own.
-    QByteArray text;
-    quint64 a = 0, b = 0;
-    // Of the three above, set before a lookup: the table compares whole keys
-    // as it probes, and reaching every label's bytes was a cache miss each.
+    // Of the rest, set by the constructor: the table compares whole keys as
+    // it probes.
     size_t hash = 0;
-    bool operator==(const Key& o) const {
-      return hash == o.hash && a == o.a && b == o.b && text == o.text;
-    }
+    quint64 a = 0, b = 0;
+    // The text (UTF-8, as the picture holds it): short ones in the key,
+    // longer ones in text, borrowed from the item for a lookup
+    // (QByteArray::fromRawData) and copied by Own() for an insert.
+    static constexpr int kShort = 40;
+    int size = 0;
+    std::array<char, kShort> shortText{};
+    QByteArray text;
+
+    Key(quint64 a_, quint64 b_, const std::string& s = {});
+    void Own();
+    const char* Bytes() const { return size <= kShort ? shortText.data() : text.constData(); }
+    bool operator==(const Key& o) const;
   };
   struct Stamp {
-    QImage image;
     QPoint offset;  // of the image's corner from the item's anchor
     quint32 used = 0;
-    std::vector<DirectRaster::Span> spans;  // of a translucent image
-    // The image's pixels, size and opacity, read without reaching into the
-    // image: ten thousand labels looked up per paint made each a cache miss.
+    bool opaque = false;  // RGB32
+    // The image's pixels and size, kept apart from it.
     const uchar* pixels = nullptr;
     qsizetype stride = 0;
     QSize size;
-    bool opaque = false;  // RGB32
+    QImage image;
+    std::vector<DirectRaster::Span> spans;  // of a translucent image
   };
 
   // After a whole paint: drops what it did not use (labels of actions gone
