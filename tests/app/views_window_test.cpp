@@ -43,12 +43,12 @@ QStringList Captions(QMenu* menu) {
   return out;
 }
 
-// A crowded picture (more than 4,000 slanted segments) with every kind of
-// item the replay writes straight into the image: sharp lines of pen 1, 2
-// and 3 in many colours, level lines, boxes of both pens, labels on their
+// A picture with every kind of item the replay writes straight into the
+// image: lines of pen 1, 2 and 3 in many colours (sharp when there are more
+// than 4,000, smoothed otherwise), level lines, boxes of both pens, labels on their
 // backgrounds (rows of them over each other), category symbols over them,
 // and dotted lines every way round.
-Picture CrowdedPicture() {
+Picture CrowdedPicture(int lines = 4500) {
   Picture pic;
   pic.Width = 220;
   pic.Height = 160;
@@ -57,7 +57,7 @@ Picture CrowdedPicture() {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
   };
-  for (int k = 0; k < 4500; ++k)
+  for (int k = 0; k < lines; ++k)
     pic.Items.push_back(LineItem(next(260) - 20, next(200) - 20, next(260) - 20, next(200) - 20,
                                  static_cast<TColor>(next(0xFFFFFF)), 1 + k % 3));
   for (int k = 0; k < 40; ++k) {
@@ -424,7 +424,8 @@ class ViewsWindowTest : public QObject {
 
   void directLinesSetThePixelsOfThePainter() {
     // Lines written straight into the image rows must set exactly the pixels
-    // of the painter's sharp 1-pixel line: every slope and direction, ends on
+    // of the painter's 1-pixel line, sharp and smoothed (two of them, the
+    // second blended over the first): every slope and direction, ends on
     // pixel centres, on edges and in between (the parallel strokes of a wide
     // pen), lines running off the image and a clip inside it, moved by a
     // translation, in both image formats.
@@ -457,13 +458,22 @@ class ViewsWindowTest : public QObject {
           QPainter p(img);
           p.translate(c.shift);
           if (!c.clip.isEmpty()) p.setClipRect(c.clip);
+          const bool smooth = k % 2 == 1;
           if (img == &painted) {
+            p.setRenderHint(QPainter::Antialiasing, smooth);
             p.setPen(QPen(QColor(0x12, 0x34, 0x56), 1, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(a, b);
+            p.drawLine(b + QPointF(3, 1), a + QPointF(2, 4));  // over the first
           } else {
             DirectRaster raster(p);
             QVERIFY(raster.Usable());
-            raster.Line(a, b, qRgb(0x12, 0x34, 0x56));
+            if (smooth) {
+              raster.SmoothLine(a, b, qRgb(0x12, 0x34, 0x56));
+              raster.SmoothLine(b + QPointF(3, 1), a + QPointF(2, 4), qRgb(0x12, 0x34, 0x56));
+            } else {
+              raster.Line(a, b, qRgb(0x12, 0x34, 0x56));
+              raster.Line(b + QPointF(3, 1), a + QPointF(2, 4), qRgb(0x12, 0x34, 0x56));
+            }
           }
         }
         QVERIFY2(painted == direct, qPrintable(QStringLiteral("case %1: %2,%3 - %4,%5")
@@ -472,11 +482,18 @@ class ViewsWindowTest : public QObject {
       }
   }
 
-  void crowdedPictureIsTheSameDrawnDirectly() {
-    // The same crowded picture through the painter alone (an image the rows
-    // are not written to: ARGB32 unpremultiplied) and with the direct
-    // writes, with and without the label cache: the same pixels.
-    const Picture pic = CrowdedPicture();
+  void pictureIsTheSameDrawnDirectly_data() {
+    QTest::addColumn<int>("lines");
+    QTest::newRow("smoothed") << 300;
+    QTest::newRow("crowded") << 4500;
+  }
+
+  void pictureIsTheSameDrawnDirectly() {
+    // The same picture through the painter alone (an image the rows are not
+    // written to: RGBX8888) and with the direct writes, with
+    // and without the label cache: the same pixels.
+    QFETCH(int, lines);
+    const Picture pic = CrowdedPicture(lines);
     auto draw = [&pic](QImage::Format format, bool cached) {
       QImage img(pic.Width, pic.Height, format);
       PictureCache cache;
@@ -487,26 +504,32 @@ class ViewsWindowTest : public QObject {
       p.end();
       return img.convertToFormat(QImage::Format_RGB32);
     };
-    const QImage painted = draw(QImage::Format_ARGB32, false);
+    const QImage painted = draw(QImage::Format_RGBX8888, false);
     QCOMPARE(draw(QImage::Format_RGB32, false), painted);
     // Copied and blended labels and symbols from the cache.
-    const QImage stamped = draw(QImage::Format_ARGB32, true);
+    const QImage stamped = draw(QImage::Format_RGBX8888, true);
     QCOMPARE(draw(QImage::Format_RGB32, true), stamped);
     QCOMPARE(draw(QImage::Format_ARGB32_Premultiplied, true), stamped);
 
-    // Moved and clipped by the caller: the clip holds, the rest is as drawn.
-    QImage shifted(260, 200, QImage::Format_RGB32);
-    shifted.fill(Qt::black);
-    {
-      QPainter p(&shifted);
+    // Moved and clipped by the caller: the clip holds, inside it the same
+    // pixels both ways (lines that run off the picture are cut at the
+    // image's edge, so not as in the picture's own image).
+    auto shifted = [&pic](QImage::Format format) {
+      QImage img(260, 200, format);
+      img.fill(Qt::black);
+      QPainter p(&img);
       p.setFont(PictureFont());
       p.translate(25, 15);
       p.setClipRect(10, 20, 150, 100);
       ReplayPicture(p, pic);
-    }
-    QCOMPARE(shifted.copy(35, 35, 150, 100), painted.copy(10, 20, 150, 100));
-    QCOMPARE(QColor(shifted.pixel(34, 60)), QColor(Qt::black));
-    QCOMPARE(QColor(shifted.pixel(100, 135)), QColor(Qt::black));
+      p.end();
+      return img.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage moved = shifted(QImage::Format_RGB32);
+    QCOMPARE(moved, shifted(QImage::Format_RGBX8888));
+    QCOMPARE(QColor(moved.pixel(34, 60)), QColor(Qt::black));
+    QCOMPARE(QColor(moved.pixel(100, 135)), QColor(Qt::black));
+    QVERIFY(moved.pixel(100, 80) != qRgb(0, 0, 0));
   }
 
   void crowdedPictureInAWindowIsWhatItsImageShows() {

@@ -198,6 +198,57 @@ QRgb ChannelsTimes(QRgb x, unsigned a) {
 
 }  // namespace
 
+void DirectRaster::SmoothLine(QPointF a, QPointF b, QRgb colour) {
+  if (!bits_) return;
+  const QRgb c = colour | 0xFF000000u;
+  double x1 = a.x() + shift_.x(), y1 = a.y() + shift_.y();
+  double x2 = b.x() + shift_.x(), y2 = b.y() + shift_.y();
+  if (!RoughCut(x1, y1, x2, y2, device_)) return;
+  const int fx1 = Fixed(x1), fy1 = Fixed(y1), fx2 = Fixed(x2), fy2 = Fixed(y2);
+  const bool steep = std::abs(fx2 - fx1) < std::abs(fy2 - fy1);
+  int m1 = steep ? fy1 : fx1, m2 = steep ? fy2 : fx2;
+  int n1 = steep ? fx1 : fy1, n2 = steep ? fx2 : fy2;
+  if (m1 == m2) return;
+  // The minor axis moves by inc per pixel in 16.16; the two pixels across
+  // the line share the coverage by the fraction.
+  const std::int64_t inc = (static_cast<std::int64_t>(n2 - n1) * 65536) / (m2 - m1);
+  if (m1 > m2) {
+    std::swap(m1, m2);
+    std::swap(n1, n2);
+  }
+  std::int64_t n = static_cast<std::int64_t>(n1 - 32) * 1024;
+  n -= ((static_cast<std::int64_t>(m1 & 63) - 32) * inc) >> 6;
+  // The caps: half a pixel past both ends.
+  m1 -= 32;
+  n -= inc >> 1;
+  m2 += 32;
+  int m = m1 >> 6;
+  const int mEnd = m2 >> 6;
+  int startCover = 64 - (m1 & 63), endCover = m2 & 63;
+  if (m == mEnd) {
+    startCover = m2 - m1;
+    endCover = 0;
+  }
+  const auto plot = [&](int major, int minor, unsigned cover) {
+    const int x = steep ? minor : major, y = steep ? major : minor;
+    if (x < clip_.left() || x > clip_.right() || y < clip_.top() || y > clip_.bottom()) return;
+    QRgb& d = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_)[x];
+    const QRgb s = ChannelsTimes(c, cover);
+    d = s + ChannelsTimes(d, qAlpha(~s));
+  };
+  const auto pair = [&](unsigned scale, bool partial) {
+    const unsigned frac = static_cast<quint8>(n >> 8);
+    const int minor = static_cast<int>(n >> 16);
+    plot(m, minor, partial ? (255 - frac) * scale >> 6 : 255 - frac);
+    plot(m, minor + 1, partial ? frac * scale >> 6 : frac);
+  };
+  pair(static_cast<unsigned>(startCover), true);
+  n += inc;
+  ++m;
+  for (; m < mEnd; ++m, n += inc) pair(64, false);
+  if (endCover) pair(static_cast<unsigned>(endCover), true);
+}
+
 std::vector<DirectRaster::Span> DirectRaster::BlendSpans(const QImage& image) {
   std::vector<Span> spans;
   for (int y = 0; y < image.height(); ++y) {

@@ -25,6 +25,8 @@ class DirectRaster {
   // A 1-pixel line without smoothing, as QPainter draws it with a 1-pixel
   // pen with caps. Logical coordinates.
   void Line(QPointF a, QPointF b, QRgb colour);
+  // The same line smoothed, as the painter draws it with antialiasing.
+  void SmoothLine(QPointF a, QPointF b, QRgb colour);
   // The pixels of r (logical coordinates) in colour.
   void Fill(QRect r, QRgb colour);
   // Every other pixel of r: those whose logical x - y has the parity of

@@ -212,8 +212,9 @@ QRgb ToRgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 
 // A polyline written straight into the image: level and upright pieces of
 // pen 1 or 2 as fills (dotted ones of pen 1 as their gap colour and the dots
-// over it), slanted ones of pens 1 to 3 sharp when the picture is crowded.
-// False, with nothing drawn, for anything else (the painter draws it).
+// over it), slanted ones of pens 1 to 3 smoothed, or sharp when the picture
+// is crowded. False, with nothing drawn, for anything else (the painter
+// draws it).
 bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
   const int w = it.PenWidth;
   if (w < 1 || w > 3 || it.N < 2) return false;
@@ -221,7 +222,7 @@ bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
     const PicPoint a = it.P[i], b = it.P[i + 1];
     if (a == b) return false;
     const bool level = a.x == b.x || a.y == b.y;
-    if (level ? w == 3 || (it.Dotted && w != 1) : !crowded || it.Dotted) return false;
+    if (level ? w == 3 || (it.Dotted && w != 1) : it.Dotted) return false;
   }
   const QRgb pen = ToRgb(it.Pen);
   const QRgb gap = ToRgb(it.Brush);
@@ -247,8 +248,14 @@ bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
       continue;
     }
     const QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
+    const auto line = [&raster, pen, crowded](QPointF p1, QPointF p2) {
+      if (crowded)
+        raster.Line(p1, p2, pen);
+      else
+        raster.SmoothLine(p1, p2, pen);
+    };
     if (w == 1) {
-      raster.Line(from, to, pen);
+      line(from, to);
       continue;
     }
     // Parallel sharp lines, as the wide pen is drawn in a crowd.
@@ -257,7 +264,7 @@ bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
     const QPointF normal(-d.y() / len, d.x() / len);
     for (int k = 0; k < w; ++k) {
       const QPointF off = normal * (k - (w - 1) / 2.0);
-      raster.Line(from + off, to + off, pen);
+      line(from + off, to + off);
     }
   }
   return true;
@@ -395,9 +402,6 @@ struct StampPainter {
     }
   }
 
-  // The image of what draw puts in box() (relative to the anchor, with
-  // some room around it for antialiased edges), copied to anchor at. box
-  // and draw are only called the first time.
   // The stamp of key when the cache holds one, marked used.
   const PictureCache::Stamp* Lookup(const PictureCache::Key& key) {
     auto found = cache->stamps_.find(key);
@@ -406,6 +410,9 @@ struct StampPainter {
     return &found.value();
   }
 
+  // The image of what draw puts in box() (relative to the anchor, with
+  // some room around it for antialiased edges), copied to anchor at. box
+  // and draw are only called the first time.
   template <class Box, class Draw>
   void Stamp(const PictureCache::Key& key, QPoint at, Box box, Draw draw) {
     constexpr int kRoom = 8;
@@ -565,12 +572,15 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   auto items = [&](const std::vector<PicItem>& list) {
   for (const PicItem& it : list) {
     if (it.Kind != PicKind::Polyline) {
-      // Level text ignores the smoothing hint and boxes set their own: only
-      // curves and turned text need it back on, so that a crowded picture's
-      // lines and labels do not switch it at every item.
+      // Curves and turned text are smoothed; level text is not, whatever
+      // came before it (lines written into the image leave the painter as
+      // it was), so that a label and its stamp always look the same. Boxes
+      // set their own.
       if (it.Kind == PicKind::Ellipse || it.Kind == PicKind::Bezier ||
           (it.Kind == PicKind::Text && it.Upward))
         ls.Smooth(true);
+      else if (it.Kind == PicKind::Text)
+        ls.Smooth(false);
       ls.Forget();
     }
     switch (it.Kind) {
