@@ -226,6 +226,15 @@ const std::vector<EditCase>& EditCases() {
          SetCriterionFilter(st, 1, {true, 2, 0, kBoundInclusive, kBoundNone});
          return Filter(st, 2);
        }},
+      {"evaluation in a dimension of three criteria", ChangeKind::Cell,
+       [](Store& st) {
+         st.LastCritCat = st.LastCluster = 1;
+         st.CritCats[1].ClusterID = 1;
+         st.Clusters[1].Grouped = true;
+         st.Criteria[1].CatID = st.Criteria[3].CatID = st.Criteria[5].CatID = 1;
+         Compute(st, -1, -1);
+         return SetEvaluation(st, 3, 6, 2, 17.25, false);
+       }},
       {"group off", ChangeKind::Activity,
        [](Store& st) {
          st.LastCritCat = 1;

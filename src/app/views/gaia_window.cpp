@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QStringListModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -234,6 +235,10 @@ void GaiaWindow::BuildPanel() {
   actionsModeRadio = new QRadioButton(QStringLiteral("A:"), multi);
   actionsModeRadio->setEnabled(false);  // one action across scenarios is not offered
   actionCombo = new QComboBox(multi);
+  // A plain list model: a combo box's own model makes an item object per
+  // name, too slow to refill with ten thousand actions.
+  actionNames_ = new QStringListModel(actionCombo);
+  actionCombo->setModel(actionNames_);
   actionCombo->setEnabled(false);
   oneCriterionModeRadio = new QRadioButton(QStringLiteral("C:"), multi);
   criterionCombo = new QComboBox(multi);
@@ -353,11 +358,7 @@ void GaiaWindow::LoadData(bool start) {
   for (int a : ActiveActionsShown(st)) names << Q(st.Actions[static_cast<std::size_t>(a)].Name);
   // Refilled only when the names change: ten thousand items cost more than
   // the rest of an update.
-  if (names != actionNames_) {
-    actionCombo->clear();
-    actionCombo->addItems(names);
-    actionNames_ = std::move(names);
-  }
+  if (names != actionNames_->stringList()) actionNames_->setStringList(names);
   actionCombo->setCurrentIndex(keep < actionCombo->count() ? keep : 0);
 
   if (start) {

@@ -27,6 +27,8 @@ class QScrollBar;
 class QSpinBox;
 class QToolButton;
 
+class QStringListModel;
+
 namespace orv {
 
 class GaiaWindow : public PictureWindow {
@@ -148,7 +150,7 @@ class GaiaWindow : public PictureWindow {
   std::array<int, 3> spinAt_{};  // the spins' values, whose changes are the steps
   mutable BrainCache brain_;
   int chosenCrit_ = 0;  // mode 3: criterion id
-  QStringList actionNames_;  // what actionCombo holds
+  QStringListModel* actionNames_ = nullptr;  // what actionCombo holds
   GaiaPlane plane_ = GaiaPlane::UV;
   GaiaZoom zoom_;
   int shownAxis_ = 0;

@@ -181,7 +181,7 @@ void PrepareForUniFlows(Store& st) {
 // ---------------------------------------------------------------------------
 // Dimensions
 
-void ComputeDims(Store& st) {
+void ComputeDims(Store& st, int onlyCrit) {
   const int Na = st.Na, Nc = st.Nc, Ns = st.Ns;
   std::vector<char> active(static_cast<std::size_t>(Na) + 1, 0);
   for (int a = 1; a <= Na; ++a) active[a] = ActionEffActive(st, a);
@@ -290,7 +290,11 @@ void ComputeDims(Store& st) {
       da[a] = ad[a] / div * on[a];
     }
   };
+  // When only one criterion's unicriterion flows changed, only its
+  // dimension's flows can.
+  const int onlyDim = onlyCrit > 0 && onlyCrit <= Nc ? st.Criteria[onlyCrit].DimID : -1;
   for (int d = 1; d <= st.NDims; ++d) {
+    if (onlyDim >= 0 && d != onlyDim) continue;
     bool anyZ = false;
     for (int s = 1; s <= Ns; ++s) {
       bool anyS = false;
@@ -556,7 +560,9 @@ void Compute(Store& st, int whichCrit, int whichSc) {
     }
     ComputeStats(st, c, 0);
   }
-  ComputeDims(st);
+  // One criterion's values or parameters: the other dimensions keep their
+  // flows (weights and structure did not change).
+  ComputeDims(st, whichCrit > 0 ? whichCrit : 0);
   ComputePerformance(st);
   FinishComputation(st, std::max(sLo, 1), sHi);
 }

@@ -32,7 +32,10 @@ void RebuildProfiles(Store& st);
 // before ComputeUniFlows whenever activity, categories or classes may have
 // changed (Compute and ComputeAfterUniFlows run it themselves).
 void PrepareForUniFlows(Store& st);
-void ComputeDims(Store& st);
+// The dimensions, their weights and flows. With onlyCrit > 0 only the flows
+// of that criterion's dimension are written again: the caller knows that
+// nothing else a dimension's flows read has changed since the last run.
+void ComputeDims(Store& st, int onlyCrit = 0);
 void ComputeMultiFlows(Store& st, int s);
 void ComputeRanking(Store& st, int s);
 void ComputePerformance(Store& st);
