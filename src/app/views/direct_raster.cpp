@@ -45,45 +45,35 @@ DirectRaster::DirectRaster(QPainter& p) {
 
 namespace {
 
-// The painter's rough cut of a line to one pixel around the device, done in
-// floating point before the fixed-point walk; the walk starts from the cut
-// ends, so this decides pixels near the border too. False: nothing left.
-bool RoughCut(double& x1, double& y1, double& x2, double& y2, const QRect& device) {
-  const double xmin = device.left() - 1, xmax = device.right() + 2;
-  const double ymin = device.top() - 1, ymax = device.bottom() + 2;
-  if (x1 < xmin) {
-    if (x2 <= xmin) return false;
-    y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-    x1 = xmin;
-  } else if (x1 > xmax) {
-    if (x2 >= xmax) return false;
-    y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-    x1 = xmax;
+// One axis of the painter's rough cut: the ends of u1,v1 - u2,v2 moved along
+// the line to lo..hi on u. False when the line lies wholly outside.
+bool CutAxis(double& u1, double& v1, double& u2, double& v2, double lo, double hi) {
+  if (u1 < lo) {
+    if (u2 <= lo) return false;
+    v1 += (v2 - v1) / (u2 - u1) * (lo - u1);
+    u1 = lo;
+  } else if (u1 > hi) {
+    if (u2 >= hi) return false;
+    v1 += (v2 - v1) / (u2 - u1) * (hi - u1);
+    u1 = hi;
   }
-  if (x2 < xmin) {
-    y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-    x2 = xmin;
-  } else if (x2 > xmax) {
-    y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-    x2 = xmax;
-  }
-  if (y1 < ymin) {
-    if (y2 <= ymin) return false;
-    x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-    y1 = ymin;
-  } else if (y1 > ymax) {
-    if (y2 >= ymax) return false;
-    x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-    y1 = ymax;
-  }
-  if (y2 < ymin) {
-    x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-    y2 = ymin;
-  } else if (y2 > ymax) {
-    x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-    y2 = ymax;
+  if (u2 < lo) {
+    v2 += (v2 - v1) / (u2 - u1) * (lo - u2);
+    u2 = lo;
+  } else if (u2 > hi) {
+    v2 += (v2 - v1) / (u2 - u1) * (hi - u2);
+    u2 = hi;
   }
   return true;
+}
+
+// The painter's rough cut of a line to one pixel around the device, done in
+// floating point before the fixed-point walk, x first; the walk starts from
+// the cut ends, so this decides pixels near the border too. False: nothing
+// left.
+bool RoughCut(double& x1, double& y1, double& x2, double& y2, const QRect& device) {
+  return CutAxis(x1, y1, x2, y2, device.left() - 1, device.right() + 2) &&
+         CutAxis(y1, x1, y2, x2, device.top() - 1, device.bottom() + 2);
 }
 
 // 26.6 fixed point, cut towards zero.
@@ -91,26 +81,36 @@ int Fixed(double v) { return static_cast<int>(v * 64.); }
 
 }  // namespace
 
-void DirectRaster::Line(QPointF a, QPointF b, QRgb colour) {
-  if (!bits_) return;
-  const QRgb c = colour | 0xFF000000u;
-  double x1 = a.x() + shift_.x(), y1 = a.y() + shift_.y();
-  double x2 = b.x() + shift_.x(), y2 = b.y() + shift_.y();
-  if (!RoughCut(x1, y1, x2, y2, device_)) return;
-  int fx1 = Fixed(x1), fy1 = Fixed(y1), fx2 = Fixed(x2), fy2 = Fixed(y2);
-  const bool steep = std::abs(fx2 - fx1) < std::abs(fy2 - fy1);
-  // Walk the long axis (major) one pixel at a time, the other (minor) in
-  // 16.16 steps, sampling at pixel centres; the caps reach half a pixel past
-  // both ends.
-  int m1 = steep ? fy1 : fx1, m2 = steep ? fy2 : fx2;
-  int n1 = steep ? fx1 : fy1, n2 = steep ? fx2 : fy2;
-  if (m1 == m2) return;
+bool DirectRaster::Walk::Start(const DirectRaster& r, QPointF a, QPointF b) {
+  double x1 = a.x() + r.shift_.x(), y1 = a.y() + r.shift_.y();
+  double x2 = b.x() + r.shift_.x(), y2 = b.y() + r.shift_.y();
+  if (!RoughCut(x1, y1, x2, y2, r.device_)) return false;
+  const int fx1 = Fixed(x1), fy1 = Fixed(y1), fx2 = Fixed(x2), fy2 = Fixed(y2);
+  steep = std::abs(fx2 - fx1) < std::abs(fy2 - fy1);
+  m1 = steep ? fy1 : fx1;
+  m2 = steep ? fy2 : fx2;
+  n1 = steep ? fx1 : fy1;
+  int n2 = steep ? fx2 : fy2;
+  if (m1 == m2) return false;
   if (m1 > m2) {
     std::swap(m1, m2);
     std::swap(n1, n2);
   }
-  const std::int64_t inc = (static_cast<std::int64_t>(n2 - n1) * 65536) / (m2 - m1);
-  std::int64_t n = static_cast<std::int64_t>(n1) * 1024;
+  inc = (static_cast<std::int64_t>(n2 - n1) * 65536) / (m2 - m1);
+  return true;
+}
+
+void DirectRaster::Line(QPointF a, QPointF b, QRgb colour) {
+  // Walk the long axis (major) one pixel at a time, the other (minor) in
+  // 16.16 steps, sampling at pixel centres; the caps reach half a pixel past
+  // both ends.
+  Walk w;
+  if (!bits_ || !w.Start(*this, a, b)) return;
+  const QRgb c = colour | 0xFF000000u;
+  const bool steep = w.steep;
+  const std::int64_t inc = w.inc;
+  int m1 = w.m1, m2 = w.m2;
+  std::int64_t n = static_cast<std::int64_t>(w.n1) * 1024;
   m1 -= 32;
   m2 += 32;
   n -= inc >> 1;
@@ -199,24 +199,15 @@ QRgb ChannelsTimes(QRgb x, unsigned a) {
 }  // namespace
 
 void DirectRaster::SmoothLine(QPointF a, QPointF b, QRgb colour) {
-  if (!bits_) return;
+  // The same walk; the two pixels across the line share the coverage by the
+  // fraction of the minor position.
+  Walk w;
+  if (!bits_ || !w.Start(*this, a, b)) return;
   const QRgb c = colour | 0xFF000000u;
-  double x1 = a.x() + shift_.x(), y1 = a.y() + shift_.y();
-  double x2 = b.x() + shift_.x(), y2 = b.y() + shift_.y();
-  if (!RoughCut(x1, y1, x2, y2, device_)) return;
-  const int fx1 = Fixed(x1), fy1 = Fixed(y1), fx2 = Fixed(x2), fy2 = Fixed(y2);
-  const bool steep = std::abs(fx2 - fx1) < std::abs(fy2 - fy1);
-  int m1 = steep ? fy1 : fx1, m2 = steep ? fy2 : fx2;
-  int n1 = steep ? fx1 : fy1, n2 = steep ? fx2 : fy2;
-  if (m1 == m2) return;
-  // The minor axis moves by inc per pixel in 16.16; the two pixels across
-  // the line share the coverage by the fraction.
-  const std::int64_t inc = (static_cast<std::int64_t>(n2 - n1) * 65536) / (m2 - m1);
-  if (m1 > m2) {
-    std::swap(m1, m2);
-    std::swap(n1, n2);
-  }
-  std::int64_t n = static_cast<std::int64_t>(n1 - 32) * 1024;
+  const bool steep = w.steep;
+  const std::int64_t inc = w.inc;
+  int m1 = w.m1, m2 = w.m2;
+  std::int64_t n = static_cast<std::int64_t>(w.n1 - 32) * 1024;
   n -= ((static_cast<std::int64_t>(m1 & 63) - 32) * inc) >> 6;
   // The caps: half a pixel past both ends.
   m1 -= 32;
@@ -268,7 +259,8 @@ std::vector<DirectRaster::Span> DirectRaster::BlendSpans(const QImage& image) {
   return spans;
 }
 
-void DirectRaster::Blend(QPoint at, const QImage& image, const std::vector<Span>& spans) {
+void DirectRaster::Blend(QPoint at, const uchar* pixels, qsizetype stride,
+                         const std::vector<Span>& spans) {
   if (!bits_) return;
   const QPoint corner = at + shift_;
   for (const Span& span : spans) {
@@ -277,8 +269,7 @@ void DirectRaster::Blend(QPoint at, const QImage& image, const std::vector<Span>
     const int x1 = std::max(corner.x() + span.x, clip_.left());
     const int x2 = std::min(corner.x() + span.x + span.length - 1, clip_.right());
     if (x1 > x2) continue;
-    const auto* src =
-        reinterpret_cast<const QRgb*>(image.constScanLine(span.y)) + (x1 - corner.x());
+    const auto* src = reinterpret_cast<const QRgb*>(pixels + span.y * stride) + (x1 - corner.x());
     auto* dst = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_) + x1;
     if (span.opaque) {
       std::memcpy(dst, src, static_cast<std::size_t>(x2 - x1 + 1) * 4);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -35,18 +36,28 @@ class DirectRaster {
   // Pixels without transparency (RGB32 rows stride bytes apart) with their
   // corner at at.
   void Copy(QPoint at, const uchar* pixels, qsizetype stride, QSize size);
-  // A premultiplied ARGB32 image over what is there, with the painter's
-  // rounding, through its spans (see BlendSpans).
+  // Premultiplied ARGB32 pixels over what is there, with the painter's
+  // rounding, through their spans (see BlendSpans).
   struct Span {
     int y = 0, x = 0, length = 0;
     bool opaque = false;  // copied; otherwise blended pixel by pixel
   };
-  void Blend(QPoint at, const QImage& image, const std::vector<Span>& spans);
+  void Blend(QPoint at, const uchar* pixels, qsizetype stride, const std::vector<Span>& spans);
   // The runs of an image's visible pixels, opaque and translucent apart:
   // most of a symbol is a solid inside, copied without a look at each pixel.
   static std::vector<Span> BlendSpans(const QImage& image);
 
  private:
+  // A line's ends after the rough cut, in 26.6 fixed point along its long
+  // (major, m) and short (minor, n) axes, m1 < m2, and the minor step per
+  // major pixel in 16.16. Start is false when there is nothing to draw.
+  struct Walk {
+    bool steep = false;
+    int m1 = 0, m2 = 0, n1 = 0;
+    std::int64_t inc = 0;
+    bool Start(const DirectRaster& r, QPointF a, QPointF b);
+  };
+
   // The part of an image placed at at that lies inside the clip: its first
   // row and column in the image, and where that lands.
   QRect Visible(QPoint at, QSize size, QPoint& from) const;

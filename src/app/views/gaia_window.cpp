@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QStringListModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -19,6 +18,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -237,8 +237,8 @@ void GaiaWindow::BuildPanel() {
   actionCombo = new QComboBox(multi);
   // A plain list model: a combo box's own model makes an item object per
   // name, too slow to refill with ten thousand actions.
-  actionNames_ = new QStringListModel(actionCombo);
-  actionCombo->setModel(actionNames_);
+  actionModel_ = new QStringListModel(actionCombo);
+  actionCombo->setModel(actionModel_);
   actionCombo->setEnabled(false);
   oneCriterionModeRadio = new QRadioButton(QStringLiteral("C:"), multi);
   criterionCombo = new QComboBox(multi);
@@ -358,7 +358,7 @@ void GaiaWindow::LoadData(bool start) {
   for (int a : ActiveActionsShown(st)) names << Q(st.Actions[static_cast<std::size_t>(a)].Name);
   // Refilled only when the names change: ten thousand items cost more than
   // the rest of an update.
-  if (names != actionNames_->stringList()) actionNames_->setStringList(names);
+  if (names != actionModel_->stringList()) actionModel_->setStringList(names);
   actionCombo->setCurrentIndex(keep < actionCombo->count() ? keep : 0);
 
   if (start) {

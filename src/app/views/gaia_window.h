@@ -25,9 +25,8 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSpinBox;
-class QToolButton;
-
 class QStringListModel;
+class QToolButton;
 
 namespace orv {
 
@@ -150,7 +149,7 @@ class GaiaWindow : public PictureWindow {
   std::array<int, 3> spinAt_{};  // the spins' values, whose changes are the steps
   mutable BrainCache brain_;
   int chosenCrit_ = 0;  // mode 3: criterion id
-  QStringListModel* actionNames_ = nullptr;  // what actionCombo holds
+  QStringListModel* actionModel_ = nullptr;  // what actionCombo holds
   GaiaPlane plane_ = GaiaPlane::UV;
   GaiaZoom zoom_;
   int shownAxis_ = 0;

@@ -144,11 +144,21 @@ bool AllSlanted(const PicItem& it) {
 
 constexpr int kMaxItemPoints = static_cast<int>(std::tuple_size_v<decltype(PicItem::P)>);
 
-// raster: where crowded sharp lines and solid fills go straight into the
-// image, or null.
+// The parallel 1-pixel strokes that stand for a slanted segment of pen 2 or
+// 3, from and to on the pen's pixel grid.
+int ParallelStrokes(QPointF from, QPointF to, int width, QLineF (&lines)[3]) {
+  const QPointF d = to - from;
+  const qreal len = std::hypot(d.x(), d.y());
+  const QPointF normal(-d.y() / len, d.x() / len);
+  for (int k = 0; k < width; ++k) {
+    const QPointF off = normal * (k - (width - 1) / 2.0);
+    lines[k] = QLineF(from + off, to + off);
+  }
+  return width;
+}
+
 void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thin,
-              bool wholePixels, bool crowded, DirectRaster* raster,
-              DotBrushes* dots = nullptr) {
+              bool wholePixels, bool crowded, DotBrushes* dots = nullptr) {
   QPainter& p = ls.p;
   const int w = it.PenWidth;
   const qreal o = PenOffset(w);
@@ -168,10 +178,7 @@ void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thi
     PicPoint a = it.P[i], b = it.P[i + 1];
     if (a.x == b.x || a.y == b.y) {
       if (wholePixels && a != b && w <= 2 && solid) {
-        if (raster)
-          raster->Fill(LevelBox(a, b, w), pen.color().rgb());
-        else
-          p.fillRect(LevelBox(a, b, w), pen.color());
+        p.fillRect(LevelBox(a, b, w), pen.color());
       } else if (wholePixels && a != b && w == 1 && !solid && dots) {
         LevelDots(p, a, b, pen.color(), *dots);
       } else {
@@ -182,25 +189,11 @@ void Segments(LineState& ls, const PicItem& it, const QPen& pen, const QPen& thi
       continue;
     }
     QPointF from(a.x + o, a.y + o), to(b.x + o, b.y + o);
-    const bool direct = crowded && raster && solid && w <= 3;
-    if (!direct) ls.Smooth(!crowded);
+    ls.Smooth(!crowded);
     if (w == 2 || w == 3) {
-      QPointF d = to - from;
-      qreal len = std::hypot(d.x(), d.y());
-      QPointF normal(-d.y() / len, d.x() / len);
       QLineF lines[3];
-      for (int k = 0; k < w; ++k) {
-        QPointF off = normal * (k - (w - 1) / 2.0);
-        lines[k] = QLineF(from + off, to + off);
-      }
-      if (direct) {
-        for (int k = 0; k < w; ++k) raster->Line(lines[k].p1(), lines[k].p2(), pen.color().rgb());
-        continue;
-      }
       ls.Pen(thin);
-      p.drawLines(lines, w);
-    } else if (direct) {
-      raster->Line(from, to, pen.color().rgb());
+      p.drawLines(lines, ParallelStrokes(from, to, w, lines));
     } else {
       ls.Pen(pen);
       p.drawLine(from, to);
@@ -258,14 +251,9 @@ bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
       line(from, to);
       continue;
     }
-    // Parallel sharp lines, as the wide pen is drawn in a crowd.
-    const QPointF d = to - from;
-    const qreal len = std::hypot(d.x(), d.y());
-    const QPointF normal(-d.y() / len, d.x() / len);
-    for (int k = 0; k < w; ++k) {
-      const QPointF off = normal * (k - (w - 1) / 2.0);
-      line(from + off, to + off);
-    }
+    QLineF lines[3];
+    for (int k = 0, n = ParallelStrokes(from, to, w, lines); k < n; ++k)
+      line(lines[k].p1(), lines[k].p2());
   }
   return true;
 }
@@ -463,8 +451,8 @@ struct StampPainter {
     if (found->image.isNull()) return;
     if (raster && found->opaque)
       raster->Copy(at + found->offset, found->pixels, found->stride, found->size);
-    else if (raster && found->image.format() == QImage::Format_ARGB32_Premultiplied)
-      raster->Blend(at + found->offset, found->image, found->spans);
+    else if (raster)  // stamps are drawn premultiplied
+      raster->Blend(at + found->offset, found->pixels, found->stride, found->spans);
     else
       p.drawImage(at + found->offset, found->image);
   }
@@ -623,12 +611,12 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
         if (it.Dotted) {
           // A dotted line shows its brush colour in the gaps.
           const ItemPens& gap = pens.For(it.Brush, it.PenWidth);
-          Segments(ls, it, gap.pen, gap.thin, wholePixels, crowded, raster);
+          Segments(ls, it, gap.pen, gap.thin, wholePixels, crowded);
           ItemPens& dots = dottedPens.Dotted(it.Pen, it.PenWidth);
-          Segments(ls, it, dots.pen, dots.thin, wholePixels, crowded, raster, &dots.dots);
+          Segments(ls, it, dots.pen, dots.thin, wholePixels, crowded, &dots.dots);
         } else {
           const ItemPens& line = pens.For(it.Pen, it.PenWidth);
-          Segments(ls, it, line.pen, line.thin, wholePixels, crowded, raster);
+          Segments(ls, it, line.pen, line.thin, wholePixels, crowded);
         }
         break;
       }

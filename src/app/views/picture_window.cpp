@@ -87,7 +87,7 @@ void PictureWindow::toggleShortNames() {
 void PictureWindow::locateAction(int action) {
   located_ = action == located_ ? 0 : action;
   RebuildLocateMenu();
-  paintBox->update();
+  Redraw();
 }
 
 // The "Localizar" list is filled as the popup opens: refilling ten thousand
