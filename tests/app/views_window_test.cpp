@@ -366,9 +366,11 @@ class ViewsWindowTest : public QObject {
   }
 
   void crowdedSlantedLinesAreDrawnWithoutSmoothing() {
-    // One slanted black line, alone and then among thousands of others far
-    // off to the right: smoothed alone (grey pixels at its edges), sharp in
-    // the crowd (only black and white).
+    // One slanted black line, alone and then among others far off to the
+    // right: smoothed alone (grey pixels at its edges), sharp in a crowd
+    // (only black and white), whether the crowd is thousands of lines or a
+    // few hundred long ones that would cover the picture more than once
+    // (300 x 90 pixels over 200 x 100; 200 x 90 do not).
     const auto greys = [](std::size_t others) {
       Picture pic;
       pic.Width = 200;
@@ -389,6 +391,8 @@ class ViewsWindowTest : public QObject {
       return count;
     };
     QVERIFY(greys(10) > 20);
+    QVERIFY(greys(200) > 20);
+    QCOMPARE(greys(300), 0);
     QCOMPARE(greys(5000), 0);
   }
 

@@ -220,24 +220,50 @@ void DirectRaster::SmoothLine(QPointF a, QPointF b, QRgb colour) {
     startCover = m2 - m1;
     endCover = 0;
   }
-  const auto plot = [&](int major, int minor, unsigned cover) {
-    const int x = steep ? minor : major, y = steep ? major : minor;
-    if (x < clip_.left() || x > clip_.right() || y < clip_.top() || y > clip_.bottom()) return;
-    QRgb& d = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_)[x];
-    const QRgb s = ChannelsTimes(c, cover);
-    d = s + ChannelsTimes(d, qAlpha(~s));
+  // Steps along the major axis and across it, in bytes; the clip on both.
+  const qsizetype majorStep = steep ? stride_ : 4, minorStep = steep ? 4 : stride_;
+  const int majorLo = steep ? clip_.top() : clip_.left();
+  const int majorHi = steep ? clip_.bottom() : clip_.right();
+  const int minorLo = steep ? clip_.left() : clip_.top();
+  const int minorHi = steep ? clip_.right() : clip_.bottom();
+  const auto blend = [this, c](qsizetype at, unsigned cover) {
+    QRgb& d = *reinterpret_cast<QRgb*>(bits_ + at);
+    d = ChannelsTimes(c, cover) + ChannelsTimes(d, 255 - cover);
   };
-  const auto pair = [&](unsigned scale, bool partial) {
-    const unsigned frac = static_cast<quint8>(n >> 8);
+  const auto pair = [&](int major, unsigned first, unsigned second) {
     const int minor = static_cast<int>(n >> 16);
-    plot(m, minor, partial ? (255 - frac) * scale >> 6 : 255 - frac);
-    plot(m, minor + 1, partial ? frac * scale >> 6 : frac);
+    const qsizetype at = major * majorStep + minor * minorStep;
+    if (minor >= minorLo && minor < minorHi) {
+      blend(at, first);
+      blend(at + minorStep, second);
+      return;
+    }
+    if (minor >= minorLo && minor <= minorHi) blend(at, first);
+    if (minor + 1 >= minorLo && minor + 1 <= minorHi) blend(at + minorStep, second);
   };
-  pair(static_cast<unsigned>(startCover), true);
+  const auto partial = [&](int major, unsigned scale) {
+    if (major < majorLo || major > majorHi) return;
+    const unsigned frac = static_cast<quint8>(n >> 8);
+    pair(major, (255 - frac) * scale >> 6, frac * scale >> 6);
+  };
+  partial(m, static_cast<unsigned>(startCover));
   n += inc;
   ++m;
-  for (; m < mEnd; ++m, n += inc) pair(64, false);
-  if (endCover) pair(static_cast<unsigned>(endCover), true);
+  // The whole steps, only those inside the clip along the major axis.
+  const int last = std::min(mEnd - 1, majorHi);
+  if (m < std::min(majorLo, mEnd)) {
+    n += static_cast<std::int64_t>(std::min(majorLo, mEnd) - m) * inc;
+    m = std::min(majorLo, mEnd);
+  }
+  for (; m <= last; ++m, n += inc) {
+    const unsigned frac = static_cast<quint8>(n >> 8);
+    pair(m, 255 - frac, frac);
+  }
+  if (m < mEnd) {
+    n += static_cast<std::int64_t>(mEnd - m) * inc;
+    m = mEnd;
+  }
+  if (endCover) partial(m, static_cast<unsigned>(endCover));
 }
 
 std::vector<DirectRaster::Span> DirectRaster::BlendSpans(const QImage& image) {

@@ -258,23 +258,33 @@ bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
   return true;
 }
 
-// Past this many slanted segments a picture is a thicket of crossing lines:
+// Past this many slanted segments, or when they would cover the painter's
+// device more than once over, a picture is a thicket of crossing lines:
 // smoothing their edges shows nothing there and doubles the cost of the
-// paint (a comparison of a thousand actions over ten scenarios).
+// paint (a comparison of a thousand actions over ten scenarios, the fans of
+// a ranking or a Diamond of a thousand).
 constexpr std::size_t kCrowdedSegments = 4000;
 
-bool Crowded(const Picture& pic) {
+bool Crowded(const Picture& pic, const QPaintDevice* device) {
   std::size_t slanted = 0;
+  double steps = 0;  // pixels along the long axis of each slanted segment
   const auto count = [&](const std::vector<PicItem>& items) {
     for (const PicItem& it : items) {
       if (it.Kind != PicKind::Polyline) continue;
-      for (int i = 0; i + 1 < it.N; ++i)
-        if (it.P[i].x != it.P[i + 1].x && it.P[i].y != it.P[i + 1].y) ++slanted;
+      for (int i = 0; i + 1 < it.N; ++i) {
+        const double dx = std::abs(static_cast<double>(it.P[i].x) - it.P[i + 1].x);
+        const double dy = std::abs(static_cast<double>(it.P[i].y) - it.P[i + 1].y);
+        if (dx == 0 || dy == 0) continue;
+        ++slanted;
+        steps += std::max(dx, dy) * std::max(it.PenWidth, 1);
+      }
     }
   };
   count(pic.Items);
   for (const auto& layer : pic.Layers) count(layer.Items);
-  return slanted > kCrowdedSegments;
+  // The device, not the picture: a layer of lines has no size of its own.
+  const double area = device ? static_cast<double>(device->width()) * device->height() : 0;
+  return slanted > kCrowdedSegments || (area > 0 && steps > area);
 }
 
 // A box of pen width 1 or 2 as edge fills and the inside: exactly the
@@ -547,7 +557,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
   bold.setBold(true);
   QFontMetrics fmNormal(normal), fmBold(bold);
   const bool wholePixels = WholePixels(p);
-  const bool crowded = Crowded(pic);
+  const bool crowded = Crowded(pic, p.device());
   DirectRaster direct(p);
   DirectRaster* raster = wholePixels && direct.Usable() ? &direct : nullptr;
   LineState ls{p, true, false, QPen()};
