@@ -1,7 +1,8 @@
 // What the ranking and Diamond pictures draw, checked as coordinates: the
 // positions of the flows (halves rounded to even, integer division), the
 // staggered labels, the located action, the empty problem and the values in
-// the program's number format.
+// the program's number format; and the items a picture leaves out because
+// later boxes hide them.
 #include <QTest>
 #include <map>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "files/number_format.h"
 #include "model/editing.h"
 #include "views/diamond_geometry.h"
+#include "views/picture_cover.h"
 #include "views/ranking_geometry.h"
 
 using namespace orv;
@@ -361,6 +363,93 @@ class ViewsGeometryTest : public QObject {
     QVERIFY(!FindText(pic, "action1"));
     pic = RankingGeometry(st, 1, {true, 0, true}, PlainFormat(), 471, 471);
     QVERIFY(FindText(pic, "A1") && !FindText(pic, "action1"));
+  }
+
+  // ------------------------------------------------------------- hidden
+  void itemsUnderALaterBoxAreLeftOut() {
+    // One filled box 100..200 x 100..140 drawn after the item. Texts are 6
+    // px a letter and 13 high, with 7 pixels of room all round; other items
+    // their pen and one pixel more (wide pens twice theirs).
+    const TextMetrics tm = FixedPitchMetrics(6, 13);
+    const PicItem cover = RectItem(100, 100, 200, 140, kOutline, 1, kFill);
+    PicItem clipped = TextItem(180, 110, "a long label", kFill);
+    clipped.ClipWidth = 6;
+    PicItem upward = TextItem(150, 120, "abc", kFill);
+    upward.Upward = true;
+    PicItem dot = RectItem(140, 110, 146, 116, kOutline, 1, kFill);
+    dot.Kind = PicKind::Ellipse;
+    struct Case {
+      const char* what;
+      PicItem item;
+      bool left;
+    } cases[] = {
+        {"text inside with room", TextItem(120, 110, "abc", kFill), true},
+        {"text too near the left edge", TextItem(106, 110, "abc", kFill), false},
+        {"text just far enough from it", TextItem(107, 110, "abc", kFill), true},
+        {"text too near the bottom", TextItem(120, 121, "abc", kFill), false},
+        {"right-aligned text inside", TextItem(192, 110, "abc", kFill, true), true},
+        {"right-aligned text too near the right", TextItem(194, 110, "abc", kFill, true), false},
+        {"long text cut to 6 pixels", clipped, true},
+        {"text turned upwards", upward, false},
+        {"line inside", LineItem(120, 110, 160, 130, kOutline, 1), true},
+        {"line reaching the edge", LineItem(102, 110, 160, 130, kOutline, 1), false},
+        {"wide line inside", LineItem(120, 112, 160, 125, kOutline, 4), true},
+        {"wide line whose joins may reach out", LineItem(108, 112, 160, 125, kOutline, 4), false},
+        {"point inside", dot, true},
+        {"box inside", RectItem(120, 110, 150, 125, kOutline, 2, kFill), true},
+    };
+    for (const Case& c : cases) {
+      Picture pic;
+      pic.Items = {c.item, cover};
+      DropHidden(pic, tm);
+      QVERIFY2((pic.Items.size() == 1) == c.left, c.what);
+      QCOMPARE(pic.Items.back().Kind, PicKind::Rect);
+      // Drawn after the box, nothing is hidden.
+      pic.Items = {cover, c.item};
+      DropHidden(pic, tm);
+      QVERIFY2(pic.Items.size() == 2, c.what);
+    }
+  }
+
+  void onlyFilledBoxesOfThinPensHide() {
+    const TextMetrics tm = FixedPitchMetrics(6, 13);
+    const PicItem text = TextItem(140, 110, "abc", kFill);  // 133..165 x 103..130
+    const auto kept = [&](std::vector<PicItem> covers) {
+      Picture pic;
+      pic.Items = {text};
+      pic.Items.insert(pic.Items.end(), covers.begin(), covers.end());
+      DropHidden(pic, tm);
+      return pic.Items.size() == covers.size() + 1;
+    };
+    QVERIFY(!kept({RectItem(100, 100, 200, 140, kOutline, 2, kFill)}));
+    // Two boxes side by side hide together what neither hides alone.
+    QVERIFY(!kept({RectItem(100, 100, 150, 140, kOutline, 1, kFill),
+                   RectItem(150, 100, 200, 140, kOutline, 1, kFill)}));
+    QVERIFY(kept({RectItem(100, 100, 150, 140, kOutline, 1, kFill),
+                  RectItem(151, 100, 200, 140, kOutline, 1, kFill)}));
+    QVERIFY(!kept({RectItem(100, 100, 200, 120, kOutline, 1, kFill),
+                   RectItem(100, 120, 200, 140, kOutline, 1, kFill)}));
+    PicItem empty = RectItem(100, 100, 200, 140, kOutline, 1, kFill);
+    empty.Filled = false;
+    QVERIFY(kept({empty}));
+    QVERIFY(kept({RectItem(100, 100, 200, 140, kOutline, 3, kFill)}));
+  }
+
+  void laterLayersHideEarlierItemsAndLinesStillCount() {
+    const TextMetrics tm = FixedPitchMetrics(6, 13);
+    Picture pic;
+    pic.Items = {LineItem(120, 110, 160, 130, kOutline, 2), LineItem(120, 110, 160, 110, kOutline, 1)};
+    pic.Layers.resize(1);
+    pic.Layers[0].Items = {RectItem(100, 100, 200, 140, kOutline, 1, kFill),
+                           LineItem(120, 110, 150, 130, kOutline, 1)};
+    pic.Layers[0].Symbols = {PicSymbol{130, 120, 6, kShapeSquare, kOutline, kFill}};
+    DropHidden(pic, tm);
+    QVERIFY(pic.Items.empty());
+    QCOMPARE(pic.Layers[0].Items.size(), std::size_t(2));  // over the box
+    QCOMPARE(pic.Layers[0].Symbols.size(), std::size_t(1));
+    // The slanted line left out, 40 steps of pen 2; not the level one.
+    QCOMPARE(pic.Hidden.Slanted, std::size_t(1));
+    QCOMPARE(pic.Hidden.Steps, 80.0);
   }
 };
 

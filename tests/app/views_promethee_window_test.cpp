@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSlider>
 #include <QTabBar>
 #include <QTableView>
@@ -22,6 +23,8 @@
 #include "shell/main_window.h"
 #include "views/flow_grids_window.h"
 #include "views/network_window.h"
+#include "views/paint_support.h"
+#include "views/picture_replay.h"
 #include "views/rainbow_window.h"
 #include "views/walking_weights_window.h"
 #include "views/view_texts.h"
@@ -305,6 +308,37 @@ class ViewsPrometheeWindowTest : public QObject {
     // Going away while a worker runs.
     st.PhiPlus[11][1] = 0.997;
     QVERIFY(!network.Arrows(false));
+  }
+
+  // A network of six hundred actions is mostly boxes under later boxes: the
+  // window leaves those out (with their points and arrows) and shows the
+  // same pixels as the whole picture, with and without the flow texts.
+  void crowdedNetworkShowsTheWholePicture() {
+    Store st;
+    SpreadFlows(st, 600);
+    for (int a = 1; a <= 600; ++a) st.Actions[a].CatID = 1 + a % 3;
+    TLocaleEntry fmt = PlainFormat();
+    NetworkWindow network(st, fmt, nullptr);
+    OnTab(network, 1);
+    for (bool flows : {true, false}) {
+      network.showFlowsAction->setChecked(flows);
+      QImage shown;
+      network.GetBitmap(shown);
+      LabelWidths widths;
+      const Picture whole =
+          NetworkGeometry(st, 1, network.ViewState(), widths.For(network.paintBox->font()), fmt,
+                          shown.width(), shown.height(), network.Arrows(false));
+      QImage all(shown.size(), QImage::Format_RGB32);
+      {
+        QPainter p(&all);
+        p.setFont(network.paintBox->font());
+        ReplayPicture(p, whole);
+      }
+      QCOMPARE(shown, all);
+      const Picture drawn = network.Geometry(shown.width(), shown.height());
+      QVERIFY2(drawn.Items.size() < whole.Items.size() / 2,
+               qPrintable(QString("%1 of %2 items").arg(drawn.Items.size()).arg(whole.Items.size())));
+    }
   }
 };
 

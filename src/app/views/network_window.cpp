@@ -1,4 +1,6 @@
 #include "views/network_window.h"
+
+#include "views/picture_cover.h"
 #include "views/view_texts.h"
 
 #include <QAction>
@@ -88,6 +90,9 @@ Picture NetworkWindow::Geometry(int width, int height) const {
   const TextMetrics& tm = widths_.For(paintBox->font());
   Picture pic = NetworkGeometry(St(), CurrentScenario(St()), ViewState(), tm, fmt_, width, height,
                                 Arrows(false));
+  // Most boxes of a large network, with their points and arrows, lie under
+  // later boxes.
+  DropHidden(pic, tm);
   widths_.EndPicture();
   return pic;
 }

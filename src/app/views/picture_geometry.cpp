@@ -80,6 +80,18 @@ TextMetrics FixedPitchMetrics(int charWidth, int height) {
   return tm;
 }
 
+void PicLines::Add(const PicItem& it) {
+  if (it.Kind != PicKind::Polyline) return;
+  for (int i = 0; i + 1 < it.N; ++i) {
+    const PicPoint a = it.P[static_cast<std::size_t>(i)], b = it.P[static_cast<std::size_t>(i) + 1];
+    const double dx = std::abs(static_cast<double>(a.x) - b.x);
+    const double dy = std::abs(static_cast<double>(a.y) - b.y);
+    if (dx == 0 || dy == 0) continue;
+    ++Slanted;
+    Steps += std::max(dx, dy) * std::max(it.PenWidth, 1);
+  }
+}
+
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 PicItem RectItem(int x1, int y1, int x2, int y2, TColor pen, int width, TColor fill) {

@@ -63,6 +63,14 @@ struct PicSymbol {
   TColor Outline = kClBlack, Fill = kClWhite;
 };
 
+// Slanted line pieces and their length in steps along the longer axis,
+// times the pen width.
+struct PicLines {
+  std::size_t Slanted = 0;
+  double Steps = 0;
+  void Add(const PicItem& it);
+};
+
 // Items first, then the symbols over them.
 struct PicLayer {
   std::vector<PicItem> Items;      // in drawing order
@@ -77,6 +85,10 @@ struct Picture : PicLayer {
   std::vector<PicLayer> Layers;  // over Items and Symbols, in drawing order
   bool Clipped = false;
   PicPoint ClipFrom, ClipTo;
+  // Slanted line pieces left out as hidden (DropHidden): they still count
+  // when the replay decides whether the lines are a crowd, so the pixels
+  // are those of the whole picture.
+  PicLines Hidden;
 };
 
 // Scenario index shown on tab position tab (0 = all scenarios), clamped to

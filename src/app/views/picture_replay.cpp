@@ -266,25 +266,13 @@ bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
 constexpr std::size_t kCrowdedSegments = 4000;
 
 bool Crowded(const Picture& pic, const QPaintDevice* device) {
-  std::size_t slanted = 0;
-  double steps = 0;  // pixels along the long axis of each slanted segment
-  const auto count = [&](const std::vector<PicItem>& items) {
-    for (const PicItem& it : items) {
-      if (it.Kind != PicKind::Polyline) continue;
-      for (int i = 0; i + 1 < it.N; ++i) {
-        const double dx = std::abs(static_cast<double>(it.P[i].x) - it.P[i + 1].x);
-        const double dy = std::abs(static_cast<double>(it.P[i].y) - it.P[i + 1].y);
-        if (dx == 0 || dy == 0) continue;
-        ++slanted;
-        steps += std::max(dx, dy) * std::max(it.PenWidth, 1);
-      }
-    }
-  };
-  count(pic.Items);
-  for (const auto& layer : pic.Layers) count(layer.Items);
+  PicLines lines = pic.Hidden;
+  for (const PicItem& it : pic.Items) lines.Add(it);
+  for (const auto& layer : pic.Layers)
+    for (const PicItem& it : layer.Items) lines.Add(it);
   // The device, not the picture: a layer of lines has no size of its own.
   const double area = device ? static_cast<double>(device->width()) * device->height() : 0;
-  return slanted > kCrowdedSegments || (area > 0 && steps > area);
+  return lines.Slanted > kCrowdedSegments || (area > 0 && lines.Steps > area);
 }
 
 // A box of pen width 1 or 2 as edge fills and the inside: exactly the
