@@ -486,6 +486,94 @@ class ViewsWindowTest : public QObject {
       }
   }
 
+  void wideLinesSetThePixelsWithinTheirRadius() {
+    // A wide line written into the rows sets each pixel whose centre lies
+    // within the radius of the segment (ends rounded), moved and clipped as
+    // the painter is; and differs from the painter's own outline of that pen
+    // only on its edge.
+    std::uint32_t seed = 777;
+    auto next = [&seed](int range) {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    const QRect clip(9, 6, 75, 50);
+    const QPoint shift(3, -2);
+    const QRgb grey = qRgb(0x80, 0x80, 0x80);
+    for (int k = 0; k < 300; ++k) {
+      const int width = 4 + k % 3;  // 4, 5, 6
+      const qreal o = width % 2 ? 0.5 : 0.0, r = width / 2.0;
+      QPointF a(next(130) - 15 + o, next(100) - 15 + o), b(next(130) - 15 + o, next(100) - 15 + o);
+      if (k % 6 == 0) b = QPointF(a.x(), b.y());  // upright
+      if (k % 6 == 1) b = QPointF(b.x(), a.y());  // level
+      if (k % 6 == 2) b = a + QPointF(next(5) - 2, next(5) - 2);  // short, or a dot
+      QImage direct(100, 70, QImage::Format_RGB32), painted(100, 70, QImage::Format_RGB32);
+      direct.fill(Qt::white);
+      painted.fill(Qt::white);
+      {
+        QPainter p(&direct);
+        p.translate(shift);
+        p.setClipRect(clip);
+        DirectRaster raster(p);
+        QVERIFY(raster.Usable());
+        raster.WideLine(a, b, r, grey);
+      }
+      {
+        QPainter p(&painted);
+        p.translate(shift);
+        p.setClipRect(clip);
+        p.setPen(QPen(QColor(grey), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (a == b)
+          p.drawPoint(a);
+        else
+          p.drawLine(a, b);
+      }
+      const QLineF seg(a + shift, b + shift);
+      for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x) {
+          // The distance from the pixel's centre to the segment.
+          const QPointF c(x + 0.5, y + 0.5), d = seg.p2() - seg.p1();
+          const qreal len2 = d.x() * d.x() + d.y() * d.y();
+          qreal t = len2 > 0 ? QPointF::dotProduct(c - seg.p1(), d) / len2 : 0;
+          t = std::clamp<qreal>(t, 0, 1);
+          const QPointF near = seg.p1() + t * d;
+          const qreal dist = std::hypot(c.x() - near.x(), c.y() - near.y());
+          const bool inside = clip.translated(shift).contains(x, y) && dist <= r;
+          const QString where = QStringLiteral("case %1 pixel %2,%3").arg(k).arg(x).arg(y);
+          if (std::abs(dist - r) > 1e-9)
+            QVERIFY2((direct.pixel(x, y) == grey) == inside, qPrintable(where));
+          if (direct.pixel(x, y) != painted.pixel(x, y))
+            QVERIFY2(std::abs(dist - r) < 1.0, qPrintable(where + " differs from the painter"));
+        }
+    }
+
+    // In a crowded picture a wide pen's polyline is drawn so, on the pen's
+    // centre line (odd pens half a pixel in).
+    for (int width : {5, 6}) {
+      Picture pic;
+      pic.Width = 200;
+      pic.Height = 100;
+      for (int k = 0; k < 4500; ++k) pic.Items.push_back(LineItem(150, 5, 190, 95, 0x000000, 1));
+      PicItem path = LineItem(10, 10, 60, 40, 0x0000FF, width);
+      path.P[2] = {20, 70};
+      path.N = 3;
+      pic.Items.push_back(path);
+      QImage replayed(200, 100, QImage::Format_RGB32), expected(200, 100, QImage::Format_RGB32);
+      {
+        QPainter p(&replayed);
+        ReplayPicture(p, pic);
+      }
+      expected.fill(Qt::white);
+      {
+        QPainter p(&expected);
+        DirectRaster raster(p);
+        const qreal o = width % 2 ? 0.5 : 0.0;
+        raster.WideLine(QPointF(10 + o, 10 + o), QPointF(60 + o, 40 + o), width / 2.0, qRgb(255, 0, 0));
+        raster.WideLine(QPointF(60 + o, 40 + o), QPointF(20 + o, 70 + o), width / 2.0, qRgb(255, 0, 0));
+      }
+      QCOMPARE(replayed.copy(0, 0, 100, 100), expected.copy(0, 0, 100, 100));
+    }
+  }
+
   void pictureIsTheSameDrawnDirectly_data() {
     QTest::addColumn<int>("lines");
     QTest::newRow("smoothed") << 300;

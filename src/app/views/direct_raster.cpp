@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -152,6 +153,69 @@ void DirectRaster::Fill(QRect r, QRgb colour) {
   for (int y = r.top(); y <= r.bottom(); ++y)
     std::fill_n(reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_) + r.left(),
                 r.width(), c);
+}
+
+void DirectRaster::WideLine(QPointF a, QPointF b, qreal radius, QRgb colour) {
+  if (!bits_ || !(radius > 0)) return;
+  const QRgb c = colour | 0xFF000000u;
+  const double ax = a.x() + shift_.x(), ay = a.y() + shift_.y();
+  const double bx = b.x() + shift_.x(), by = b.y() + shift_.y();
+  const double r = radius, dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
+  if (!std::isfinite(len)) return;
+  // Rows whose centres the shape reaches, inside the clip.
+  const int top = std::max(clip_.top(), static_cast<int>(std::ceil(std::min(ay, by) - r - 0.5)));
+  const int bottom =
+      std::min(clip_.bottom(), static_cast<int>(std::floor(std::max(ay, by) + r - 0.5)));
+  // On a row at height yc the shape is the union of the two round ends and
+  // the band within r of the line, between the perpendiculars at its ends;
+  // the band's edges move linearly with yc.
+  //   across: |dx (yc - ay) - dy (x - ax)| <= r len
+  //   along:  0 <= dx (x - ax) + dy (yc - ay) <= len^2
+  const bool band = len > 0;
+  const double acrossSlope = dy != 0 ? dx / dy : 0, acrossHalf = dy != 0 ? r * len / std::abs(dy) : 0;
+  const double alongSlope = dx != 0 ? -dy / dx : 0, alongSpan = dx != 0 ? len * len / dx : 0;
+  const double alongLo = std::min(0.0, alongSpan), alongHi = std::max(0.0, alongSpan);
+  const double yLo = std::min(ay, by), yHi = std::max(ay, by);
+  auto* row = bits_ + static_cast<qsizetype>(top) * stride_;
+  for (int y = top; y <= bottom; ++y, row += stride_) {
+    const double yc = y + 0.5;
+    double lo = INFINITY, hi = -INFINITY;
+    if (band) {
+      double l = -INFINITY, h = INFINITY;
+      if (dy != 0) {
+        const double mid = ax + acrossSlope * (yc - ay);
+        l = mid - acrossHalf;
+        h = mid + acrossHalf;
+      } else if (std::abs(yc - ay) > r) {
+        l = INFINITY;
+      }
+      if (dx != 0) {
+        const double u = ax + alongSlope * (yc - ay);
+        l = std::max(l, u + alongLo);
+        h = std::min(h, u + alongHi);
+      } else if (yc < yLo || yc > yHi) {
+        l = INFINITY;
+      }
+      if (l <= h) {
+        lo = l;
+        hi = h;
+      }
+    }
+    // The round ends, only on the rows they reach.
+    for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+      const double e = r * r - (yc - cy) * (yc - cy);
+      if (e < 0) continue;
+      const double w = std::sqrt(e);
+      lo = std::min(lo, cx - w);
+      hi = std::max(hi, cx + w);
+    }
+    // Pixels whose centres x + 0.5 lie in lo..hi.
+    const double first = std::max<double>(std::ceil(lo - 0.5), clip_.left());
+    const double last = std::min<double>(std::floor(hi - 0.5), clip_.right());
+    if (!(first <= last)) continue;
+    const int x1 = static_cast<int>(first), x2 = static_cast<int>(last);
+    std::fill_n(reinterpret_cast<QRgb*>(row) + x1, x2 - x1 + 1, c);
+  }
 }
 
 void DirectRaster::Dots(QRect r, QRgb colour, int parity) {

@@ -2,7 +2,8 @@
 // the image a QPainter draws on. A picture of ten thousand actions draws tens
 // of thousands of each; through the painter every one pays its own setup and
 // a blend per pixel, which was most of the cost of such a paint. The pixels
-// are the ones the painter would set (tests compare both).
+// are the ones the painter would set (tests compare both), but for the wide
+// lines of WideLine.
 #pragma once
 
 #include <QImage>
@@ -28,6 +29,11 @@ class DirectRaster {
   void Line(QPointF a, QPointF b, QRgb colour);
   // The same line smoothed, as the painter draws it with antialiasing.
   void SmoothLine(QPointF a, QPointF b, QRgb colour);
+  // A wide line with round ends: every pixel whose centre lies within
+  // radius of the segment a-b (logical coordinates). Not the painter's own
+  // outline of a wide pen, which differs by a pixel here and there on the
+  // rounds, but a crowd of wide lines costs a fraction of it.
+  void WideLine(QPointF a, QPointF b, qreal radius, QRgb colour);
   // The pixels of r (logical coordinates) in colour.
   void Fill(QRect r, QRgb colour);
   // Every other pixel of r: those whose logical x - y has the parity of

@@ -206,10 +206,19 @@ QRgb ToRgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 // A polyline written straight into the image: level and upright pieces of
 // pen 1 or 2 as fills (dotted ones of pen 1 as their gap colour and the dots
 // over it), slanted ones of pens 1 to 3 smoothed, or sharp when the picture
-// is crowded. False, with nothing drawn, for anything else (the painter
-// draws it).
+// is crowded; in a crowd, solid wide pens too. False, with nothing drawn,
+// for anything else (the painter draws it).
 bool DirectPolyline(DirectRaster& raster, const PicItem& it, bool crowded) {
   const int w = it.PenWidth;
+  if (w >= 4 && crowded && !it.Dotted && it.N >= 2) {
+    // In a crowd the painter's outline of a wide pen was most of the paint
+    // (the web of ten thousand dimensions): round-ended pieces instead.
+    const qreal o = PenOffset(w);
+    for (int i = 0; i + 1 < it.N; ++i)
+      raster.WideLine(QPointF(it.P[i].x + o, it.P[i].y + o),
+                      QPointF(it.P[i + 1].x + o, it.P[i + 1].y + o), w / 2.0, ToRgb(it.Pen));
+    return true;
+  }
   if (w < 1 || w > 3 || it.N < 2) return false;
   for (int i = 0; i + 1 < it.N; ++i) {
     const PicPoint a = it.P[i], b = it.P[i + 1];
