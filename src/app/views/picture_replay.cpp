@@ -569,13 +569,13 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
     if (it.Kind != PicKind::Polyline) {
       // Curves and turned text are smoothed; level text is not, whatever
       // came before it (lines written into the image leave the painter as
-      // it was), so that a label and its stamp always look the same. Boxes
-      // set their own.
+      // it was), so that a label and its stamp always look the same: it
+      // sets that below, only when the painter draws it (switching back and
+      // forth between points and copied labels cost more than the copies).
+      // Boxes set their own.
       if (it.Kind == PicKind::Ellipse || it.Kind == PicKind::Bezier ||
           (it.Kind == PicKind::Text && it.Upward))
         ls.Smooth(true);
-      else if (it.Kind == PicKind::Text)
-        ls.Smooth(false);
       ls.Forget();
     }
     switch (it.Kind) {
@@ -643,6 +643,7 @@ void ReplayPicture(QPainter& p, const Picture& pic, PictureCache* cache) {
             break;
           }
         }
+        if (!it.Upward) ls.Smooth(false);
         auto text = [&it] {
           return QString::fromUtf8(it.Text.data(), static_cast<qsizetype>(it.Text.size()));
         };
