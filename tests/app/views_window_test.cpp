@@ -657,6 +657,40 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(shown, expected.copy(place).convertToFormat(QImage::Format_RGB32));
   }
 
+  void cachedLabelsFollowThePicturesAsTheyChange() {
+    // One cache over a run of paints where labels come, go (the table drops
+    // them and moves others into their places) and come back, past the
+    // table's growth: every paint shows what the painter alone draws.
+    const auto picture = [](int paint) {
+      Picture pic;
+      pic.Width = 320;
+      pic.Height = 240;
+      for (int k = 0; k < 1500; ++k) {
+        if ((k + paint) % 3 == 0 && paint % 2 == 1) continue;  // gone on odd paints
+        const int label = paint == 3 ? k + 1000 : k;             // new ones on the fourth
+        PicItem t = TextItem(5 + (k * 37) % 280, 3 + (k * 13) % 225, "label " + std::to_string(label),
+                             k % 5 == 0 ? 0x00FFFF : 0xFFFFFF);
+        pic.Items.push_back(t);
+      }
+      return pic;
+    };
+    // Written into the rows, and through the painter (RGBX8888).
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGBX8888}) {
+      PictureCache cache;
+      for (int paint = 0; paint < 6; ++paint) {
+        const Picture pic = picture(paint);
+        QImage cached(320, 240, format), plain(320, 240, format);
+        for (QImage* img : {&cached, &plain}) {
+          QPainter p(img);
+          p.setFont(PictureFont());
+          ReplayPicture(p, pic, img == &cached ? &cache : nullptr);
+        }
+        cache.Sweep();
+        QVERIFY2(cached == plain, qPrintable(QStringLiteral("paint %1").arg(paint)));
+      }
+    }
+  }
+
   void replayKeepsTheCallersPainterAndClip() {
     // The same picture drawn alone and, shifted, inside a larger image:
     // nothing cut off; a clip the caller set still holds afterwards, and

@@ -375,10 +375,90 @@ bool PictureCache::Key::operator==(const Key& o) const {
          std::memcmp(Bytes(), o.Bytes(), static_cast<std::size_t>(size)) == 0;
 }
 
-size_t qHash(const PictureCache::Key& k, size_t seed) { return ::qHash(k.hash, seed); }
+namespace {
+
+constexpr quint64 kGone = ~quint64{0};
+
+quint64 Tag(const PictureCache::Key& k) { return static_cast<quint64>(k.hash) >> 32 << 32; }
+
+}  // namespace
+
+std::size_t PictureCache::Slot(const Key& k) const {
+  const std::size_t mask = slots_.size() - 1;
+  const quint64 tag = Tag(k);
+  for (std::size_t i = k.hash & mask;; i = (i + 1) & mask) {
+    const quint64 s = slots_[i];
+    if (s == 0) return i;
+    if (s != kGone && (s & ~quint64{0xFFFFFFFF}) == tag &&
+        entries_[static_cast<std::size_t>(s & 0xFFFFFFFF) - 1].key == k)
+      return i;
+  }
+}
+
+PictureCache::Stamp* PictureCache::Find(const Key& k) {
+  // A picture asks in the order it asked before, and the entries keep the
+  // order they were made in: the one after the last found is tried first,
+  // read in sequence where the table's slots are read at random.
+  std::size_t at = next_;
+  if (at >= entries_.size() || !(entries_[at].key == k)) {
+    if (slots_.empty()) return nullptr;
+    const quint64 s = slots_[Slot(k)];
+    if (s == 0) return nullptr;
+    at = static_cast<std::size_t>(s & 0xFFFFFFFF) - 1;
+  }
+  next_ = at + 1;
+  used_[at] = paint_;
+  return &entries_[at].stamp;
+}
+
+PictureCache::Stamp& PictureCache::Insert(Key k, Stamp s) {
+  // At most half the slots in use or removed.
+  if (2 * (entries_.size() + gone_ + 1) > slots_.size())
+    Rehash(std::max<std::size_t>(64, 4 * (entries_.size() + 1)));
+  const std::size_t slot = Slot(k);
+  slots_[slot] = Tag(k) | (entries_.size() + 1);
+  entries_.push_back({std::move(k), std::move(s)});
+  used_.push_back(paint_);
+  next_ = entries_.size();
+  return entries_.back().stamp;
+}
+
+void PictureCache::Clear() {
+  entries_.clear();
+  used_.clear();
+  slots_.clear();
+  gone_ = 0;
+}
+
+void PictureCache::Rehash(std::size_t atLeast) {
+  std::size_t size = 64;
+  while (size < atLeast) size *= 2;
+  slots_.assign(size, 0);
+  gone_ = 0;
+  for (std::size_t e = 0; e < entries_.size(); ++e)
+    slots_[Slot(entries_[e].key)] = Tag(entries_[e].key) | (e + 1);
+}
 
 void PictureCache::Sweep() {
-  stamps_.removeIf([this](const auto& e) { return e.value().used != paint_; });
+  // An entry that goes leaves its slot marked removed; the last entry takes
+  // its place in the table.
+  for (std::size_t e = 0; e < entries_.size();) {
+    if (used_[e] == paint_) {
+      ++e;
+      continue;
+    }
+    slots_[Slot(entries_[e].key)] = kGone;
+    ++gone_;
+    const std::size_t last = entries_.size() - 1;
+    if (e != last) {
+      slots_[Slot(entries_[last].key)] = Tag(entries_[last].key) | (e + 1);
+      entries_[e] = std::move(entries_[last]);
+      used_[e] = used_[last];
+    }
+    entries_.pop_back();
+    used_.pop_back();
+  }
+  if (4 * gone_ > slots_.size()) Rehash(4 * entries_.size());
   ++paint_;
 }
 
@@ -392,18 +472,13 @@ struct StampPainter {
       : p(painter), cache(c && WholePixels(painter) ? c : nullptr), raster(r) {
     if (!cache) return;
     if (p.font() != cache->font_) {
-      cache->stamps_.clear();
+      cache->Clear();
       cache->font_ = p.font();
     }
   }
 
   // The stamp of key when the cache holds one, marked used.
-  const PictureCache::Stamp* Lookup(const PictureCache::Key& key) {
-    auto found = cache->stamps_.find(key);
-    if (found == cache->stamps_.end()) return nullptr;
-    found->used = cache->paint_;
-    return &found.value();
-  }
+  const PictureCache::Stamp* Lookup(const PictureCache::Key& key) { return cache->Find(key); }
 
   // The image of what draw puts in box() (relative to the anchor, with
   // some room around it for antialiased edges), copied to anchor at. box
@@ -411,8 +486,8 @@ struct StampPainter {
   template <class Box, class Draw>
   void Stamp(const PictureCache::Key& key, QPoint at, Box box, Draw draw) {
     constexpr int kRoom = 8;
-    auto found = cache->stamps_.find(key);
-    if (found == cache->stamps_.end()) {
+    PictureCache::Stamp* found = cache->Find(key);
+    if (!found) {
       const QRect area = box();
       QImage img(area.size() + QSize(2 * kRoom, 2 * kRoom), QImage::Format_ARGB32_Premultiplied);
       img.fill(Qt::transparent);
@@ -452,9 +527,8 @@ struct StampPainter {
       }
       PictureCache::Key own = key;
       own.Own();
-      found = cache->stamps_.insert(own, s);
+      found = &cache->Insert(std::move(own), std::move(s));
     }
-    found->used = cache->paint_;
     if (found->image.isNull()) return;
     if (raster && found->opaque)
       raster->Copy(at + found->offset, found->pixels, found->stride, found->size);

@@ -4,11 +4,11 @@
 
 #include <QByteArray>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "views/direct_raster.h"
 #include "views/picture_geometry.h"
@@ -46,7 +46,6 @@ class PictureCache {
   };
   struct Stamp {
     QPoint offset;  // of the image's corner from the item's anchor
-    quint32 used = 0;
     bool opaque = false;  // RGB32
     // The image's pixels and size, kept apart from it.
     const uchar* pixels = nullptr;
@@ -62,11 +61,28 @@ class PictureCache {
 
  private:
   friend struct StampPainter;
-  QHash<Key, Stamp> stamps_;
+  // An open table over the entries: each slot holds the upper half of a
+  // key's hash beside its entry's index, so a lookup reads the slots (a
+  // small array) and then only the entry that matches, and a sweep reads
+  // only the marks of use.
+  Stamp* Find(const Key& k);  // marked used; valid until the next Insert
+  Stamp& Insert(Key k, Stamp s);
+  void Clear();
+  std::size_t Slot(const Key& k) const;  // of k's entry, or the empty slot ending its run
+  void Rehash(std::size_t atLeast);  // slots, a power of two
+
+  struct Entry {
+    Key key;
+    Stamp stamp;
+  };
+  std::vector<Entry> entries_;
+  std::vector<quint32> used_;   // the paint that last used each entry
+  std::vector<quint64> slots_;  // hash >> 32 << 32 | entry + 1; 0 empty, kGone removed
+  std::size_t gone_ = 0;        // slots marked removed
+  std::size_t next_ = 0;        // the entry after the last one found
   QFont font_;  // compared, not keyed: a font's key is costly to build
   quint32 paint_ = 1;
 };
-size_t qHash(const PictureCache::Key& k, size_t seed = 0);
 
 // Draws a Picture in the painter's font: boxes without their right and bottom
 // edges, texts opaque on their background, dotted lines over their gap
