@@ -332,10 +332,13 @@ void DrawText(QPainter& p, const PicItem& it, const QString& text, const QFontMe
   p.drawText(QPointF(left, it.P[0].y + fm.ascent()), text);
 }
 
+// The size is read once: QImage::width is a call into the library, which
+// these loops made for every pixel of every new label.
 bool Opaque(const QImage& img) {
-  for (int y = 0; y < img.height(); ++y) {
+  const int w = img.width(), h = img.height();
+  for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x)
+    for (int x = 0; x < w; ++x)
       if (qAlpha(line[x]) != 255) return false;
   }
   return true;
@@ -428,6 +431,7 @@ void PictureCache::Clear() {
   used_.clear();
   slots_.clear();
   gone_ = 0;
+  next_ = 0;
 }
 
 void PictureCache::Rehash(std::size_t atLeast) {
@@ -499,10 +503,11 @@ struct StampPainter {
         draw(ip, anchor);
       }
       // Only the drawn part is kept.
-      int x1 = img.width(), y1 = img.height(), x2 = -1, y2 = -1;
-      for (int y = 0; y < img.height(); ++y) {
+      const int w = img.width(), h = img.height();
+      int x1 = w, y1 = h, x2 = -1, y2 = -1;
+      for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
+        for (int x = 0; x < w; ++x)
           if (qAlpha(line[x])) {
             x1 = std::min(x1, x);
             x2 = std::max(x2, x);

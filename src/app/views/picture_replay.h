@@ -27,8 +27,8 @@ class PictureCache {
   // entry itself: with ten thousand labels, each reach into other memory (a
   // label's bytes, an image's header) was a cache miss.
   struct Key {
-    // Of the rest, set by the constructor: the table compares whole keys as
-    // it probes.
+    // Of the rest, set by the constructor: the table compares whole keys
+    // once a slot's half of the hash matches.
     size_t hash = 0;
     quint64 a = 0, b = 0;
     // The text (UTF-8, as the picture holds it): short ones in the key,

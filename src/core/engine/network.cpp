@@ -80,7 +80,9 @@ std::vector<NetworkArrow> NetworkArrows(std::span<const double> plus,
     if (cancel && cancel->load(std::memory_order_relaxed)) break;
     const double pa = plus[static_cast<std::size_t>(i)], ma = minus[static_cast<std::size_t>(i)];
     // The arrow end that last left out an action: in a long run of actions
-    // it outranks, testing it first spares most lookups.
+    // it outranks, testing it first spares most lookups. Its flows are kept
+    // here rather than its position: read through the position, the spread
+    // of a thousand took a sixth longer.
     double killerPlus = 0, killerMinus = 0;
     bool killer = false;
     // The later actions i outranks, gathered without a branch (about half
