@@ -1,7 +1,6 @@
 // orvanta-cli select: the PROMETHEE V selection, as JSON.
 #include <atomic>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -53,19 +52,12 @@ int RunSelect(int argc, char** argv) {
   // The window shows the first tab after opening a file.
   const int s = ScenarioOption(args, st, st.Ns >= 1 ? st.ScenOrder[1] : 0);
 
-  std::atomic<bool> cancel{false};
-  SelControl control;
-  control.cancel = &cancel;
-  const auto start = std::chrono::steady_clock::now();
-  if (timeout >= 0) {
-    if (timeout == 0) cancel = true;
-    control.progressEvery = 16;
-    control.progress = [&](std::int64_t, bool, double) {
-      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-      if (spent.count() >= timeout) cancel = true;
-    };
-  }
-  const SelResult r = SolveAndStoreSelection(st, s, control);
+  // --timeout 0 gives up at once: "interrupted", nothing selected.
+  std::atomic<bool> cancel{timeout == 0};
+  SelOptions options;
+  options.cancel = &cancel;
+  if (timeout > 0) options.timeLimit = timeout;
+  const SelResult r = SolveAndStoreSelection(st, s, options);
 
   nlohmann::ordered_json root;
   root["scenario"] = s;

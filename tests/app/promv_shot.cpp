@@ -5,6 +5,7 @@
 //   promv_progress.png     a long search running, its progress and "Cancelar"
 //   promv_cancelled.png    the same search stopped by "Cancelar"
 //   promv_wide.png         "Restricciones" of 10,000 actions scrolled right
+//   promv_compared.png     its "Solución" after a "Comparar" click far down
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -27,9 +28,10 @@ using namespace orv;
 
 namespace {
 
-// na actions; with parity, an equality no selection meets (an even sum
-// equal to an odd number), which the search only learns by enumerating.
-void LongSearch(Store& st, int na, bool parity) {
+// na actions; with split, four equalities over coefficients 0..99 with
+// half their sums on the right (a market split, a long branch and bound),
+// else one budget row.
+void LongSearch(Store& st, int na, bool split) {
   NewProblem(st, na, 2, 1);
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> v(0, 100);
@@ -40,11 +42,15 @@ void LongSearch(Store& st, int na, bool parity) {
       cell.Missing = false;
     }
   Compute(st, -1, -1);
-  AddConstraint(st);
-  TConstraint& k = st.Constraints[st.NConstraints];
-  k.LGE = parity ? 0 : -1;
-  for (int a = 1; a <= st.Na; ++a) k.A[a] = parity ? 2 : 1 + a % 7;
-  k.B = parity ? 41 : 3 * na;
+  std::uniform_int_distribution<int> coef(0, 99);
+  for (int r = 0; r < (split ? 4 : 1); ++r) {
+    AddConstraint(st);
+    TConstraint& k = st.Constraints[st.NConstraints];
+    k.LGE = split ? 0 : -1;
+    double sum = 0;
+    for (int a = 1; a <= st.Na; ++a) sum += k.A[a] = split ? coef(rng) : 1 + a % 7;
+    k.B = split ? std::floor(sum / 2) : 3 * na;
+  }
 }
 
 }  // namespace
@@ -84,6 +90,14 @@ int main(int argc, char** argv) {
   w->constraintGrid->horizontalScrollBar()->setValue(w->constraintGrid->horizontalScrollBar()->maximum() / 2);
   QTest::qWait(100);
   w->grab().save(out.filePath("promv_wide.png"));
+  w->pageTabs->setCurrentIndex(1);
+  if (!solved.wait(60000)) return 1;
+  FrozenGrid* g = w->actionGrid;
+  const QModelIndex far = g->model()->index(5000, 4);
+  g->scrollTo(far);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(far).center());
+  QTest::qWait(100);
+  w->grab().save(out.filePath("promv_compared.png"));
   form.Sess().IsSaved = true;
   return 0;
 }

@@ -4,6 +4,8 @@
 // "Cancelar", the comparison buttons and "Reset".
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QScrollBar>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <random>
 
 #include "analysis/frozen_grid.h"
+#include "dialogs/action_dialog.h"
 #include "analysis/promv_models.h"
 #include "analysis/promv_window.h"
 #include "engine/compute.h"
@@ -42,12 +45,12 @@ QString Cell(QAbstractItemModel* m, int row, int col, int role = Qt::DisplayRole
   return m->data(m->index(row, col), role).toString();
 }
 
-// A search that runs for a long time: 40 actions and an equality no
-// selection meets (an even sum equal to an odd number), which the search
-// only learns by enumerating.
-void MakeLongSearch(Store& st) {
-  NewProblem(st, 40, 2, 1);
-  std::mt19937 rng(11);
+// A solve that runs for a long time: 40 actions under four equalities with
+// coefficients 0..99 and half their sums on the right (a market split),
+// which branch and bound settles only after a great many nodes.
+// na actions on two criteria with seeded values, computed.
+void SeededProblem(Store& st, int na, std::mt19937& rng) {
+  NewProblem(st, na, 2, 1);
   std::uniform_real_distribution<double> v(0, 100);
   for (int a = 1; a <= st.Na; ++a)
     for (int c = 1; c <= st.Nc; ++c) {
@@ -56,11 +59,48 @@ void MakeLongSearch(Store& st) {
       cell.Missing = false;
     }
   Compute(st, -1, -1);
+}
+
+void MakeLongSearch(Store& st) {
+  std::mt19937 rng(11);
+  SeededProblem(st, 40, rng);
+  std::uniform_int_distribution<int> coef(0, 99);
+  for (int r = 0; r < 4; ++r) {
+    AddConstraint(st);
+    TConstraint& k = st.Constraints[st.NConstraints];
+    k.LGE = 0;
+    double sum = 0;
+    for (int a = 1; a <= st.Na; ++a) sum += k.A[a] = coef(rng);
+    k.B = std::floor(sum / 2);
+  }
+}
+
+// 240 actions with net flows, Min 1 and Max 240, and one budget row.
+void MakeWide(Store& st) {
+  std::mt19937 rng(5);
+  SeededProblem(st, 240, rng);
   AddConstraint(st);
   TConstraint& k = st.Constraints[st.NConstraints];
-  k.LGE = 0;
-  for (int a = 1; a <= st.Na; ++a) k.A[a] = 2;
-  k.B = 41;
+  k.LGE = -1;
+  for (int a = 1; a <= st.Na; ++a) k.A[a] = 1 + a % 9;
+  k.B = 300;
+}
+
+// The frozen rows and columns of a grid where they belong: each part shows
+// cell (0, 0) of its own in its top left corner, and the main area shows
+// none of them.
+bool FrozenIntact(FrozenGrid* g, int rows, int cols) {
+  bool ok = g->Corner()->isVisible() && g->Top()->isVisible() && g->Left()->isVisible();
+  for (QTableView* part : {g->Corner(), g->Top(), g->Left()}) {
+    ok = ok && part->verticalScrollBar()->value() == (part == g->Left() ? g->verticalScrollBar()->value() : 0);
+    ok = ok && part->horizontalScrollBar()->value() == (part == g->Top() ? g->horizontalScrollBar()->value() : 0);
+  }
+  ok = ok && g->Corner()->indexAt(QPoint(2, 2)) == g->model()->index(0, 0);
+  ok = ok && g->Top()->indexAt(QPoint(2, 2)).row() == 0;
+  ok = ok && g->Left()->indexAt(QPoint(2, 2)).column() == 0;
+  for (int r = 0; r < rows; ++r) ok = ok && g->isRowHidden(r) && !g->Top()->isRowHidden(r);
+  for (int c = 0; c < cols; ++c) ok = ok && g->isColumnHidden(c) && !g->Left()->isColumnHidden(c);
+  return ok;
 }
 
 }  // namespace
@@ -373,10 +413,62 @@ class PromVWindowTest : public QObject {
     QCOMPARE(w->statusEdit->text(), QStringLiteral("Interrumpido"));
     QCOMPARE(w->statusEdit->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
     QCOMPARE(form.St().PromVStatus, static_cast<int>(SelStatus::Interrupted));
-    QVERIFY(form.St().PromVNodes > 1000);
     QVERIFY(!w->cancelButton->isVisible());
     // Nothing feasible was found before the stop: every action 0.
     for (int a = 1; a <= form.St().Na; ++a) QCOMPARE(form.St().OptimalSelection[a], 0);
+  }
+
+  // A click on a "Comparar" button and a typed coefficient, far down and
+  // far right, leave the frozen parts of both grids in place, and so does
+  // a second problem; the buttons of row 0 open the action dialog.
+  void frozenPartsStayAfterClicksAndEdits() {
+    MainWindow& form = Form(MakeWide);
+    PromVWindow* w = Open();
+    FrozenGrid* g = w->constraintGrid;
+    QVERIFY(FrozenIntact(g, 3, 2));
+
+    const QModelIndex far = w->constraintModel->index(3, 200);
+    g->scrollTo(far);
+    g->setCurrentIndex(far);
+    g->edit(far);
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) edit = e;
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, "2");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(form.St().Constraints[3].A[w->constraintModel->ActionAt(200)], 2.0);
+    QVERIFY(FrozenIntact(g, 3, 2));
+
+    QVERIFY(SolveShown(w));
+    QVERIFY(FrozenIntact(w->actionGrid, 2, 2));
+    const int row = 200;
+    const QString before = Cell(w->actionModel, row, 4);
+    ClickCell(w->actionGrid, row, 4);
+    QVERIFY(Cell(w->actionModel, row, 4) != before);
+    QVERIFY(FrozenIntact(w->actionGrid, 2, 2));
+    w->actionGrid->grab().save(QDir::temp().filePath("orv_promv_actions.png"));
+
+    // The action dialog on the action of a row 0 button.
+    int opened = 0;
+    ui_.onExec = [&](QDialog& d) {
+      auto* dlg = qobject_cast<ActionDialog*>(&d);
+      if (dlg && dlg->position() == 5) ++opened;
+      return int(QDialog::Rejected);
+    };
+    w->pageTabs->setCurrentIndex(0);
+    ClickCell(g, 0, 6);  // column 6: the action at position 5
+    QCOMPARE(opened, 1);
+    QVERIFY(FrozenIntact(g, 3, 2));
+
+    // Another problem in the same window.
+    MakeWide(form.St());
+    form.RedrawWins();
+    QVERIFY(FrozenIntact(g, 3, 2));
+    QVERIFY(SolveShown(w));
+    QVERIFY(FrozenIntact(w->actionGrid, 2, 2));
   }
 
   void changeOfTheProblemDropsARunningSolve() {

@@ -66,7 +66,6 @@ TEST_F(CliSelectTest, SampleBudgetAsTheWindowSolvesIt) {
     EXPECT_EQ(j.at("status"), "optimal");
     EXPECT_EQ(j.at("value").get<double>(), st.OptimalValue);
     EXPECT_EQ(j.at("nodes"), expect.nodes);
-    EXPECT_GE(expect.nodes, 1);
     const auto& sel = j.at("selected");
     ASSERT_EQ(sel.size(), 2u);  // Min = Max = 2
     int last = 0;
@@ -119,6 +118,25 @@ TEST_F(CliSelectTest, NoFeasibleSelectionAndInactiveConstraint) {
   EXPECT_EQ(cons[3].at("active"), false);
   EXPECT_EQ(cons[3].at("relation"), ">=");
   EXPECT_EQ(cons[3].at("satisfied"), true);  // inactive: never broken
+}
+
+// Sum 0.1 x = 0.3 is met by three actions, although 0.1 + 0.1 + 0.1 is not
+// 0.3 in binary.
+TEST_F(CliSelectTest, DecimalEqualityIsMet) {
+  const std::string file = Sample("tenths.qzg", [](Store& st) {
+    st.Constraints[1].B = 1;
+    st.Constraints[2].B = st.NaActive;
+    st.Constraints[3].LGE = 0;
+    for (int a = 1; a <= st.Na; ++a) st.Constraints[3].A[a] = 0.1;
+    st.Constraints[3].B = 0.3;
+  });
+  const auto j = Select({file});
+  EXPECT_EQ(j.at("status"), "optimal");
+  EXPECT_EQ(j.at("selected").size(), 3u);
+  const auto& cons = j.at("constraints");
+  ASSERT_EQ(cons.size(), 3u);
+  EXPECT_EQ(cons[2].at("satisfied"), true);
+  EXPECT_NEAR(cons[2].at("lhs").get<double>(), 0.3, 1e-12);
 }
 
 TEST_F(CliSelectTest, TimeoutInterruptsAndStillAnswers) {

@@ -1,6 +1,7 @@
-// PROMETHEE V: the search against brute force and against the reference
-// search, the edge cases of the selection, the no-solution and interrupted
-// outcomes, and the constraint edits.
+// PROMETHEE V: the solver against brute force (whole, decimal, equality,
+// negative, zero and inactive rows, no feasible selection), the edge cases
+// of the selection, the tolerance of the row tests, the interrupted outcome,
+// and the constraint edits.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -148,25 +149,24 @@ TEST(PromVSearch, CardinalityEdgeCases) {
   }
 }
 
-TEST(PromVSearch, EqualityIsTwoRowsAndHolds) {
+TEST(PromVSearch, EqualityHolds) {
   Store st = FlowStore({0.4, 0.3, -0.1, -0.6});
   AddUser(st, 0, {2, 1, 1, 1}, 3);
   const SelectionForm f = BuildSelectionForm(st, 1);
-  EXPECT_EQ(f.rows, 4);  // Min, Max, and the equality as ">=" then "<="
-  EXPECT_EQ(f.b[2], -f.b[3]);
+  ASSERT_EQ(f.rows.size(), 3u);  // Min, Max, the equality
+  EXPECT_EQ(f.rows[2].lge, 0);
   SolveAndStoreSelection(st, 1);
   EXPECT_EQ(st.OptimalLHS[3], 3);
   EXPECT_EQ(Selected(st), (std::vector<int>{1, 2}));
 }
 
-TEST(PromVSearch, FiftyEqualitiesGiveOneHundredRows) {
+TEST(PromVSearch, FiftyEqualities) {
   Store st = FlowStore({0.4, 0.3, -0.1, -0.6});
   st.Constraints[1].LGE = st.Constraints[2].LGE = 0;
   st.Constraints[1].B = st.Constraints[2].B = 2;
   while (st.NConstraints < kMaxConstraints) AddUser(st, 0, {1, 1, 1, 1}, 2);
-  const SelectionForm f = BuildSelectionForm(st, 1);
-  EXPECT_EQ(f.rows, 2 * kMaxConstraints);
-  SolveAndStoreSelection(st, 1);
+  EXPECT_EQ(BuildSelectionForm(st, 1).rows.size(), static_cast<std::size_t>(kMaxConstraints));
+  EXPECT_EQ(SolveAndStoreSelection(st, 1).status, SelStatus::Optimal);
   EXPECT_EQ(Selected(st), (std::vector<int>{1, 2}));
 }
 
@@ -174,7 +174,7 @@ TEST(PromVSearch, InactiveConstraintIsIgnored) {
   Store st = FlowStore({0.4, 0.3, -0.1});
   TConstraint& k = AddUser(st, -1, {5, 5, 0}, 5);  // would allow one of 1, 2
   k.Active = false;
-  EXPECT_EQ(BuildSelectionForm(st, 1).rows, 2);
+  EXPECT_EQ(BuildSelectionForm(st, 1).rows.size(), 2u);
   SolveAndStoreSelection(st, 1);
   EXPECT_EQ(Selected(st), (std::vector<int>{1, 2}));
   EXPECT_EQ(st.OptimalLHS[3], 0);
@@ -219,88 +219,169 @@ TEST(PromVSearch, NoFeasibleSelectionForgetsTheEarlierOptimum) {
   EXPECT_FALSE(st.CompareFeasible);
 }
 
-// Both searches visit the same nodes in the same order with the same costs.
-TEST(PromVSearch, FastSearchFollowsTheReferenceNodeForNode) {
-  std::int64_t total = 0;
-  for (bool whole : {true, false})
-    for (unsigned seed = 100; seed < 130; ++seed) {
-      SCOPED_TRACE(::testing::Message() << "seed " << seed << " whole " << whole);
-      Store st = RandomStore(8 + seed % 10, seed, whole);
-      if (seed % 4 == 0) AddUser(st, 0, std::vector<double>(st.Na, 1.0), 3);
-      const SelectionForm f = BuildSelectionForm(st, 1);
-      EXPECT_EQ(f.whole, whole || f.rows == 0);
-      std::vector<SelNodeTrace> fast, ref;
-      SelControl cf, cr;
-      cf.trace = &fast;
-      cr.trace = &ref;
-      SelResult a = SolveSelection(f, cf);
-      SelResult b = SolveSelectionReference(f, cr);
-      EXPECT_EQ(a.nodes, b.nodes);
-      EXPECT_EQ(a.nodes, static_cast<std::int64_t>(fast.size()));
-      EXPECT_TRUE(fast == ref);
-      EXPECT_EQ(a.status, b.status);
-      EXPECT_EQ(a.y, b.y);
-      EXPECT_EQ(a.cost, b.cost);
-      total += a.nodes;
+// Small problems, each with one kind of row, against every subset.
+TEST(PromVSearch, RowKindsAgreeWithBruteForce) {
+  struct Row {
+    int lge;
+    std::vector<double> a;
+    double b;
+    bool active = true;
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> phi;
+    int min, max;
+    std::vector<Row> rows;
+  };
+  const std::vector<double> phi8 = {0.31, -0.12, 0.27, 0.05, -0.4, 0.18, 0.09, -0.02};
+  const Case cases[] = {
+      {"tenths budget hit exactly", phi8, 1, 8,
+       {{-1, {0.3, 0.1, 0.4, 0.2, 0.1, 0.3, 0.2, 0.1}, 0.9}}},
+      {"tenths equality", phi8, 1, 8, {{0, {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 0.3}}},
+      {"cents floor", phi8, 1, 8,
+       {{1, {0.07, 0.11, 0.03, 0.29, 0.01, 0.13, 0.17, 0.05}, 0.35}}},
+      {"thirds", phi8, 1, 8, {{-1, {1 / 3.0, 2 / 3.0, 1 / 3.0, 1.0, 1 / 3.0, 2 / 3.0, 1, 1}, 1.0}}},
+      {"negative coefficients", phi8, 1, 8,
+       {{1, {-2, 3, -1, 1, 4, -3, 0, 2}, 1}, {-1, {1, 1, 1, 1, -1, 1, 1, 1}, 2}}},
+      {"equality and budget", phi8, 2, 6,
+       {{0, {1, 2, 1, 2, 1, 2, 1, 2}, 5}, {-1, {30, 10, 40, 20, 10, 30, 20, 10}, 70}}},
+      {"cannot be met", phi8, 1, 8, {{1, {1, 1, 1, 1, 1, 1, 1, 1}, 9}}},
+      {"equality out of reach", phi8, 1, 8, {{0, {0.2, 0.4, 0.2, 0.4, 0.2, 0.4, 0.2, 0.4}, 0.3}}},
+      {"Min above Max", phi8, 5, 3, {}},
+      {"zero row that holds", phi8, 1, 8, {{-1, std::vector<double>(8, 0.0), 0}}},
+      {"zero row that fails", phi8, 1, 8, {{1, std::vector<double>(8, 0.0), 1}}},
+      {"inactive rows", phi8, 1, 8,
+       {{1, {1, 1, 1, 1, 1, 1, 1, 1}, 9, false}, {-1, {5, 5, 5, 5, 5, 5, 5, 5}, 5}}},
+      {"large amounts", phi8, 2, 8,
+       {{-1, {125000.5, 98000.25, 143000, 87500.75, 99999.99, 120000, 64000.5, 30000}, 250000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store st = FlowStore(c.phi);
+    st.Constraints[1].B = c.min;
+    st.Constraints[2].B = c.max;
+    for (const Row& r : c.rows) AddUser(st, r.lge, r.a, r.b).Active = r.active;
+    const double best = BruteForceBest(st, 1);
+    const SelResult r = SolveAndStoreSelection(st, 1);
+    if (std::isnan(best)) {
+      EXPECT_EQ(r.status, SelStatus::Infeasible);
+      EXPECT_FALSE(r.hasIncumbent);
+      continue;
     }
-  EXPECT_GT(total, 500);  // real searches, not only roots
-}
-
-// The first seeded problem whose search takes a few hundred nodes.
-Store LongSearchStore() {
-  static const unsigned seed = [] {
-    for (unsigned s = 1; s < 500; ++s)
-      if (SolveSelection(BuildSelectionForm(RandomStore(20, s, true), 1)).nodes > 300) return s;
-    return 0u;
-  }();
-  EXPECT_NE(seed, 0u) << "no seeded problem with a long search";
-  return RandomStore(20, seed, true);
-}
-
-TEST(PromVSearch, StopAfterNNodesKeepsTheReferenceIncumbent) {
-  Store st = LongSearchStore();
-  const SelectionForm f = BuildSelectionForm(st, 1);
-  const SelResult full = SolveSelection(f);
-  ASSERT_GT(full.nodes, 20);
-  for (std::int64_t n : {std::int64_t{1}, full.nodes / 3, full.nodes / 2, full.nodes - 1}) {
-    SCOPED_TRACE(n);
-    SelControl c;
-    c.maxNodes = n;
-    SelResult a = SolveSelection(f, c);
-    SelResult b = SolveSelectionReference(f, c);
-    EXPECT_EQ(a.status, SelStatus::Interrupted);
-    EXPECT_EQ(a.nodes, n);
-    EXPECT_EQ(b.nodes, n);
-    EXPECT_EQ(a.hasIncumbent, b.hasIncumbent);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.cost, b.cost);
+    ASSERT_EQ(r.status, SelStatus::Optimal);
+    EXPECT_TRUE(EvaluateSelection(st, st.OptimalSelection, 1).feasible);
+    EXPECT_NEAR(st.OptimalValue, best, 1e-12);
   }
 }
 
-TEST(PromVSearch, CancelFlagStopsAndKeepsTheIncumbent) {
-  Store st = LongSearchStore();
-  const SelectionForm f = BuildSelectionForm(st, 1);
-  std::atomic<bool> cancel{false};
-  std::int64_t calls = 0, lastNodes = 0;
-  SelControl c;
-  c.cancel = &cancel;
-  c.progressEvery = 5;
-  c.progress = [&](std::int64_t nodes, bool has, double) {
-    ++calls;
-    lastNodes = nodes;
-    if (has && nodes >= 100) cancel = true;
-  };
-  SelResult r = SolveSelection(f, c);
-  ASSERT_GT(calls, 0);
-  ASSERT_EQ(r.status, SelStatus::Interrupted);
-  EXPECT_TRUE(r.hasIncumbent);
-  EXPECT_EQ(lastNodes, r.nodes);  // the last report is the final count
-  StoreSelection(st, f, r);
-  EXPECT_EQ(st.PromVStatus, static_cast<int>(SelStatus::Interrupted));
-  EXPECT_TRUE(EvaluateSelection(st, st.OptimalSelection, 1).feasible);
+// Ten actions and a row in tenths whose right-hand side the optimum meets
+// exactly, on forty seeds; the same rows times ten give the same value.
+TEST(PromVSearch, TenthsAsWellAsWholeNumbers) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> flow(-1, 1);
+    std::uniform_int_distribution<int> tenths(1, 30);
+    std::vector<double> phi(10);
+    for (double& v : phi) v = flow(rng);
+    std::vector<double> a(10), b(10);
+    for (int i = 0; i < 10; ++i) {
+      a[i] = tenths(rng) / 10.0;
+      b[i] = tenths(rng) / 10.0;
+    }
+    Store st = FlowStore(phi), whole = FlowStore(phi);
+    AddUser(st, -1, a, (seed % 20 + 10) / 10.0);
+    AddUser(st, seed % 2 ? 1 : 0, b, (seed % 7 + 2) / 10.0);
+    for (int k : {3, 4}) {
+      std::vector<double> c(10);
+      for (int i = 0; i < 10; ++i) c[i] = std::round(st.Constraints[k].A[i + 1] * 10);
+      AddUser(whole, st.Constraints[k].LGE, c, std::round(st.Constraints[k].B * 10));
+    }
+    const double best = BruteForceBest(st, 1);
+    const SelResult r = SolveAndStoreSelection(st, 1);
+    if (std::isnan(best)) {
+      EXPECT_EQ(r.status, SelStatus::Infeasible);
+      EXPECT_EQ(SolveAndStoreSelection(whole, 1).status, SelStatus::Infeasible);
+      continue;
+    }
+    ASSERT_EQ(r.status, SelStatus::Optimal);
+    EXPECT_NEAR(st.OptimalValue, best, 1e-12);
+    ASSERT_EQ(SolveAndStoreSelection(whole, 1).status, SelStatus::Optimal);
+    EXPECT_NEAR(whole.OptimalValue, best, 1e-12);
+  }
 }
 
-TEST(PromVSelection, ComparisonIsEvaluatedExactly) {
+// Two thousand actions under two budgets, a coverage row and an equality:
+// hard enough that the solver is still at work when it is stopped.
+Store HardStore() {
+  std::mt19937 rng(29);
+  std::uniform_real_distribution<double> flow(-1, 1);
+  std::uniform_int_distribution<int> coef(1, 100);
+  const int n = 2000;
+  std::vector<double> phi(n);
+  for (double& v : phi) v = flow(rng);
+  Store st = FlowStore(phi);
+  for (int lge : {-1, -1, 1, 0}) {
+    std::vector<double> c(n);
+    double sum = 0;
+    for (double& v : c) sum += v = lge == 0 ? coef(rng) % 2 : (lge > 0 ? coef(rng) % 3 : coef(rng));
+    AddUser(st, lge, c, lge == 0 ? n / 10 : std::floor(sum * (lge < 0 ? 0.3 : 0.2)));
+  }
+  return st;
+}
+
+TEST(PromVSearch, StopsAtOnceAndKeepsTheBestSelection) {
+  Store st = HardStore();
+  const SelectionForm f = BuildSelectionForm(st, 1);
+  // Cancelled before it starts: nothing found, nothing proven.
+  std::atomic<bool> cancel{true};
+  SelOptions o;
+  o.cancel = &cancel;
+  SelResult r = SolveSelection(f, o);
+  EXPECT_EQ(r.status, SelStatus::Interrupted);
+  EXPECT_FALSE(r.hasIncumbent);
+  // Cancelled once a selection is known: that selection is kept.
+  cancel = false;
+  std::vector<SelProgress> seen;
+  o.progress = [&](const SelProgress& p) {
+    seen.push_back(p);
+    if (p.hasBest) cancel = true;
+  };
+  r = SolveSelection(f, o);
+  ASSERT_FALSE(seen.empty());
+  if (r.status == SelStatus::Interrupted) {
+    ASSERT_TRUE(r.hasIncumbent);
+    StoreSelection(st, f, r);
+    EXPECT_EQ(st.PromVStatus, static_cast<int>(SelStatus::Interrupted));
+    EXPECT_TRUE(EvaluateSelection(st, st.OptimalSelection, 1).feasible);
+    EXPECT_DOUBLE_EQ(st.OptimalValue, r.value);
+    EXPECT_DOUBLE_EQ(seen.back().best, r.value);  // the final report: the value kept, sign and all
+    ASSERT_TRUE(r.hasBound);
+    EXPECT_GE(r.bound, r.value);
+  }
+  // A time limit stops it the same way.
+  cancel = false;
+  o.progress = nullptr;
+  o.timeLimit = 1e-3;
+  r = SolveSelection(f, o);
+  EXPECT_EQ(r.status, SelStatus::Interrupted);
+}
+
+TEST(PromVSearch, ProgressReportsTheSumOfTheFlows) {
+  Store st = FlowStore({0.5, -0.2, 0.3, -0.4});
+  st.Constraints[1].B = 3;  // the three best, one of them negative
+  SelOptions o;
+  std::vector<SelProgress> seen;
+  o.progress = [&](const SelProgress& p) { seen.push_back(p); };
+  const SelResult r = SolveAndStoreSelection(st, 1, o);
+  ASSERT_EQ(r.status, SelStatus::Optimal);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.back().hasBest);
+  EXPECT_DOUBLE_EQ(seen.back().best, 0.5 - 0.2 + 0.3);
+  EXPECT_DOUBLE_EQ(seen.back().bound, seen.back().best);
+}
+
+TEST(PromVSelection, RowsAreComparedWithAScaledTolerance) {
   Store st = FlowStore({0.4, 0.3, -0.1});
   AddUser(st, -1, {0.1, 0.2, 0.3}, 0.3);
   AddUser(st, 0, {1, 0, 1}, 1);
@@ -308,14 +389,34 @@ TEST(PromVSelection, ComparisonIsEvaluatedExactly) {
   st.CompareSelection = {-1, 1, 1, 0};
   EvaluateComparison(st);
   EXPECT_DOUBLE_EQ(st.CompareValue, 0.7);
-  EXPECT_EQ(st.CompareLHS[3], 0.1 + 0.2);  // 0.30000000000000004 > 0.3
-  EXPECT_FALSE(ConstraintHolds(st.Constraints[3], st.CompareLHS[3]));
+  EXPECT_EQ(st.CompareLHS[3], 0.1 + 0.2);  // 0.30000000000000004: within the tolerance
+  EXPECT_TRUE(ConstraintHolds(st.Constraints[3], st.CompareLHS[3]));
+  EXPECT_TRUE(st.CompareFeasible);
+  st.CompareSelection = {-1, 1, 1, 1};  // 0.6 > 0.3, and 2 for the equality
+  EvaluateComparison(st);
   EXPECT_FALSE(st.CompareFeasible);
   st.Constraints[3].Active = false;
+  st.Constraints[4].Active = false;
   EvaluateComparison(st);
   EXPECT_EQ(st.CompareLHS[3], 0);
   EXPECT_TRUE(st.CompareFeasible);
   EXPECT_STREQ(RelationText(0), " =");
+
+  // 1e-9 of the row's largest number either way, never more.
+  TConstraint k;
+  k.A = {0, 0.1, 0.1, 0.1};
+  k.B = 0.3;
+  for (int lge : {-1, 0, 1}) {
+    k.LGE = lge;
+    EXPECT_TRUE(ConstraintHolds(k, 0.1 + 0.1 + 0.1)) << lge;
+    EXPECT_EQ(ConstraintHolds(k, 0.3 + 1e-9), lge > 0) << lge;
+    EXPECT_EQ(ConstraintHolds(k, 0.3 - 1e-9), lge < 0) << lge;
+  }
+  k.A = {0, 2e6, 1, 1};
+  k.B = 1e6;
+  k.LGE = 0;
+  EXPECT_TRUE(ConstraintHolds(k, 1e6 + 1e-3));
+  EXPECT_FALSE(ConstraintHolds(k, 1e6 + 1e-2));
 }
 
 TEST(PromVEdits, AddAndDeleteConstraints) {

@@ -5,6 +5,27 @@
 
 namespace orv {
 
+namespace {
+
+// A frozen part moves only with the main area. The parts share the main
+// area's selection model, and a view scrolls to every new current index:
+// without this, a click in the main area scrolled the top rows and the left
+// columns away, for good.
+class FrozenPart : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void scrollTo(const QModelIndex&, ScrollHint) override {}
+};
+
+// Holds a scroll bar of a part at 0 (the wheel over a part included).
+void Pin(QScrollBar* bar) {
+  QObject::connect(bar, &QScrollBar::valueChanged, bar, [bar](int v) {
+    if (v != 0) bar->setValue(0);
+  });
+}
+
+}  // namespace
+
 FrozenGrid::FrozenGrid(int frozenRows, int frozenCols, QWidget* parent)
     : QTableView(parent), rows_(frozenRows), cols_(frozenCols) {
   horizontalHeader()->hide();
@@ -19,13 +40,18 @@ FrozenGrid::FrozenGrid(int frozenRows, int frozenCols, QWidget* parent)
           &QScrollBar::setValue);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(),
           &QScrollBar::setValue);
+  Pin(corner_->horizontalScrollBar());
+  Pin(corner_->verticalScrollBar());
+  Pin(top_->verticalScrollBar());
+  Pin(left_->horizontalScrollBar());
   connect(this, &QTableView::clicked, this, &FrozenGrid::cellClicked);
   for (QTableView* v : {corner_, top_, left_})
     connect(v, &QTableView::clicked, this, &FrozenGrid::cellClicked);
 }
 
 QTableView* FrozenGrid::MakePart() {
-  auto* v = new QTableView(this);
+  auto* v = new FrozenPart(this);
+  v->setAutoScroll(false);
   v->horizontalHeader()->hide();
   v->verticalHeader()->hide();
   v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,7 +1,6 @@
 #include "analysis/promv_window.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +13,6 @@
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
-#include <chrono>
 #include <cmath>
 
 #include "analysis/constraint_dialog.h"
@@ -45,6 +43,17 @@ class ButtonHandler : public SheetHandler {
  private:
   std::function<void(int, int)> click_;
 };
+
+}  // namespace
+
+QString PromVWindow::ProgressText(const SelProgress& p) const {
+  QString text = QStringLiteral("Nodos: ") + Q(FormatFixed(static_cast<double>(p.nodes), 0, fmt_));
+  if (p.hasBest) text += QStringLiteral("   Mejor: ") + Q(FormatFixed(p.best, 4, fmt_));
+  if (p.hasBound) text += QStringLiteral("   Cota: ") + Q(FormatFixed(p.bound, 4, fmt_));
+  return text;
+}
+
+namespace {
 
 void SetStatusColour(QLineEdit* ed, bool red) {
   QPalette pal = ed->palette();
@@ -308,7 +317,12 @@ void PromVWindow::checkBoxClicked(int col, int row) {
 }
 
 void PromVWindow::buttonClicked(int col, int row) {
-  // Row 0's action buttons wait for the action dialog.
+  if (row == 0) {
+    // The action dialog is modal; the shell's refresh after its edits
+    // refills this grid.
+    if (constraintModel->ActionAt(col) && OpenAction) OpenAction(col - 1);
+    return;
+  }
   if (col != 1 || row < 3 || row > st_.NConstraints) return;
   const TConstraint& k = st_.Constraints[row];
   ConstraintTexts texts{k.Name, k.Short, k.Desc, k.Active};
@@ -345,23 +359,14 @@ void PromVWindow::Solve() {
   job_ = job;
   std::erase_if(workers_, [](const Worker& w) { return w.thread.isNull(); });
   QThread* thread = QThread::create([this, job] {
-    SelControl control;
-    control.cancel = &job->cancel;
-    // A few reports a second, whatever the size of a node.
-    auto last = std::chrono::steady_clock::now();
-    control.progressEvery = 64;
-    control.progress = [this, job, &last](std::int64_t nodes, bool has, double best) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last < std::chrono::milliseconds(200)) return;
-      last = now;
-      QMetaObject::invokeMethod(this, [this, job, nodes, has, best] {
-        if (job != job_) return;
-        QString text = QStringLiteral("Nodos: ") + Q(FormatFixed(static_cast<double>(nodes), 0, fmt_));
-        if (has) text += QStringLiteral("   Mejor: ") + Q(FormatFixed(best, 4, fmt_));
-        progressLabel->setText(text);
+    SelOptions options;
+    options.cancel = &job->cancel;
+    options.progress = [this, job](const SelProgress& p) {
+      QMetaObject::invokeMethod(this, [this, job, p] {
+        if (job == job_) progressLabel->setText(ProgressText(p));
       }, Qt::QueuedConnection);
     };
-    const SelResult result = SolveSelection(job->form, control);
+    const SelResult result = SolveSelection(job->form, options);
     QMetaObject::invokeMethod(this, [this, job, result] { Finished(job, result); },
                               Qt::QueuedConnection);
   });

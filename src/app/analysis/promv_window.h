@@ -49,6 +49,9 @@ class PromVWindow : public QWidget, public ConstraintEdits, public ShownTab {
   // running solve. The shell's refresh after every change but the window's
   // own edits, which redraw what they changed.
   void refill();
+  // Opens the action dialog on the action at a display position (the
+  // buttons of row 0); set by the shell.
+  std::function<void(int pos)> OpenAction;
   bool Solving() const { return job_ != nullptr; }
 
   // Commands, for the tests.
@@ -103,6 +106,9 @@ class PromVWindow : public QWidget, public ConstraintEdits, public ShownTab {
   void Finished(const std::shared_ptr<Job>& job, const SelResult& result);
   void DropSolve();
   void ShowStatus();
+  // "Nodos: ...   Mejor: ...   Cota: ...": the best value and the bound as
+  // sums of net flows.
+  QString ProgressText(const SelProgress& p) const;
   void actionButtonClicked(int col, int row);
   void constraintCellClicked(const QModelIndex& index);
 

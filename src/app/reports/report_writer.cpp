@@ -112,7 +112,7 @@ void WriteReport(ReportJob& job, const ReportControl& control) {
   const int s = r.Scenario;
   if (job.Format == ReportFormat::Html && r.Sections.On(6) &&
       (job.St.PromVDirty || job.St.PromVScen != s)) {
-    SelControl sel;
+    SelOptions sel;
     sel.cancel = control.cancel;
     SolveAndStoreSelection(job.St, s, sel);
     CheckCancel(control);

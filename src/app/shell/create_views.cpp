@@ -113,8 +113,9 @@ void CreateAnalysisWindows(MainWindow& main) {
   auto* walk = AddPicture(main, WinId::WalkingWeights, new WalkingWeightsWindow(st, &main));
   auto* sort = AddWindow(main, WinId::PromSort, new PromSortWindow(st, fmt, &main),
                          &PromSortWindow::RedrawFromMain);
-  AddWindow(main, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
-            &PromVWindow::refill);
+  auto* promV = AddWindow(main, WinId::PromV, new PromVWindow(st, fmt, ShellApply(main), &main),
+                          &PromVWindow::refill);
+  promV->OpenAction = [&main](int pos) { main.showActionDialog(pos); };
   AddWindow(main, WinId::AggPerformance,
             new PerformanceScoreWindow(st, fmt, ShellApply(main), &main),
             &PerformanceScoreWindow::Refresh);

@@ -1,309 +1,171 @@
 #include "engine/promv.h"
 
+#include <CbcEventHandler.hpp>
+#include <CbcModel.hpp>
+#include <CbcSolver.hpp>
+#include <ClpEventHandler.hpp>
+#include <CoinPackedMatrix.hpp>
+#include <OsiClpSolverInterface.hpp>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <limits>
-#include <type_traits>
+#include <cstdio>
+#include <mutex>
 
 namespace orv {
 
 namespace {
 
-constexpr double kNoIncumbent = 1e25;
-// Bound on sum |a_ri| + |b_r| of a row for integer slacks: every slack,
-// free-coefficient sum and score then stays exact both as int64 and as a
-// double, so the integer search and the reference agree bit for bit.
-constexpr double kWholeRowBound = 17592186044416.0;  // 2^44
-
-enum : char { kFree = -1, kZero = 0, kOne = 1 };
-
-void Report(const SelControl& ctl, std::int64_t nodes, bool has, double cost) {
-  if (ctl.progress) ctl.progress(nodes, has, has ? -cost : 0.0);
-}
-
-bool Stop(const SelControl& ctl, std::int64_t nodes) {
-  if (ctl.maxNodes > 0 && nodes >= ctl.maxNodes) return true;
-  return ctl.cancel && ctl.cancel->load(std::memory_order_relaxed);
-}
-
-// The search over one state array with an undo trail. T is std::int64_t
-// (whole coefficients: undo by adding back is exact) or double (undo
-// restores the saved values of the rows a fix touched).
-template <typename T>
-class Search {
- public:
-  Search(const SelectionForm& f, const SelControl& ctl) : f_(f), ctl_(ctl) {
-    const int n = f.n, R = f.rows;
-    state_.assign(n, kFree);
-    score_.assign(n, T(0));
-    col_.resize(n);
-    for (int r = 0; r < R; ++r)
-      for (int i = 0; i < n; ++i) {
-        const double v = f.a[static_cast<std::size_t>(r) * n + i];
-        if (v != 0) col_[i].push_back({r, T(v)});
-      }
-    s_.resize(R);
-    p_.assign(R, T(0));
-    for (int r = 0; r < R; ++r) {
-      s_[r] = T(f.b[r]);
-      for (int i = 0; i < n; ++i) {
-        const double v = f.a[static_cast<std::size_t>(r) * n + i];
-        if (v > 0) p_[r] += T(v);
-      }
-    }
-    rowA_.resize(static_cast<std::size_t>(R) * n);
-    for (std::size_t k = 0; k < rowA_.size(); ++k) rowA_[k] = T(f.a[k]);
-  }
-
-  SelResult Run() {
-    SelResult res;
-    std::int64_t nodes = 0;
-    bool stopped = false;
-    if (Stop(ctl_, nodes)) {
-      stopped = true;
-    } else {
-      ++nodes;
-      int j = Evaluate(0.0, res);
-      if (j >= 0) stack_.push_back({j, 0, trail_.size(), 0.0});
-    }
-    while (!stopped && !stack_.empty()) {
-      Frame& fr = stack_.back();
-      if (fr.next == 2) {
-        stack_.pop_back();
-        continue;
-      }
-      Undo(fr.mark);
-      const int var = fr.var;
-      const bool one = fr.next == 0;  // child "1" first
-      const double z = one ? fr.z + f_.c[var] : fr.z;
-      ++fr.next;
-      if (ctl_.progress && ctl_.progressEvery > 0 && nodes % ctl_.progressEvery == 0)
-        Report(ctl_, nodes, res.hasIncumbent, res.cost);
-      if (Stop(ctl_, nodes)) {
-        stopped = true;
-        break;
-      }
-      Fix(var, one ? kOne : kZero);
-      ++nodes;
-      const int j = Evaluate(z, res);
-      if (j >= 0) stack_.push_back({j, 0, trail_.size(), z});
-    }
-    res.nodes = nodes;
-    res.status = stopped ? SelStatus::Interrupted
-                         : (res.hasIncumbent ? SelStatus::Optimal : SelStatus::Infeasible);
-    Report(ctl_, nodes, res.hasIncumbent, res.cost);
-    return res;
-  }
-
- private:
-  struct Entry {
-    int row;
-    T a;
-  };
-  struct Frame {
-    int var;    // the branch variable
-    int next;   // 0: child "1" next, 1: child "0" next, 2: finished
-    std::size_t mark;  // trail size once the node's own fixes were made
-    double z;   // the node's cost
-  };
-  struct Saved {
-    int row;
-    T s, p;
-  };
-  struct TrailEntry {
-    int var;
-    std::size_t saved;  // start of its saved rows (double slacks only)
-  };
-  static constexpr bool kExactUndo = std::is_same_v<T, double>;
-
-  void Fix(int i, char v) {
-    trail_.push_back({i, saved_.size()});
-    state_[i] = v;
-    for (const Entry& e : col_[i]) {
-      if (v == kZero && !(e.a > 0)) continue;
-      if constexpr (kExactUndo) saved_.push_back({e.row, s_[e.row], p_[e.row]});
-      if (v == kOne) s_[e.row] -= e.a;
-      if (e.a > 0) p_[e.row] -= e.a;
-    }
-  }
-
-  void Undo(std::size_t mark) {
-    while (trail_.size() > mark) {
-      const TrailEntry t = trail_.back();
-      trail_.pop_back();
-      if constexpr (kExactUndo) {
-        for (std::size_t k = saved_.size(); k > t.saved; --k) {
-          const Saved& sv = saved_[k - 1];
-          s_[sv.row] = sv.s;
-          p_[sv.row] = sv.p;
-        }
-        saved_.resize(t.saved);
-      } else {
-        const char v = state_[t.var];
-        for (const Entry& e : col_[t.var]) {
-          if (v == kOne) s_[e.row] += e.a;
-          if (e.a > 0) p_[e.row] += e.a;
-        }
-      }
-      state_[t.var] = kFree;
-    }
-  }
-
-  // One node: prune, fix, incumbent, closure or the branch variable.
-  int Evaluate(double z, SelResult& res) {
-    const int n = f_.n, R = f_.rows;
-    const double zs = res.hasIncumbent ? res.cost : kNoIncumbent;
-    if (z >= zs) return Traced(-1, z);
-    for (int i = 0; i < n; ++i)
-      if (state_[i] == kFree && z + f_.c[i] > zs) Fix(i, kZero);
-    bool positive = false;
-    for (int r = 0; r < R && !positive; ++r) positive = s_[r] > 0;
-    if (!positive) {
-      res.hasIncumbent = true;
-      res.cost = z;
-      res.y.assign(n, 0);
-      for (int i = 0; i < n; ++i) res.y[i] = state_[i] == kOne;
-      return Traced(-1, z);
-    }
-    for (int r = 0; r < R; ++r)
-      if (s_[r] - p_[r] > 0) return Traced(-1, z);
-    bool any = false;
-    for (int i = 0; i < n; ++i)
-      if (state_[i] == kFree) {
-        score_[i] = T(0);
-        any = true;
-      }
-    if (!any) return Traced(-1, z);
-    for (int r = 0; r < R; ++r) {
-      const T sr = s_[r];
-      if (!(sr > 0)) continue;
-      const T* row = rowA_.data() + static_cast<std::size_t>(r) * n;
-      for (int i = 0; i < n; ++i) {
-        const T d = sr - row[i];
-        if (state_[i] == kFree && d > 0) score_[i] += d;
-      }
-    }
-    int best = -1;
-    for (int i = 0; i < n; ++i)
-      if (state_[i] == kFree && (best < 0 || score_[i] <= score_[best])) best = i;
-    return Traced(best, z);
-  }
-
-  int Traced(int branch, double z) {
-    if (ctl_.trace) ctl_.trace->push_back({branch, z});
-    return branch;
-  }
-
-  const SelectionForm& f_;
-  const SelControl& ctl_;
-  std::vector<char> state_;
-  std::vector<T> score_, s_, p_, rowA_;
-  std::vector<std::vector<Entry>> col_;
-  std::vector<Frame> stack_;
-  std::vector<TrailEntry> trail_;
-  std::vector<Saved> saved_;
-};
-
-// The search as first written: a node is its own copy of the states and of
-// the fixes made along its path, every sum recomputed from them.
-class ReferenceSearch {
- public:
-  ReferenceSearch(const SelectionForm& f, const SelControl& ctl) : f_(f), ctl_(ctl) {}
-
-  SelResult Run() {
-    Node root;
-    root.state.assign(f_.n, kFree);
-    bool finished = Visit(root);
-    res_.nodes = nodes_;
-    res_.status = !finished ? SelStatus::Interrupted
-                            : (res_.hasIncumbent ? SelStatus::Optimal : SelStatus::Infeasible);
-    Report(ctl_, nodes_, res_.hasIncumbent, res_.cost);
-    return res_;
-  }
-
- private:
-  struct Node {
-    std::vector<char> state;
-    std::vector<int> fixes;  // variables in the order they were fixed
-  };
-
-  double A(int r, int i) const { return f_.a[static_cast<std::size_t>(r) * f_.n + i]; }
-
-  // false when the search was stopped.
-  bool Visit(Node& node) {
-    if (nodes_ > 0 && ctl_.progress && ctl_.progressEvery > 0 && nodes_ % ctl_.progressEvery == 0)
-      Report(ctl_, nodes_, res_.hasIncumbent, res_.cost);
-    if (Stop(ctl_, nodes_)) return false;
-    ++nodes_;
-    const int n = f_.n, R = f_.rows;
-    double z = 0;
-    for (int i : node.fixes)
-      if (node.state[i] == kOne) z += f_.c[i];
-    const double zs = res_.hasIncumbent ? res_.cost : kNoIncumbent;
-    if (z >= zs) return Traced(-1, z);
-    for (int i = 0; i < n; ++i)
-      if (node.state[i] == kFree && z + f_.c[i] > zs) {
-        node.state[i] = kZero;
-        node.fixes.push_back(i);
-      }
-    std::vector<double> s(R), p(R, 0.0);
-    for (int r = 0; r < R; ++r) {
-      s[r] = f_.b[r];
-      for (int i = 0; i < n; ++i)
-        if (A(r, i) > 0) p[r] += A(r, i);
-      for (int i : node.fixes) {
-        if (node.state[i] == kOne) s[r] -= A(r, i);
-        if (A(r, i) > 0) p[r] -= A(r, i);
-      }
-    }
-    bool positive = false;
-    for (int r = 0; r < R; ++r) positive = positive || s[r] > 0;
-    if (!positive) {
-      res_.hasIncumbent = true;
-      res_.cost = z;
-      res_.y.assign(n, 0);
-      for (int i = 0; i < n; ++i) res_.y[i] = node.state[i] == kOne;
-      return Traced(-1, z);
-    }
-    for (int r = 0; r < R; ++r)
-      if (s[r] - p[r] > 0) return Traced(-1, z);
-    int best = -1;
-    double bestScore = 0;
-    for (int j = 0; j < n; ++j) {
-      if (node.state[j] != kFree) continue;
-      double score = 0;
-      for (int r = 0; r < R; ++r)
-        if (s[r] > 0 && s[r] - A(r, j) > 0) score += s[r] - A(r, j);
-      if (best < 0 || score <= bestScore) {
-        best = j;
-        bestScore = score;
-      }
-    }
-    Traced(best, z);
-    if (best < 0) return true;
-    for (char v : {kOne, kZero}) {
-      Node child = node;
-      child.state[best] = v;
-      child.fixes.push_back(best);
-      if (!Visit(child)) return false;
-    }
-    return true;
-  }
-
-  bool Traced(int branch, double z) {
-    if (ctl_.trace) ctl_.trace->push_back({branch, z});
-    return true;
-  }
-
-  const SelectionForm& f_;
-  const SelControl& ctl_;
-  SelResult res_;
-  std::int64_t nodes_ = 0;
-};
-
 double Phi(const Store& st, int a, int s) {
   if (a < static_cast<int>(st.Phi.size())) return st.Phi[a][s];
   return 0;
+}
+
+// What the solve is told to stop by: the cancel flag or the time limit.
+class Watch {
+ public:
+  explicit Watch(const SelOptions& o) : o_(o), start_(Clock::now()), lastReport_(start_) {}
+  bool Stop() {
+    if (stopped_) return true;
+    if (o_.cancel && o_.cancel->load(std::memory_order_relaxed)) stopped_ = true;
+    else if (o_.timeLimit > 0 && Seconds() >= o_.timeLimit) stopped_ = true;
+    return stopped_;
+  }
+  bool Stopped() const { return stopped_; }
+  double Seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+  // Progress at most every 100 ms, or now when final.
+  void Report(const SelProgress& p, bool final) {
+    if (!o_.progress) return;
+    const auto now = Clock::now();
+    if (!final && now - lastReport_ < std::chrono::milliseconds(100)) return;
+    lastReport_ = now;
+    o_.progress(p);
+  }
+  bool WantsProgress() const { return static_cast<bool>(o_.progress); }
+  double TimeLimit() const { return o_.timeLimit; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  const SelOptions& o_;
+  Clock::time_point start_, lastReport_;
+  bool stopped_ = false;
+};
+
+// Stops a simplex run between two iterations; the LP of a node, the root's
+// cut rounds and the heuristics all pass here.
+class LpWatch : public ClpEventHandler {
+ public:
+  explicit LpWatch(Watch* w) : w_(w) {}
+  int event(Event which) override {
+    if (which == endOfIteration && w_->Stop()) return 5;
+    return -1;
+  }
+  ClpEventHandler* clone() const override { return new LpWatch(*this); }
+
+ private:
+  Watch* w_;
+};
+
+// Stops the branch and bound between two nodes and reports its progress.
+class TreeWatch : public CbcEventHandler {
+ public:
+  explicit TreeWatch(Watch* w) : w_(w) {}
+  CbcAction event(CbcEvent which) override {
+    if (w_->WantsProgress() && model_) w_->Report(ProgressOf(*model_), false);
+    if ((which == node || which == treeStatus || which == heuristicPass ||
+         which == afterHeuristic || which == generatedCuts) &&
+        w_->Stop())
+      return stop;
+    return noAction;
+  }
+  CbcEventHandler* clone() const override { return new TreeWatch(*this); }
+
+  // CBC minimises the negated flows.
+  static SelProgress ProgressOf(const CbcModel& m) {
+    SelProgress p;
+    p.nodes = m.getNodeCount();
+    p.hasBest = m.bestSolution() != nullptr;
+    if (p.hasBest) p.best = -m.getObjValue();
+    const double bound = m.getBestPossibleObjValue();
+    p.hasBound = std::isfinite(bound) && std::fabs(bound) < 1e30;
+    if (p.hasBound) p.bound = -bound;
+    return p;
+  }
+
+ private:
+  Watch* w_;
+};
+
+// The row's coefficients times 10^k when that makes them whole for some k
+// in 0..6 (amounts in tenths or cents), with the bounds of its sum rounded
+// inwards: an integer row is met exactly by the solver's tolerances.
+bool WholeRow(const SelectionRow& r, std::vector<double>& out, double& lo, double& up) {
+  constexpr double kLimit = 1e12;
+  double scale = 1;
+  for (int k = 0; k <= 6; ++k, scale *= 10) {
+    bool whole = true;
+    out.resize(r.a.size());
+    for (std::size_t i = 0; i < r.a.size() && whole; ++i) {
+      const double v = r.a[i] * scale, w = std::nearbyint(v);
+      whole = std::fabs(v - w) <= 1e-9 * std::max(1.0, std::fabs(v)) && std::fabs(w) <= kLimit;
+      out[i] = w;
+    }
+    if (!whole || !(std::fabs(r.b * scale) <= kLimit)) continue;
+    const double b = r.b * scale, tol = r.tol * scale;
+    lo = r.lge >= 0 ? std::ceil(b - tol) : -COIN_DBL_MAX;
+    up = r.lge <= 0 ? std::floor(b + tol) : COIN_DBL_MAX;
+    return true;
+  }
+  return false;
+}
+
+// Any other row divided by its largest magnitude, its bounds widened by the
+// tolerance.
+void ScaledRow(const SelectionRow& r, std::vector<double>& out, double& lo, double& up) {
+  double m = std::fabs(r.b);
+  for (double v : r.a) m = std::max(m, std::fabs(v));
+  if (m == 0) m = 1;
+  out.resize(r.a.size());
+  for (std::size_t i = 0; i < r.a.size(); ++i) out[i] = r.a[i] / m;
+  lo = r.lge >= 0 ? (r.b - r.tol) / m : -COIN_DBL_MAX;
+  up = r.lge <= 0 ? (r.b + r.tol) / m : COIN_DBL_MAX;
+}
+
+bool Feasible(const SelectionForm& f, const std::vector<char>& x) {
+  for (const SelectionRow& r : f.rows) {
+    double lhs = 0;
+    for (int i = 0; i < f.n; ++i)
+      if (x[i]) lhs += r.a[i];
+    if (!RowHolds(r.lge, lhs, r.b, r.tol)) return false;
+  }
+  return true;
+}
+
+// Among optima of equal value the one without needless actions of flow 0.
+void DropZeroFlows(const SelectionForm& f, std::vector<char>& x) {
+  for (int i = 0; i < f.n; ++i) {
+    if (!x[i] || f.phi[i] != 0) continue;
+    x[i] = 0;
+    if (!Feasible(f, x)) x[i] = 1;
+  }
+}
+
+void Finish(const SelectionForm& f, SelResult& r) {
+  r.value = 0;
+  for (int i = 0; i < f.n; ++i)
+    if (r.x[i]) r.value += f.phi[i];
+}
+
+// The CBC command line parser keeps global state: one solve at a time.
+std::timed_mutex& SolverLock() {
+  static std::timed_mutex m;
+  return m;
+}
+
+std::string Number(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
 }
 
 }  // namespace
@@ -313,56 +175,146 @@ SelectionForm BuildSelectionForm(const Store& st, int s) {
   f.scenario = s;
   f.n = static_cast<int>(st.ActiveActs.size());
   f.actionOf = st.ActiveActs;
-  const int n = f.n;
-  auto addRow = [&](const TConstraint& k, double sign) {
-    for (int i = 0; i < n; ++i) {
-      const int a = f.actionOf[i];
-      f.a.push_back(a < static_cast<int>(k.A.size()) ? sign * k.A[a] : 0.0);
-    }
-    f.b.push_back(sign * k.B);
-    ++f.rows;
-  };
+  f.phi.resize(f.n);
+  for (int i = 0; i < f.n; ++i) f.phi[i] = Phi(st, f.actionOf[i], s);
   for (int k = 1; k <= st.NConstraints && k < static_cast<int>(st.Constraints.size()); ++k) {
     const TConstraint& ck = st.Constraints[k];
     if (!ck.Active) continue;
-    if (ck.LGE >= 0) addRow(ck, 1.0);
-    if (ck.LGE <= 0) addRow(ck, -1.0);
-  }
-  f.c.resize(n);
-  f.complemented.assign(n, 0);
-  for (int i = 0; i < n; ++i) {
-    f.c[i] = -Phi(st, f.actionOf[i], s);
-    if (f.c[i] < 0) {
-      f.c[i] = -f.c[i];
-      f.complemented[i] = 1;
-      for (int r = 0; r < f.rows; ++r) {
-        double& v = f.a[static_cast<std::size_t>(r) * n + i];
-        v = -v;
-        f.b[r] += v;
-      }
+    SelectionRow r;
+    r.constraint = k;
+    r.lge = ck.LGE < 0 ? -1 : (ck.LGE > 0 ? 1 : 0);
+    r.a.resize(f.n);
+    for (int i = 0; i < f.n; ++i) {
+      const int a = f.actionOf[i];
+      r.a[i] = a < static_cast<int>(ck.A.size()) ? ck.A[a] : 0.0;
     }
-  }
-  f.whole = true;
-  for (int r = 0; r < f.rows && f.whole; ++r) {
-    double total = std::fabs(f.b[r]);
-    bool whole = std::isfinite(f.b[r]) && std::trunc(f.b[r]) == f.b[r];
-    for (int i = 0; i < n && whole; ++i) {
-      const double v = f.a[static_cast<std::size_t>(r) * n + i];
-      whole = std::isfinite(v) && std::trunc(v) == v;
-      total += std::fabs(v);
-    }
-    f.whole = whole && total <= kWholeRowBound;
+    r.b = ck.B;
+    r.tol = ConstraintTolerance(ck);
+    f.rows.push_back(std::move(r));
   }
   return f;
 }
 
-SelResult SolveSelection(const SelectionForm& form, const SelControl& control) {
-  if (form.whole) return Search<std::int64_t>(form, control).Run();
-  return Search<double>(form, control).Run();
-}
+SelResult SolveSelection(const SelectionForm& f, const SelOptions& options) {
+  Watch watch(options);
+  SelResult res;
+  res.x.assign(f.n, 0);
+  auto finalReport = [&] {
+    SelProgress p;
+    p.nodes = res.nodes;
+    p.hasBest = res.hasIncumbent;
+    p.best = res.value;
+    p.hasBound = res.hasBound;
+    p.bound = res.bound;
+    watch.Report(p, true);
+  };
+  if (watch.Stop()) {
+    res.status = SelStatus::Interrupted;
+    finalReport();
+    return res;
+  }
+  // No variable, or no row: nothing for the solver to do.
+  if (f.n == 0 || f.rows.empty()) {
+    for (int i = 0; i < f.n; ++i) res.x[i] = f.phi[i] > 0;
+    res.hasIncumbent = Feasible(f, res.x);
+    res.status = res.hasIncumbent ? SelStatus::Optimal : SelStatus::Infeasible;
+    if (!res.hasIncumbent) res.x.assign(f.n, 0);
+    Finish(f, res);
+    res.hasBound = res.hasIncumbent;
+    res.bound = res.value;
+    finalReport();
+    return res;
+  }
 
-SelResult SolveSelectionReference(const SelectionForm& form, const SelControl& control) {
-  return ReferenceSearch(form, control).Run();
+  std::unique_lock<std::timed_mutex> lock(SolverLock(), std::defer_lock);
+  while (!lock.try_lock_for(std::chrono::milliseconds(20)))
+    if (watch.Stop()) {
+      res.status = SelStatus::Interrupted;
+      finalReport();
+      return res;
+    }
+
+  const int n = f.n;
+  CoinPackedMatrix matrix(false, 0, 0);
+  matrix.reserve(static_cast<int>(f.rows.size()), static_cast<CoinBigIndex>(n * f.rows.size()));
+  std::vector<double> rowLo, rowUp, coef;
+  std::vector<int> index;
+  double sumAbs = 0;
+  for (double p : f.phi) sumAbs += std::fabs(p);
+  for (const SelectionRow& r : f.rows) {
+    double lo = 0, up = 0;
+    if (!WholeRow(r, coef, lo, up)) ScaledRow(r, coef, lo, up);
+    index.clear();
+    std::vector<double> nz;
+    for (int i = 0; i < n; ++i)
+      if (coef[i] != 0) {
+        index.push_back(i);
+        nz.push_back(coef[i]);
+      }
+    matrix.appendRow(static_cast<int>(index.size()), index.data(), nz.data());
+    rowLo.push_back(lo);
+    rowUp.push_back(up);
+  }
+  std::vector<double> colLo(n, 0.0), colUp(n, 1.0), cost(n);
+  for (int i = 0; i < n; ++i) cost[i] = -f.phi[i];
+
+  OsiClpSolverInterface lp;
+  lp.messageHandler()->setLogLevel(0);
+  lp.loadProblem(matrix, colLo.data(), colUp.data(), cost.data(), rowLo.data(), rowUp.data());
+  for (int i = 0; i < n; ++i) lp.setInteger(i);
+  LpWatch lpWatch(&watch);
+  lp.getModelPtr()->passInEventHandler(&lpWatch);
+
+  CbcModel model(lp);
+  TreeWatch treeWatch(&watch);
+  model.passInEventHandler(&treeWatch);
+  CbcSolverUsefulData data;
+  data.noPrinting_ = true;
+  data.useSignalHandler_ = false;  // Ctrl+C belongs to the program
+  CbcMain0(model, data);
+  // Gaps far below any difference of flows a user could mean; the cut
+  // rounds' preprocessing only costs time on these problems.
+  const std::string gap = Number(1e-9 * std::max(1.0, sumAbs));
+  std::vector<std::string> args = {"orvanta", "-log", "0", "-ratio", "0", "-allow", gap,
+                                   "-increment", gap, "-preprocess", "off", "-timeMode",
+                                   "elapsed"};
+  if (options.timeLimit > 0) {
+    args.push_back("-sec");
+    args.push_back(Number(options.timeLimit + 1));  // a backstop: the watch stops first
+  }
+  args.push_back("-solve");
+  args.push_back("-quit");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  if (!watch.Stop()) CbcMain1(static_cast<int>(argv.size()), argv.data(), model, nullptr, data);
+
+  res.nodes = model.getNodeCount();
+  if (const double* best = model.bestSolution()) {
+    for (int i = 0; i < n; ++i) res.x[i] = best[i] > 0.5;
+    DropZeroFlows(f, res.x);
+    res.hasIncumbent = Feasible(f, res.x);
+  }
+  if (!res.hasIncumbent) res.x.assign(n, 0);
+  Finish(f, res);
+  const bool stopped = watch.Stopped();
+  if (!stopped && res.hasIncumbent && model.isProvenOptimal()) {
+    res.status = SelStatus::Optimal;
+  } else if (!stopped && !res.hasIncumbent && model.isProvenInfeasible()) {
+    res.status = SelStatus::Infeasible;
+  } else {
+    res.status = SelStatus::Interrupted;
+  }
+  const double bound = model.getBestPossibleObjValue();
+  if (res.status == SelStatus::Optimal) {
+    res.hasBound = true;
+    res.bound = res.value;
+  } else if (res.status == SelStatus::Interrupted && std::isfinite(bound) &&
+             std::fabs(bound) < 1e30) {
+    res.hasBound = true;
+    res.bound = std::max(-bound, res.value);
+  }
+  finalReport();
+  return res;
 }
 
 std::vector<int> SelectionFromResult(const Store& st, const SelectionForm& form,
@@ -371,20 +323,25 @@ std::vector<int> SelectionFromResult(const Store& st, const SelectionForm& form,
   for (int i = 0; i < form.n; ++i) {
     const int a = form.actionOf[i];
     if (a < 1 || a > st.Na) continue;
-    int v = 0;
-    if (result.hasIncumbent) {
-      v = result.y[i] ? 1 : 0;
-      if (form.complemented[i]) v = 1 - v;
-    }
-    x[a] = v;
+    x[a] = result.hasIncumbent && result.x[i] ? 1 : 0;
   }
   return x;
 }
 
+double ConstraintTolerance(const TConstraint& k) {
+  double m = std::fabs(k.B);
+  for (double v : k.A) m = std::max(m, std::fabs(v));
+  return 1e-9 * m;
+}
+
+bool RowHolds(int lge, double lhs, double b, double tol) {
+  if (lge < 0) return !(lhs > b + tol);
+  if (lge == 0) return std::fabs(lhs - b) <= tol;
+  return !(lhs < b - tol);
+}
+
 bool ConstraintHolds(const TConstraint& k, double lhs) {
-  if (k.LGE < 0) return !(lhs > k.B);
-  if (k.LGE == 0) return lhs == k.B;
-  return !(lhs < k.B);
+  return RowHolds(k.LGE, lhs, k.B, ConstraintTolerance(k));
 }
 
 const char* RelationText(int lge) { return lge < 0 ? "<=" : (lge == 0 ? " =" : ">="); }
@@ -427,9 +384,9 @@ void StoreSelection(Store& st, const SelectionForm& form, const SelResult& resul
   st.PromVDirty = false;
 }
 
-SelResult SolveAndStoreSelection(Store& st, int s, const SelControl& control) {
+SelResult SolveAndStoreSelection(Store& st, int s, const SelOptions& options) {
   const SelectionForm form = BuildSelectionForm(st, s);
-  SelResult r = SolveSelection(form, control);
+  SelResult r = SolveSelection(form, options);
   StoreSelection(st, form, r);
   return r;
 }

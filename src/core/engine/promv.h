@@ -1,11 +1,12 @@
 // PROMETHEE V: the subset of the effectively active actions that maximises
-// the sum of their net flows under the problem's constraints, found by an
-// implicit enumeration over 0-1 variables; the evaluation of a selection; and
-// the constraint edits of the selection window.
+// the sum of their net flows under the problem's constraints, found by a
+// mixed-integer-programming solver (COIN-OR CBC); the evaluation of a
+// selection; and the constraint edits of the selection window.
 //
-// The solve has three steps so that a caller can run the search on another
-// thread: BuildSelectionForm reads the store, SolveSelection reads only the
-// form, StoreSelection writes the result back.
+// The solve has three steps so that a caller can run it on another thread:
+// BuildSelectionForm reads the store, SolveSelection reads only the form,
+// StoreSelection writes the result back. The window, orvanta-cli select and
+// the reports all go through SolveSelection.
 #pragma once
 
 #include <atomic>
@@ -19,64 +20,63 @@
 
 namespace orv {
 
-// The 0-1 programme in standard form: minimise sum c_i y_i subject to
-// sum_i a_ri y_i >= b_r for every row, y in {0,1}^n, every c_i >= 0.
-struct SelectionForm {
-  int n = 0;                      // variables: ActiveActs in display order
-  int rows = 0;                   // at most 2 x NConstraints (equalities give two)
-  std::vector<double> c;          // n costs, >= 0
-  std::vector<double> a;          // rows x n, row-major
-  std::vector<double> b;          // rows
-  std::vector<char> complemented; // per variable: x_i = 1 - y_i
-  std::vector<int> actionOf;      // per variable: action id
-  int scenario = 0;               // scenario index of the flows
-  // Every coefficient and right-hand side whole and small enough for the
-  // slacks to be kept as exact 64-bit integers.
-  bool whole = false;
+// One active constraint over the variables: sum_i a_i x_i (relation) b,
+// judged with the tolerance tol (ConstraintTolerance).
+struct SelectionRow {
+  int constraint = 0;     // 1..NConstraints
+  int lge = 1;            // -1 "<=", 0 "=", 1 ">="
+  std::vector<double> a;  // per variable
+  double b = 0;
+  double tol = 0;
 };
 
-// Builds the standard form from the active constraints and the net flows of
+// The 0-1 programme: maximise sum phi_i x_i subject to the rows, x in
+// {0,1}^n.
+struct SelectionForm {
+  int n = 0;                   // variables: ActiveActs in display order
+  std::vector<int> actionOf;   // per variable: action id
+  std::vector<double> phi;     // per variable: net flow
+  std::vector<SelectionRow> rows;
+  int scenario = 0;            // scenario index of the flows
+};
+
+// Builds the programme from the active constraints and the net flows of
 // scenario index s (0 = all scenarios aggregated).
 SelectionForm BuildSelectionForm(const Store& st, int s);
 
+// Optimal and Infeasible only when proven; Interrupted after a cancel or
+// the time limit, with the best selection found so far, if any.
 enum class SelStatus { Optimal, Infeasible, Interrupted };
 
-// Per evaluated node: the variable the node branched on (-1 when it was
-// pruned or closed) and its cost; for the tests that compare two searches.
-struct SelNodeTrace {
-  int branch;
-  double z;
-  bool operator==(const SelNodeTrace&) const = default;
+struct SelProgress {
+  std::int64_t nodes = 0;
+  bool hasBest = false;
+  double best = 0;    // the best selection so far: the sum of its net flows
+  bool hasBound = false;
+  double bound = 0;   // no feasible selection is worth more
 };
 
-struct SelControl {
-  // Read before every node; set from any thread to stop the search.
+struct SelOptions {
+  double timeLimit = 0;  // seconds; 0: none
+  // Read throughout the solve; set from any thread to stop it within a
+  // tenth of a second.
   const std::atomic<bool>* cancel = nullptr;
-  // Called every progressEvery nodes with the nodes evaluated so far and the
-  // incumbent's cost (original sign: the sum of the net flows); no incumbent
-  // yet gives hasBest false.
-  std::function<void(std::int64_t nodes, bool hasBest, double best)> progress;
-  std::int64_t progressEvery = 256;
-  // Stop after this many nodes (0: no limit); acts like a cancel.
-  std::int64_t maxNodes = 0;
-  std::vector<SelNodeTrace>* trace = nullptr;
+  // From the solving thread, at most about ten times a second, and once at
+  // the end.
+  std::function<void(const SelProgress&)> progress;
 };
 
 struct SelResult {
   SelStatus status = SelStatus::Infeasible;
   bool hasIncumbent = false;
-  std::vector<char> y;  // the incumbent in the form's variables
-  double cost = 0;      // its cost, sum c_i y_i
-  std::int64_t nodes = 0;  // every evaluated node, the root included
+  std::vector<char> x;     // the best selection, per variable
+  double value = 0;        // its sum of net flows
+  double bound = 0;        // proven upper bound of the value (hasBound)
+  bool hasBound = false;
+  std::int64_t nodes = 0;  // branch-and-bound nodes
 };
 
-// The search: an explicit stack of frames and one state array with an undo
-// trail; memory O(n + rows) besides the form.
-SelResult SolveSelection(const SelectionForm& form, const SelControl& control = {});
-// The same search with the node states copied into every child and every
-// sum recomputed from the fixes of the path; the tests check the fast search
-// against it node for node.
-SelResult SolveSelectionReference(const SelectionForm& form, const SelControl& control = {});
+SelResult SolveSelection(const SelectionForm& form, const SelOptions& options = {});
 
 // x per action id (-1 not effectively active, 0, 1) from a search result.
 // Without an incumbent every effectively active action is 0.
@@ -88,23 +88,27 @@ struct SelEvaluation {
   std::vector<double> lhs;  // 1..NConstraints, 0 for inactive constraints
   bool feasible = true;
 };
-// Value, left-hand sides and the exact feasibility of a selection (per
-// action id) under the net flows of scenario index s.
+// Value, left-hand sides and feasibility of a selection (per action id)
+// under the net flows of scenario index s.
 SelEvaluation EvaluateSelection(const Store& st, const std::vector<int>& x, int s);
-// The exact test of one constraint: "<=" fails when lhs > B, "=" when
-// lhs != B, ">=" when lhs < B.
+// A row's sum is compared with its right-hand side up to 1e-9 of the
+// largest coefficient or right-hand side, so that 0.1 + 0.2 = 0.3 holds.
+double ConstraintTolerance(const TConstraint& k);
+// "<=" fails when lhs > B + tol, "=" when |lhs - B| > tol, ">=" when
+// lhs < B - tol.
 bool ConstraintHolds(const TConstraint& k, double lhs);
+bool RowHolds(int lge, double lhs, double b, double tol);
 // "<=", " =" or ">=" as the grids show the relation.
 const char* RelationText(int lge);
 
-// Writes a finished (or interrupted) search into the store: OptimalSelection,
+// Writes a finished (or interrupted) solve into the store: OptimalSelection,
 // CompareSelection (a copy), both evaluations, the status and node count;
 // clears PromVDirty.
 void StoreSelection(Store& st, const SelectionForm& form, const SelResult& result);
 // Re-evaluates CompareSelection into CompareValue, CompareLHS, CompareFeasible.
 void EvaluateComparison(Store& st);
 // BuildSelectionForm, SolveSelection and StoreSelection in one call.
-SelResult SolveAndStoreSelection(Store& st, int s, const SelControl& control = {});
+SelResult SolveAndStoreSelection(Store& st, int s, const SelOptions& options = {});
 
 // Constraint edits. Each returns a Selection change (nothing to compute: the
 // optimum is sought again when shown) or refuses without changing anything:
