@@ -5,6 +5,11 @@
 #   ./build.sh bench           Release build, run the benchmarks
 #   ./build.sh fuzz [SECONDS]  build and run the problem-file fuzzer (clang)
 #   ./build.sh ubsan           core and command-line tests under the undefined-behaviour sanitizer
+#   ./build.sh install [PREFIX]    build and install under PREFIX (default /usr/local)
+#   ./build.sh uninstall [PREFIX]  remove what the last install under PREFIX put there
+#   ./build.sh package         the Debian package (build/package/orvanta_*.deb), checked by lintian
+#   ./build.sh check-install   install into a temporary prefix, validate the desktop
+#                              files, start the installed program, uninstall; then package
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -14,7 +19,8 @@ PACKAGES=(cmake ninja-build pkg-config g++ qt6-base-dev libqt6opengl6-dev qt6-sv
   libxlsxwriter-dev libeigen3-dev libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev
   libbenchmark-dev nlohmann-json3-dev xvfb xauth x11-utils fonts-dejavu-core fonts-wine
   coinor-libcbc-dev
-  qt6-translations-l10n poppler-utils python3-openpyxl)
+  qt6-translations-l10n poppler-utils python3-openpyxl python3
+  desktop-file-utils appstream shared-mime-info dpkg-dev lintian)
 
 install_packages() {
   local missing=()
@@ -98,8 +104,29 @@ case "$cmd" in
     export UBSAN_OPTIONS=print_stacktrace=1
     build-ubsan/tests/core_tests && build-ubsan/tests/cli/cli_tests
     ;;
+  install)
+    install_packages "${PACKAGES[@]}"
+    configure build RelWithDebInfo
+    cmake --build build -j"$JOBS" --target orvanta_install_parts
+    exec bash packaging/install.sh install build "${1:-/usr/local}"
+    ;;
+  uninstall)
+    exec bash packaging/install.sh uninstall build "${1:-/usr/local}"
+    ;;
+  package)
+    install_packages "${PACKAGES[@]}"
+    configure build RelWithDebInfo
+    cmake --build build -j"$JOBS" --target orvanta_install_parts
+    exec bash packaging/install.sh package build
+    ;;
+  check-install)
+    install_packages "${PACKAGES[@]}"
+    configure build RelWithDebInfo
+    cmake --build build -j"$JOBS" --target orvanta_install_parts
+    exec bash packaging/install.sh check build
+    ;;
   *)
-    echo "usage: $0 {run|test|bench|fuzz [SECONDS]|ubsan}" >&2
+    echo "usage: $0 {run|test|bench|fuzz [SECONDS]|ubsan|install [PREFIX]|uninstall [PREFIX]|package|check-install}" >&2
     exit 2
     ;;
 esac

@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
@@ -31,6 +33,7 @@
 #include "shell/app_start.h"
 #include "shell/frozen_panes.h"
 #include "shell/main_window.h"
+#include "shell/program_data.h"
 #include "shell/new_problem_dialog.h"
 #include "shell/texts.h"
 #include "shell/analysis_windows.h"
@@ -490,6 +493,59 @@ class MainWindowTest : public QObject {
     form_->OpenStartFile();
     QCOMPARE(QString::fromStdString(Sess().CurrentFile), Path("cmd.qzg"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta - cmd.qzg (guardado)"));
+  }
+
+  // "Ayuda/Ejemplos": the examples come from share/orvanta beside the
+  // program (here the build folder's, found from the test program's own
+  // place); the first use copies them all into the documents folder and
+  // opens the chosen copy; a copy changed by the user is kept.
+  void examplesAreCopiedToTheDocumentsFolderAndOpened() {
+    const QStringList files = ExampleFiles(ProgramDataFolder());
+    QVERIFY2(!files.isEmpty(), qPrintable(ProgramDataFolder()));
+    Start();
+    QList<QAction*> items = form_->examplesMenu->actions();
+    QCOMPARE(items.size(), files.size());
+    QCOMPARE(items[0]->text(), ExampleCaption(files[0]));
+    const QString copies = QDir(Folders().Documents).filePath(txt::kExamplesFolder);
+    QVERIFY(!QFileInfo::exists(copies));
+
+    items[0]->trigger();
+    for (const QString& f : files) {
+      const QFileInfo copy(QDir(copies).filePath(QFileInfo(f).fileName()));
+      QVERIFY2(copy.isFile(), qPrintable(copy.filePath()));
+      QVERIFY(copy.isWritable());
+    }
+    const QString first = QDir(copies).filePath(QFileInfo(files[0]).fileName());
+    QCOMPARE(QString::fromStdString(Sess().CurrentFile), first);
+    QCOMPARE(form_->windowTitle(),
+             "Orvanta - " + QFileInfo(first).fileName() + " (guardado)");
+    QVERIFY(!QString::fromStdString(St().InfPro.Desc).isEmpty());  // the source is named
+
+    // The user's own version of the copy stays.
+    QVERIFY(QFile::remove(first));
+    QVERIFY(QFile::copy(QStringLiteral(ORV_FIXTURES "/small.qzg"), first));
+    items[0]->trigger();
+    QCOMPARE(St().Na, 3);
+
+    // Unsaved changes are asked about first; "No" keeps them.
+    Sess().IsSaved = false;
+    ui_.answers = {false};
+    items[0]->trigger();
+    QVERIFY(!Sess().IsSaved);
+  }
+
+  void examplesThatCannotBeCopiedAreReported() {
+    Start();
+    // The documents folder's place is taken by a file.
+    QDir().mkpath(QFileInfo(Folders().Documents).path());
+    QFile blocker(QDir(Folders().Documents).filePath(txt::kExamplesFolder));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::string before = Sess().CurrentFile;
+    form_->examplesMenu->actions()[0]->trigger();
+    QCOMPARE(ui_.errors.size(), 1);
+    QVERIFY(ui_.errors[0].contains(txt::kExamplesFolder));
+    QCOMPARE(Sess().CurrentFile, before);
   }
 
   void copyPutsTheSelectionAsTabSeparatedText() {

@@ -22,6 +22,7 @@
 #include "shell/not_available_dialog.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
+#include "shell/program_data.h"
 #include "shell/texts.h"
 #include "fake_ui.h"
 
@@ -133,6 +134,13 @@ class MenuTest : public QObject {
       if (c.kind == CommandKind::Recent) {
         rows.append({c.path, {}, 'E'});
         for (int i = 0; i < kNumRecent; ++i) rows.append({c.path + "/" + txt::kRecentEmpty, {}, 'E'});
+        continue;
+      }
+      if (c.kind == CommandKind::Examples) {
+        rows.append({c.path, {}, 'E'});
+        const QStringList files = ExampleFiles(ProgramDataFolder());
+        for (const QString& f : files) rows.append({c.path + "/" + ExampleCaption(f), {}, 'E'});
+        if (files.isEmpty()) rows.append({c.path + "/" + txt::kNoExamples, {}, 'D'});
         continue;
       }
       char state = c.kind == CommandKind::Disabled ? 'D'
@@ -477,7 +485,8 @@ class MenuTest : public QObject {
   void HelpOpensTheBundledPageAndTheWebPages() {
     MenuItem("Ay&uda/Ay&uda")->trigger();
     QCOMPARE(ui_.urls.size(), 1);
-    QVERIFY(ui_.urls[0].isLocalFile());
+    // The page installed beside the program (here the build folder's).
+    QCOMPARE(ui_.urls[0].toLocalFile(), ProgramDataFolder() + "/help/" + txt::kHelpFile);
     QFile page(ui_.urls[0].toLocalFile());
     QVERIFY(page.open(QIODevice::ReadOnly));
     // Every subcommand of the command-line tool is listed.

@@ -5,7 +5,8 @@
 // ORV_SHOT_FROZEN show the frozen panes (below); ORV_SHOT_DIALOG one of the
 // property or grouping dialogs over the window (or the options, the locale
 // editor, the problem information, the wizard, the layouts window),
-// ORV_SHOT_TOOL a tool window.
+// ORV_SHOT_TOOL a tool window, ORV_SHOT_EXAMPLES the examples submenu in
+// place of the "PROMETHEE-GAIA" menu.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -109,8 +110,12 @@ int main(int argc, char** argv) {
   QTimer::singleShot(1500, [&] {
     QGuiApplication::primaryScreen()->grabWindow(0).save(out);
     if (menuOut.isEmpty()) return finish();
-    for (QAction* a : form.menuBar()->actions())
-      if (a->text() == "PROMETHEE-GAIA") form.menuBar()->setActiveAction(a);
+    // ORV_SHOT_EXAMPLES: the "Ayuda / Ejemplos" submenu instead.
+    if (qEnvironmentVariableIsSet("ORV_SHOT_EXAMPLES"))
+      form.examplesMenu->popup(form.mapToGlobal(QPoint(600, 40)));
+    else
+      for (QAction* a : form.menuBar()->actions())
+        if (a->text() == "PROMETHEE-GAIA") form.menuBar()->setActiveAction(a);
     QTimer::singleShot(800, [&] {
       QGuiApplication::primaryScreen()->grabWindow(0).save(menuOut);
       if (QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) m->close();

@@ -45,6 +45,12 @@ MenuCommand Recent(QString menu) {
   c.kind = K::Recent;
   return c;
 }
+MenuCommand Examples(QString menu) {
+  MenuCommand c;
+  c.path = std::move(menu);
+  c.kind = K::Examples;
+  return c;
+}
 MenuCommand Web(QString path, QString url) {
   return {std::move(path), {}, K::Url, nullptr, WinId::Count, false, nullptr, std::move(url), {}};
 }
@@ -155,6 +161,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         Run("Opciones", "Alt+O", &M::showOptions, &M::optionsItem),
 
         Run("Ay&uda/Ay&uda", "F1", &M::showHelp),
+        Examples("Ay&uda/Ejemplos"),
         Line("Ay&uda"),
         Web("Ay&uda/" + txt::kWebSiteCaption, txt::kWebSiteUrl),
         Web("Ay&uda/The PROMETHEE Blog", txt::kBlogUrl),
@@ -293,6 +300,11 @@ void BuildMenus(MainWindow& main) {
           main.CommitEditor();
           main.LoadRecentFile(i);
         });
+      continue;
+    }
+    if (c.kind == K::Examples) {
+      main.examplesMenu = menuOf(c.path);
+      main.FillExamplesMenu();
       continue;
     }
     if (c.kind == K::Url) {

@@ -23,6 +23,7 @@ enum class CommandKind {
   Separator,  // a line in the menu or tool bar
   Recent,     // the recent files submenu, kNumRecent items
   Url,        // opens a web page
+  Examples,   // the worked examples submenu, one item per example file
 };
 
 using Handler = void (MainWindow::*)();

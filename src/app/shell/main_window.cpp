@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QFile>
@@ -36,6 +37,7 @@
 #include "shell/new_problem_dialog.h"
 #include "shell/recovery.h"
 #include "shell/texts.h"
+#include "shell/program_data.h"
 #include "shell/ui_seam.h"
 #include "shell/window_slots.h"
 #include "dialogs/wizard_dialog.h"
@@ -126,6 +128,7 @@ const char* const kSampleFiles[] = {"TutorCars.qzg", "TutorSites.qzg", "Powerpla
 MainWindow::MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFormat,
                          QWidget* parent)
     : QMainWindow(parent), folders_(folders) {
+  dataFolder_ = ProgramDataFolder();
   setObjectName(QStringLiteral("TMyMainForm"));
   InitOrvantaResources();
   setObjectName(QStringLiteral("MyMainForm"));
@@ -784,17 +787,43 @@ void MainWindow::closeAllWindows() {
 }
 
 void MainWindow::showHelp() {
-  // There is no help viewer of our own: the bundled page is written next to
-  // the settings and handed to the desktop's browser.
-  QDir().mkpath(folders_.Settings);
-  QString path = QDir(folders_.Settings).filePath(txt::kHelpFile);
-  QFile::remove(path);
-  QFile::copy(QStringLiteral(":/help/") + txt::kHelpFile, path);
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                  QFile::ReadOther);
+  // There is no help viewer of our own: the page is handed to the desktop's
+  // browser, the installed one when there is one, else the bundled copy
+  // written next to the settings.
+  QString path = QDir(dataFolder_).filePath(QStringLiteral("help/") + txt::kHelpFile);
+  if (dataFolder_.isEmpty() || !QFileInfo(path).isFile()) {
+    QDir().mkpath(folders_.Settings);
+    path = QDir(folders_.Settings).filePath(txt::kHelpFile);
+    QFile::remove(path);
+    QFile::copy(QStringLiteral(":/help/") + txt::kHelpFile, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
+  }
   // Without a browser the page is still there: say where.
   if (!Ui().OpenUrl(QUrl::fromLocalFile(path)))
     Ui().ShowMessage(this, txt::HelpNotOpened(QDir::toNativeSeparators(path)));
+}
+
+void MainWindow::FillExamplesMenu() {
+  examplesMenu->clear();
+  const QStringList files = ExampleFiles(dataFolder_);
+  for (const QString& file : files)
+    examplesMenu->addAction(ExampleCaption(file), this, [this, file] {
+      CommitEditor();
+      openExample(file);
+    });
+  if (files.isEmpty()) examplesMenu->addAction(txt::kNoExamples)->setEnabled(false);
+}
+
+void MainWindow::openExample(const QString& file) {
+  if (!ConfirmLoss()) return;
+  const QString target = QDir(folders_.Documents).filePath(txt::kExamplesFolder);
+  const QString copy = QDir(target).filePath(QFileInfo(file).fileName());
+  if (!CopyExamples(dataFolder_, target) && !QFileInfo(copy).isFile()) {
+    Ui().ShowError(this, txt::ExamplesNotCopied(QDir::toNativeSeparators(target)));
+    return;
+  }
+  if (ReadFile(copy, false)) AfterOpen(copy, true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

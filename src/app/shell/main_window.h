@@ -130,6 +130,11 @@ class MainWindow : public QMainWindow, public SheetHandler {
   void recalculate();
   void closeAllWindows();
   void showHelp();
+  // "Ayuda/Ejemplos": one item per worked example of the program's data
+  // folder. Choosing one copies the examples missing from the documents
+  // folder's "Ejemplos" there and opens the copy of that one.
+  void FillExamplesMenu();
+  void openExample(const QString& file);
   // Settings, layouts and the problem's information (settings_commands.cpp).
   // "Opciones": on "Ok" the chosen number format is the one in use, the
   // settings file is written and the criterion columns are redrawn.
@@ -221,6 +226,7 @@ class MainWindow : public QMainWindow, public SheetHandler {
   QAction* infoItem = nullptr;
   class CreationWizardDialog* wizard = nullptr;  // made once, kept for its page
   QMenu* recentMenu = nullptr;
+  QMenu* examplesMenu = nullptr;
   QList<QAction*> recentItems;
   int SelectedActionPos = 0;
   int SelectedCritPos = 0;
@@ -230,6 +236,8 @@ class MainWindow : public QMainWindow, public SheetHandler {
   bool event(QEvent* e) override;
 
  private:
+  // share/orvanta beside the program (help page, examples); may be empty.
+  QString dataFolder_;
   void StartBackgroundCompute(int whichCrit, int whichSc);
   void BackgroundComputeDone();
   QThread* computeThread_ = nullptr;

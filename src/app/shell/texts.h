@@ -33,6 +33,11 @@ inline const QString kKeepTwoActions = QStringLiteral(
     "No se puede eliminar la alternativa: el problema necesita al menos dos alternativas.");
 inline const QString kKeepOneCriterion = QStringLiteral(
     "No se puede eliminar el criterio: el problema necesita al menos un criterio.");
+inline const QString kExamplesFolder = QStringLiteral("Ejemplos");
+inline const QString kNoExamples = QStringLiteral("(no se encuentran los ejemplos)");
+inline QString ExamplesNotCopied(const QString& path) {
+  return QStringLiteral("No se pueden copiar los ejemplos en:\n%1").arg(path);
+}
 inline QString HelpNotOpened(const QString& path) {
   return QStringLiteral("No se puede abrir la ayuda en el navegador. La página de ayuda está "
                         "en:\n%1").arg(path);
