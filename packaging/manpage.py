@@ -72,7 +72,14 @@ def cli_page(cli):
         ".SH COMMANDS",
     ]
     for name in names:
-        parts += [f".SS {name}", ".nf", roff(run(cli, name, "--help")), ".fi"]
+        try:
+            text = run(cli, name, "--help")
+        except subprocess.CalledProcessError:
+            # A command without its own help still gets its line of the usage.
+            print(f"manpage.py: \"{name} --help\" failed; the usage line stands in",
+                  file=sys.stderr)
+            text = "\n".join(l for l in usage.splitlines() if l.startswith(f"  {name} "))
+        parts += [f".SS {name}", ".nf", roff(text), ".fi"]
     parts += [
         ".SH EXIT STATUS",
         "0 on success; 2 on any failure, with a message on the standard error.",

@@ -6,8 +6,8 @@
 # change here. An option's value completes when the usage spells out its
 # choices ("--format json|csv"); otherwise arguments complete as file names.
 
-_orvanta_cli_usage_line() {  # program command -> the "Uso:" line of the command
-  "$1" "$2" --help 2>/dev/null | sed -n 's/^Uso: [^ ]* //p' | head -n 1
+_orvanta_cli_usage_line() {  # program command -> the command's usage, on one line
+  "$1" "$2" --help 2>/dev/null | sed -n '/^Uso: /,/^$/p' | sed 's/^Uso: [^ ]* //' | tr '\n' ' '
 }
 
 _orvanta_cli() {
