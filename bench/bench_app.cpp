@@ -1,6 +1,6 @@
 // Speed of the main window: start-up on the sample problem, opening a
-// problem of 1,000 actions x 100 criteria, one typed evaluation until the
-// table has repainted, and the paint of a full viewport.
+// problem of 1,000 actions x 100 criteria and one of 10,000 x 10, one typed
+// evaluation until the table has repainted, and the paint of a full viewport.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell/ui_seam.h"
 #include "bench_app_run.h"
+#include "bench_problem.h"
 
 using namespace orv;
 
@@ -70,6 +71,27 @@ void BM_OpenBigProblemAndShowTable(benchmark::State& state) {
   form.Sess().IsSaved = true;
 }
 BENCHMARK(BM_OpenBigProblemAndShowTable)->Unit(benchmark::kMillisecond);
+
+// Opening the 10,000 x 10 problem of the command-line benchmark until the
+// table has painted.
+void BM_OpenTenThousandProblemAndShowTable(benchmark::State& state) {
+  static const QString file = [] {
+    const QString p = Dir().filePath("ten-thousand.qzg");
+    bench::WriteTenThousandProblem(p.toStdString());
+    return p;
+  }();
+  MainWindow form(Folders(), PlainFormat());
+  form.show();
+  QApplication::processEvents();
+  g_ui.file = file;
+  for (auto _ : state) {
+    form.Sess().IsSaved = true;
+    form.openProblem();
+    form.mainGrid->viewport()->repaint();
+  }
+  form.Sess().IsSaved = true;
+}
+BENCHMARK(BM_OpenTenThousandProblemAndShowTable)->Unit(benchmark::kMillisecond);
 
 void BM_TypedEvaluationBigProblem(benchmark::State& state) {
   MainWindow form(Folders(), PlainFormat());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/compute.h"
+#include "files/problem_file.h"
 #include "model/defaults.h"
 #include "model/editing.h"
 #include "model/store.h"
@@ -153,6 +154,21 @@ inline const Store& FileProblem(int na, int nc) {
   }
   Compute(st, -1, -1);
   return cache.emplace(std::make_pair(na, nc), std::move(st)).first->second;
+}
+
+// The problem the command-line and open benchmarks read: 10,000 named
+// actions (with an accent, so that the file needs its Windows-1252
+// decoding) x 10 criteria, one scenario, the two cardinality constraints
+// (Min/Max) only. Written at path.
+inline void WriteTenThousandProblem(const std::string& path) {
+  RandomProblem r;
+  r.na = 10000;
+  r.nc = 10;
+  r.named = true;
+  Store st = MakeRandomProblem(r);
+  for (int a = 1; a <= st.Na; ++a) st.Actions[a].Name = "Opci\xC3\xB3n " + std::to_string(a);
+  SetCardinalityConstraints(st);
+  WriteProblemFile(st, path);
 }
 
 }  // namespace orv::bench

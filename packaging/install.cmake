@@ -54,6 +54,8 @@ add_custom_target(orvanta_man ALL DEPENDS ${ORV_MAN_DIR}/orvanta.1.gz
 add_custom_target(orvanta_install_parts DEPENDS orvanta orvanta-cli orvanta_data orvanta_man)
 
 install(TARGETS orvanta orvanta-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The report command's module, loaded by orvanta-cli only for "report".
+install(TARGETS orvanta-cli-report LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orvanta)
 install(FILES ${ORV_EXAMPLES} DESTINATION ${ORV_DATA_DIR}/examples)
 install(FILES ${ORV_HELP_PAGE} DESTINATION ${ORV_DATA_DIR}/help)
 install(FILES ${ORV_PACKAGING}/${ORV_APP_ID}.desktop

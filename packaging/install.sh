@@ -169,6 +169,11 @@ do_check() {
   done
   note "manual pages format without warnings"
   check_completion "$prefix"
+  # The report command loads its module from the installed library folder.
+  "$prefix/bin/orvanta-cli" report "$(ls "$prefix"/share/orvanta/examples/*.qzg | head -n 1)" \
+    "$work/report.html" --sections basico
+  test -s "$work/report.html"
+  note "installed orvanta-cli writes a report"
   check_start "$prefix" "$work"
   do_uninstall "$prefix"
   if [ -n "$(listing "$prefix")" ]; then

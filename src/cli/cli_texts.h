@@ -166,6 +166,10 @@ inline constexpr std::string_view kProgram = "orvanta-cli";
 inline constexpr const char* kMissingArguments = "faltan argumentos";
 inline constexpr const char* kOutputNotWritten = "no se puede escribir la salida";
 inline constexpr const char* kOutOfMemory = "memoria insuficiente";
+inline std::string ReportModuleMissing(const char* why) {
+  return std::string("no se puede cargar el escritor de reportes: ") + (why ? why : "");
+}
+inline constexpr const char* kInvalidUtf8Output = "un texto del problema no es UTF-8 válido";
 inline constexpr const char* kGaiaNotAvailable =
     "el plano GAIA no está disponible para este problema";
 // After an older file read without --legacy.

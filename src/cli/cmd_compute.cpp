@@ -1,6 +1,4 @@
 // orvanta-cli compute: the PROMETHEE II ranking of every scenario, as JSON or CSV.
-#include <charconv>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli_args.h"
@@ -9,25 +7,23 @@
 #include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/store.h"
+#include "stream_out.h"
 
 namespace orv::cli {
 
 namespace {
 
-std::string Shortest(double v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-}
-
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"') out += '"';
-    out += c;
+void CsvField(Out& out, const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) {
+    out.Put(s);
+    return;
   }
-  return out + "\"";
+  out.Put('"');
+  for (char c : s) {
+    if (c == '"') out.Put('"');
+    out.Put(c);
+  }
+  out.Put('"');
 }
 
 // Ranked actions of scenario index s: positions 1..NaActive of Order.
@@ -40,46 +36,50 @@ void ForEachRanked(const Store& st, int s, F f) {
   }
 }
 
-std::string ComputeJson(const Store& st, const std::string& file) {
-  nlohmann::ordered_json root;
-  root["file"] = file;
-  root["actions"] = st.Na;
-  root["criteria"] = st.Nc;
-  root["scenarios"] = st.Ns;
-  nlohmann::ordered_json results = nlohmann::ordered_json::array();
+void ComputeJson(Out& out, const Store& st, const std::string& file) {
+  JsonWriter j(out);
+  j.BeginObject();
+  j.Field("file", file).Field("actions", st.Na).Field("criteria", st.Nc).Field("scenarios", st.Ns);
+  j.Key("results").BeginArray();
   for (int s = 0; s <= st.Ns; ++s) {
-    nlohmann::ordered_json r;
-    r["scenario"] = s;
-    r["name"] = st.Scenarios[s].Name;
-    nlohmann::ordered_json ranking = nlohmann::ordered_json::array();
+    j.BeginObject();
+    j.Field("scenario", s).Field("name", st.Scenarios[s].Name);
+    j.Key("ranking").BeginArray();
     ForEachRanked(st, s, [&](int p, int a) {
-      nlohmann::ordered_json e;
-      e["position"] = p;
-      e["id"] = a;
-      e["name"] = st.Actions[a].Name;
-      e["phi_plus"] = st.PhiPlus[a][s];
-      e["phi_minus"] = st.PhiMinus[a][s];
-      e["phi"] = st.Phi[a][s];
-      ranking.push_back(std::move(e));
+      j.BeginObject();
+      j.Field("position", p).Field("id", a).Field("name", st.Actions[a].Name);
+      j.Field("phi_plus", st.PhiPlus[a][s]).Field("phi_minus", st.PhiMinus[a][s]);
+      j.Field("phi", st.Phi[a][s]);
+      j.EndObject();
     });
-    r["ranking"] = std::move(ranking);
-    results.push_back(std::move(r));
+    j.EndArray();
+    j.EndObject();
   }
-  root["results"] = std::move(results);
-  return root.dump(2) + "\n";
+  j.EndArray();
+  j.EndObject();
+  j.End();
 }
 
-std::string ComputeCsv(const Store& st) {
-  std::string out = "scenario,scenario_name,position,id,name,phi_plus,phi_minus,phi\n";
+void ComputeCsv(Out& out, const Store& st) {
+  out.Put("scenario,scenario_name,position,id,name,phi_plus,phi_minus,phi\n");
   for (int s = 0; s <= st.Ns; ++s) {
     ForEachRanked(st, s, [&](int p, int a) {
-      out += std::to_string(s) + "," + CsvField(st.Scenarios[s].Name) + "," + std::to_string(p) +
-             "," + std::to_string(a) + "," + CsvField(st.Actions[a].Name) + "," +
-             Shortest(st.PhiPlus[a][s]) + "," + Shortest(st.PhiMinus[a][s]) + "," +
-             Shortest(st.Phi[a][s]) + "\n";
+      out.Int(s);
+      out.Put(',');
+      CsvField(out, st.Scenarios[s].Name);
+      out.Put(',');
+      out.Int(p);
+      out.Put(',');
+      out.Int(a);
+      out.Put(',');
+      CsvField(out, st.Actions[a].Name);
+      for (double v : {st.PhiPlus[a][s], st.PhiMinus[a][s], st.Phi[a][s]}) {
+        out.Put(',');
+        out.Shortest(v);
+      }
+      out.Put('\n');
     });
   }
-  return out;
 }
 
 }  // namespace
@@ -94,7 +94,10 @@ int RunCompute(int argc, char** argv) {
   const std::string file(args.positional[0]);
   Store st;
   ReadProblemFile(st, file, false);
-  return WriteStdout(format == "json" ? ComputeJson(st, file) : ComputeCsv(st));
+  Out out;
+  if (format == "json") ComputeJson(out, st, file);
+  else ComputeCsv(out, st);
+  return out.Finish();
 }
 
 }  // namespace orv::cli

@@ -1,8 +1,4 @@
 // orvanta-cli gaia: the GAIA plane of a problem, as JSON.
-#include <charconv>
-#include <cstdio>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +9,7 @@
 #include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/store.h"
+#include "stream_out.h"
 
 namespace orv::cli {
 
@@ -34,37 +31,32 @@ int RunGaia(int argc, char** argv) {
   const GaiaResult g = ComputeGAIA(st, req);
   if (!g.Available) throw CommandError{txt::kGaiaNotAvailable};
 
-  nlohmann::ordered_json root;
-  root["scenario"] = s;
-  root["mode"] = g.Mode == kGaiaScenarios ? "scenarios" : "criteria";
-  root["delta"] = {g.Delta[0], g.Delta[1], g.Delta[2]};
-  nlohmann::ordered_json acts = nlohmann::ordered_json::array();
+  Out out;
+  JsonWriter j(out);
+  j.BeginObject();
+  j.Field("scenario", s).Field("mode", g.Mode == kGaiaScenarios ? "scenarios" : "criteria");
+  j.Numbers("delta", g.Delta.data(), 3);
+  j.Key("actions").BeginArray();
   for (int a : g.Acts) {
-    nlohmann::ordered_json e;
-    e["id"] = a;
-    e["name"] = st.Actions[a].Name;
-    e["u"] = g.U[a];
-    e["v"] = g.V[a];
-    e["w"] = g.W[a];
-    acts.push_back(std::move(e));
+    j.BeginObject();
+    j.Field("id", a).Field("name", st.Actions[a].Name);
+    j.Field("u", g.U[a]).Field("v", g.V[a]).Field("w", g.W[a]);
+    j.EndObject();
   }
-  root["actions"] = std::move(acts);
-  nlohmann::ordered_json axes = nlohmann::ordered_json::array();
-  for (int j = 1; j <= g.m; ++j) {
-    nlohmann::ordered_json e;
-    e["index"] = j;
-    e["name"] = g.VarName[j];
-    e["u"] = g.AxisU[j];
-    e["v"] = g.AxisV[j];
-    e["w"] = g.AxisW[j];
-    axes.push_back(std::move(e));
+  j.EndArray();
+  j.Key("axes").BeginArray();
+  for (int k = 1; k <= g.m; ++k) {
+    j.BeginObject();
+    j.Field("index", k).Field("name", g.VarName[k]);
+    j.Field("u", g.AxisU[k]).Field("v", g.AxisV[k]).Field("w", g.AxisW[k]);
+    j.EndObject();
   }
-  root["axes"] = std::move(axes);
-  if (g.HasStick)
-    root["stick"] = {g.Stick[0], g.Stick[1], g.Stick[2]};
-  else
-    root["stick"] = nullptr;
-  return WriteStdout(root.dump(2) + "\n");
+  j.EndArray();
+  if (g.HasStick) j.Numbers("stick", g.Stick.data(), 3);
+  else j.NullField("stick");
+  j.EndObject();
+  j.End();
+  return out.Finish();
 }
 
 }  // namespace orv::cli

@@ -2,7 +2,6 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli_args.h"
@@ -12,6 +11,7 @@
 #include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/store.h"
+#include "stream_out.h"
 
 namespace orv::cli {
 
@@ -59,36 +59,31 @@ int RunSelect(int argc, char** argv) {
   if (timeout > 0) options.timeLimit = timeout;
   const SelResult r = SolveAndStoreSelection(st, s, options);
 
-  nlohmann::ordered_json root;
-  root["scenario"] = s;
-  root["status"] = StatusWord(r.status);
-  root["value"] = st.OptimalValue;
-  nlohmann::ordered_json selected = nlohmann::ordered_json::array();
+  Out out;
+  JsonWriter j(out);
+  j.BeginObject();
+  j.Field("scenario", s).Field("status", StatusWord(r.status)).Field("value", st.OptimalValue);
+  j.Key("selected").BeginArray();
   for (int a = 1; a <= st.Na; ++a) {
     if (st.OptimalSelection[a] != 1) continue;
-    nlohmann::ordered_json e;
-    e["id"] = a;
-    e["name"] = st.Actions[a].Name;
-    e["phi"] = st.Phi[a][s];
-    selected.push_back(std::move(e));
+    j.BeginObject().Field("id", a).Field("name", st.Actions[a].Name).Field("phi", st.Phi[a][s]);
+    j.EndObject();
   }
-  root["selected"] = std::move(selected);
-  nlohmann::ordered_json constraints = nlohmann::ordered_json::array();
+  j.EndArray();
+  j.Key("constraints").BeginArray();
   for (int k = 1; k <= st.NConstraints; ++k) {
     const TConstraint& c = st.Constraints[k];
-    nlohmann::ordered_json e;
-    e["index"] = k;
-    e["name"] = c.Name;
-    e["active"] = c.Active;
-    e["lhs"] = st.OptimalLHS[k];
-    e["relation"] = Relation(c.LGE);
-    e["rhs"] = c.B;
-    e["satisfied"] = !c.Active || ConstraintHolds(c, st.OptimalLHS[k]);
-    constraints.push_back(std::move(e));
+    j.BeginObject();
+    j.Field("index", k).Field("name", c.Name).Field("active", c.Active);
+    j.Field("lhs", st.OptimalLHS[k]).Field("relation", Relation(c.LGE)).Field("rhs", c.B);
+    j.Field("satisfied", !c.Active || ConstraintHolds(c, st.OptimalLHS[k]));
+    j.EndObject();
   }
-  root["constraints"] = std::move(constraints);
-  root["nodes"] = r.nodes;
-  return WriteStdout(root.dump(2) + "\n");
+  j.EndArray();
+  j.Field("nodes", static_cast<long long>(r.nodes));
+  j.EndObject();
+  j.End();
+  return out.Finish();
 }
 
 }  // namespace orv::cli

@@ -1,5 +1,4 @@
 // orvanta-cli sort: the PROMETHEE Sort classes of the sortable actions, as JSON.
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli_args.h"
@@ -9,6 +8,7 @@
 #include "engine/sort.h"
 #include "files/problem_file.h"
 #include "model/store.h"
+#include "stream_out.h"
 
 namespace orv::cli {
 
@@ -21,31 +21,32 @@ int RunSort(int argc, char** argv) {
   ReadProblemFile(st, std::string(args.positional[0]), false);
   const int s = ScenarioOption(args, st, st.ScenOrder[1]);
 
-  nlohmann::ordered_json root;
-  root["scenario"] = s;
-  root["profiles"] = st.SortLimitProfiles ? "limiting" : "central";
-  nlohmann::ordered_json classes = nlohmann::ordered_json::array();
-  for (int j = 0; j <= st.LastClass; ++j)
-    classes.push_back({{"index", j}, {"name", st.Classes[j].Name}});
-  root["classes"] = std::move(classes);
-  nlohmann::ordered_json actions = nlohmann::ordered_json::array();
+  Out out;
+  JsonWriter j(out);
+  j.BeginObject();
+  j.Field("scenario", s).Field("profiles", st.SortLimitProfiles ? "limiting" : "central");
+  j.Key("classes").BeginArray();
+  for (int k = 0; k <= st.LastClass; ++k)
+    j.BeginObject().Field("index", k).Field("name", st.Classes[k].Name).EndObject();
+  j.EndArray();
+  j.Key("actions").BeginArray();
   for (int a = 1; a <= st.Na; ++a) {
     if (!IsSortable(st, a)) continue;
-    nlohmann::ordered_json e;
-    e["id"] = a;
-    e["name"] = st.Actions[a].Name;
+    j.BeginObject();
+    j.Field("id", a).Field("name", st.Actions[a].Name);
     const TSortCell& cell = SortCellOf(st, a, s);
     if (cell.Assigned && st.SortLimitProfiles) {
-      e["low"] = static_cast<int>(cell.SortLow[kSortPhi]);
-      e["high"] = static_cast<int>(cell.SortHigh[kSortPhi]);
+      j.Field("low", static_cast<int>(cell.SortLow[kSortPhi]));
+      j.Field("high", static_cast<int>(cell.SortHigh[kSortPhi]));
     } else {
-      e["low"] = nullptr;
-      e["high"] = nullptr;
+      j.NullField("low").NullField("high");
     }
-    actions.push_back(std::move(e));
+    j.EndObject();
   }
-  root["actions"] = std::move(actions);
-  return WriteStdout(root.dump(2) + "\n");
+  j.EndArray();
+  j.EndObject();
+  j.End();
+  return out.Finish();
 }
 
 }  // namespace orv::cli

@@ -1,9 +1,5 @@
 // orvanta-cli stability: the stability interval of each dimension's weight, as JSON.
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +10,7 @@
 #include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/store.h"
+#include "stream_out.h"
 
 namespace orv::cli {
 
@@ -29,22 +26,22 @@ int RunStability(int argc, char** argv) {
   const int L = IntOption(args, "--level", kAllLevels);
   if (L < 1) throw UsageError{txt::LevelNotPositive(L)};
 
-  nlohmann::ordered_json root;
-  root["scenario"] = s;
-  root["level"] = st.NaActive > 0 ? std::min(L, st.NaActive) : 0;
-  nlohmann::ordered_json dims = nlohmann::ordered_json::array();
+  Out out;
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Field("scenario", s).Field("level", st.NaActive > 0 ? std::min(L, st.NaActive) : 0);
+  json.Key("dimensions").BeginArray();
   for (int j = 1; j <= st.NDims; ++j) {
     const StabilityResult r = CalcIt(st, s, j, L);
-    nlohmann::ordered_json d;
-    d["index"] = j;
-    d["name"] = st.DimName[j];
-    d["weight"] = st.DimWeight[j][s];
-    d["lo"] = r.Lo;
-    d["hi"] = r.Hi;
-    dims.push_back(std::move(d));
+    json.BeginObject();
+    json.Field("index", j).Field("name", st.DimName[j]).Field("weight", st.DimWeight[j][s]);
+    json.Field("lo", r.Lo).Field("hi", r.Hi);
+    json.EndObject();
   }
-  root["dimensions"] = std::move(dims);
-  return WriteStdout(root.dump(2) + "\n");
+  json.EndArray();
+  json.EndObject();
+  json.End();
+  return out.Finish();
 }
 
 }  // namespace orv::cli

@@ -19,6 +19,8 @@ int RunSelect(int argc, char** argv);
 int RunExport(int argc, char** argv);
 int RunImport(int argc, char** argv);
 int RunReport(int argc, char** argv);
+// Loads the report module and runs RunReport inside it.
+int RunReportModule(int argc, char** argv);
 
 struct Command {
   std::string_view name;
@@ -29,7 +31,7 @@ inline constexpr Command kCommands[] = {
     {"compute", RunCompute},     {"sample", RunSample}, {"new", RunNew},
     {"convert", RunConvert},     {"stability", RunStability},
     {"gaia", RunGaia},           {"sort", RunSort},     {"select", RunSelect},
-    {"export", RunExport},       {"import", RunImport}, {"report", RunReport},
+    {"export", RunExport},       {"import", RunImport}, {"report", RunReportModule},
 };
 
 }  // namespace orv::cli

@@ -325,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::pair{"word_for_number.qzg",
                   "línea 162: se esperaba un número real (criterio 1, Value); se encontró "
                   "\"treinta y ocho\""},
+        // The excerpt of a Windows-1252 line is shown decoded.
+        std::pair{"word_for_number_cp1252.qzg",
+                  "línea 162: se esperaba un número real (criterio 1, Value); se encontró "
+                  "\"treinta y ocho años\""},
         std::pair{"huge_count.qzg", "línea 2: Na = 2000000000 fuera del intervalo 1..10000"},
         std::pair{"desc_unclosed.qzg", "línea 90: el bloque de descripción (escenario 1, Desc)"},
         std::pair{"not_problem.qzg", "no es un problema de Orvanta."},

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
@@ -51,6 +52,44 @@ bool IsAscii(unsigned char c) { return c < 0x80; }
 
 }  // namespace
 
+namespace {
+
+// The UTF-8 form of each byte 0x80..0xFF, asked of iconv once: Windows-1252
+// is one byte a character, so a table says everything it would.
+struct HighBytes {
+  std::array<std::array<char, 4>, 128> utf8{};  // bytes, then the length in [3]
+  HighBytes() {
+    Converter conv("UTF-8", "WINDOWS-1252");
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+      const char in = static_cast<char>(b);
+      std::string out;
+      if (conv.Run(&in, 1, out) != 1) {
+        // An undefined byte: kept as the C1 control of the same number.
+        out = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
+      }
+      auto& e = utf8[b - 0x80];
+      for (std::size_t k = 0; k < out.size() && k < 3; ++k) e[k] = out[k];
+      e[3] = static_cast<char>(out.size());
+    }
+  }
+};
+
+}  // namespace
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view in) {
+  static const HighBytes table;
+  std::size_t i = 0;
+  while (i < in.size()) {
+    std::size_t j = i;
+    while (j < in.size() && IsAscii(static_cast<unsigned char>(in[j]))) ++j;
+    out.append(in.data() + i, j - i);
+    for (i = j; i < in.size() && !IsAscii(static_cast<unsigned char>(in[i])); ++i) {
+      const auto& e = table.utf8[static_cast<unsigned char>(in[i]) - 0x80];
+      out.append(e.data(), static_cast<std::size_t>(e[3]));
+    }
+  }
+}
+
 std::string Cp1252ToUtf8(std::string_view in) {
   // Every byte above 0x7F takes 2 or 3 bytes in UTF-8: reserved at once, so
   // that a large file is never copied to grow its text.
@@ -58,27 +97,7 @@ std::string Cp1252ToUtf8(std::string_view in) {
   for (char c : in) high += !IsAscii(static_cast<unsigned char>(c));
   std::string out;
   out.reserve(in.size() + 2 * high);
-  std::size_t i = 0;
-  std::optional<Converter> conv;
-  while (i < in.size()) {
-    std::size_t j = i;
-    while (j < in.size() && IsAscii(static_cast<unsigned char>(in[j]))) ++j;
-    out.append(in.data() + i, j - i);
-    i = j;
-    while (j < in.size() && !IsAscii(static_cast<unsigned char>(in[j]))) ++j;
-    // Non-ASCII run [i, j): only these go through iconv.
-    while (i < j) {
-      if (!conv) conv.emplace("UTF-8", "WINDOWS-1252");
-      i += conv->Run(in.data() + i, j - i, out);
-      if (i < j) {
-        // An undefined byte: keep it as the C1 control of the same number.
-        const unsigned b = static_cast<unsigned char>(in[i]);
-        out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-        out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        ++i;
-      }
-    }
-  }
+  AppendCp1252AsUtf8(out, in);
   return out;
 }
 

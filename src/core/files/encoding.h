@@ -15,6 +15,8 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // control characters of the same number, so that writing them back gives the
 // same bytes.
 std::string Cp1252ToUtf8(std::string_view in);
+// The same, appended to out.
+void AppendCp1252AsUtf8(std::string& out, std::string_view in);
 
 // UTF-8 to Windows-1252. Returns false (out unspecified) when the text holds
 // a character that Windows-1252 cannot represent or is not valid UTF-8.

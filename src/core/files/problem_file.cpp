@@ -61,9 +61,12 @@ bool AllAscii(std::string_view s) {
 // ---------------------------------------------------------------------------
 // Lines in
 
+// Lines of the file as they are; in a Windows-1252 file (cp1252) the texts
+// are decoded to UTF-8 as they are taken, so the file is never copied whole.
 class Reader {
  public:
-  Reader(std::string_view text, const std::string& name) : text_(text), name_(name) {}
+  Reader(std::string_view text, const std::string& name, bool cp1252)
+      : text_(text), name_(name), cp1252_(cp1252) {}
 
   int LineNo() const { return lineNo_; }
   void At(const char* kind, int id = -1) { where_ = {kind, id}; }
@@ -88,7 +91,7 @@ class Reader {
     throw FileError(ftxt::EndsEarly(Quote(), lineNo_, expected, Describe(where_, item)));
   }
 
-  std::string Text(const char* item) { return std::string(Line(item, "un texto")); }
+  std::string Text(const char* item) { return Decoded(Line(item, "un texto")); }
   bool Bool(const char* item) { return Line(item, "un valor lógico") == "T"; }
   TShapeType Shape(const char* item) { return ShapeFromWord(Line(item, "una forma")); }
   TScaleType Scale(const char* item) { return ScaleFromWord(Line(item, "un tipo de escala")); }
@@ -138,7 +141,7 @@ class Reader {
   // A block "<itemdesc>", lines, "</itemdesc>", or, in older files, one line.
   std::string Desc(const char* item) {
     std::string_view first = Line(item, "una descripción");
-    if (first != kDescOpen) return std::string(first);
+    if (first != kDescOpen) return Decoded(first);
     const int open = lineNo_;
     std::string out;
     bool any = false;
@@ -148,7 +151,7 @@ class Reader {
         throw FileError(ftxt::DescUnclosed(Quote(), open, Describe(where_, item)));
       if (*l == kDescClose) break;
       if (any) out += "\r\n";
-      out.append(*l);
+      AppendDecoded(out, *l);
       any = true;
     }
     return out;
@@ -169,7 +172,18 @@ class Reader {
 
   [[noreturn]] void Bad(const char* item, const char* expected, std::string_view found) const {
     Error(lineNo_, "se esperaba " + std::string(expected) + " (" + Describe(where_, item) +
-                       "); se encontró \"" + Excerpt(found) + "\".");
+                       "); se encontró \"" + Excerpt(Decoded(found)) + "\".");
+  }
+
+  void AppendDecoded(std::string& out, std::string_view l) const {
+    if (cp1252_) AppendCp1252AsUtf8(out, l);
+    else out.append(l);
+  }
+  std::string Decoded(std::string_view l) const {
+    if (!cp1252_) return std::string(l);
+    std::string out;
+    AppendCp1252AsUtf8(out, l);
+    return out;
   }
 
   std::string_view text_;
@@ -177,6 +191,7 @@ class Reader {
   std::size_t pos_ = 0;
   int lineNo_ = 0;
   bool unterminated_ = false;
+  bool cp1252_;
   Where where_;
 };
 
@@ -790,10 +805,12 @@ Store ParseProblemAs(std::string_view bytes, const std::string& name, bool legac
   // Nothing is decoded before the signature is known: a large file of some
   // other kind costs only its first bytes.
   CheckProblemSignature(bytes.substr(0, kHeadBytes), name);
-  // Decode once: every text item is then UTF-8, and lines keep their places.
-  std::string decoded;
-  std::string_view text;
+  // Windows-1252 texts are decoded as they are read (the numbers need no
+  // decoding); a file marked UTF-8 is checked whole first.
+  std::string_view text = bytes;
+  bool cp1252 = true;
   if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    cp1252 = false;
     text = bytes.substr(kUtf8Bom.size());
     const std::size_t bad = FindInvalidUtf8(text);
     if (bad != std::string_view::npos) {
@@ -804,14 +821,9 @@ Store ParseProblemAs(std::string_view bytes, const std::string& name, bool legac
           ++line;
       throw FileError(ftxt::DeclaredUtf8(name, line));
     }
-  } else if (AllAscii(bytes)) {
-    text = bytes;
-  } else {
-    decoded = Cp1252ToUtf8(bytes);
-    text = decoded;
   }
 
-  Reader r(text, name);
+  Reader r(text, name, cp1252);
   auto first = r.TryLine();
   if (!first || *first != kSignature) throw NotAProblemFileError(name);
 
