@@ -411,6 +411,7 @@ class PromVWindowTest : public QObject {
     QTest::mouseClick(w->cancelButton, Qt::LeftButton);
     QVERIFY(solved.wait(10000));
     QCOMPARE(w->statusEdit->text(), QStringLiteral("Interrumpido"));
+    QVERIFY(w->progressLabel->text().startsWith(QStringLiteral("Nodos: ")));
     QCOMPARE(w->statusEdit->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
     QCOMPARE(form.St().PromVStatus, static_cast<int>(SelStatus::Interrupted));
     QVERIFY(!w->cancelButton->isVisible());

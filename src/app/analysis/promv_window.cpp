@@ -382,6 +382,10 @@ void PromVWindow::Finished(const std::shared_ptr<Job>& job, const SelResult& res
   cancelButton->setVisible(false);
   resetButton->setEnabled(true);
   ShowStatus();
+  // What was proven before the stop: the best value beside the bound.
+  if (result.status == SelStatus::Interrupted)
+    progressLabel->setText(ProgressText({result.nodes, result.hasIncumbent, result.value,
+                                         result.hasBound, result.bound}));
   actionModel->Fill();
   solutionConstraintModel->Fill();
   emit Solved();
