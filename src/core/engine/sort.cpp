@@ -352,11 +352,16 @@ TSortAssignment SortReference(const Store& st, int s) {
 }
 
 void ComputeSort(Store& st) {
-  st.SortRes.assign(static_cast<std::size_t>(st.Na + 1) * (st.Ns + 1), TSortCell{});
   std::vector<int> acts;
   for (int a = 1; a <= st.Na; ++a)
     if (IsSortable(st, a)) acts.push_back(a);
-  if (acts.empty()) return;
+  // Nothing to sort: no table (SortCellOf answers unassigned), rather than
+  // a hundred bytes of it for every action.
+  if (acts.empty()) {
+    std::vector<TSortCell>().swap(st.SortRes);
+    return;
+  }
+  st.SortRes.assign(static_cast<std::size_t>(st.Na + 1) * (st.Ns + 1), TSortCell{});
   SortWork work;
   std::array<int, 3> low{}, high{};
   for (int s = 1; s <= st.Ns; ++s) {

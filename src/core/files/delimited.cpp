@@ -487,21 +487,21 @@ class Writer {
  public:
   Writer(const DelimitedFormat& f, const TLocaleEntry& fmt) : f_(f), fmt_(fmt) {}
 
+  // Line breaks become blanks; a quoted text has its double quotes as single
+  // ones.
   Writer& Text(std::string_view s) {
     Sep();
-    std::string v(s);
-    for (char& c : v)
-      if (c == '\r' || c == '\n') c = ' ';
-    const bool quote = f_.Quotes || v.find(f_.Delimiter) != std::string::npos;
-    if (quote) {
-      for (char& c : v)
-        if (c == '"') c = '\'';
-      out_ += '"';
-      out_ += v;
-      out_ += '"';
+    const bool breaks = s.find_first_of("\r\n") != std::string_view::npos;
+    const bool quote = f_.Quotes || s.find(f_.Delimiter) != std::string_view::npos ||
+                       (breaks && f_.Delimiter == ' ');
+    if (quote) out_ += '"';
+    if (!breaks && !(quote && s.find('"') != std::string_view::npos)) {
+      out_ += s;
     } else {
-      out_ += v;
+      for (char c : s)
+        out_ += c == '\r' || c == '\n' ? ' ' : (quote && c == '"' ? '\'' : c);
     }
+    if (quote) out_ += '"';
     return *this;
   }
   Writer& Num(double v, int decs) {

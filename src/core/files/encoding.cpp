@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cerrno>
-#include <optional>
 #include <stdexcept>
 
 namespace orv {
@@ -44,15 +43,7 @@ class Converter {
   iconv_t cd_;
 };
 
-bool IsUndefinedCp1252(unsigned b) {
-  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
-
 bool IsAscii(unsigned char c) { return c < 0x80; }
-
-}  // namespace
-
-namespace {
 
 // The UTF-8 form of each byte 0x80..0xFF, asked of iconv once: Windows-1252
 // is one byte a character, so a table says everything it would.
@@ -74,10 +65,15 @@ struct HighBytes {
   }
 };
 
+const HighBytes& Table() {
+  static const HighBytes table;
+  return table;
+}
+
 }  // namespace
 
 void AppendCp1252AsUtf8(std::string& out, std::string_view in) {
-  static const HighBytes table;
+  const HighBytes& table = Table();
   std::size_t i = 0;
   while (i < in.size()) {
     std::size_t j = i;
@@ -139,27 +135,34 @@ bool Utf8ToCp1252(std::string_view in, std::string& out) {
   out.clear();
   if (FindInvalidUtf8(in) != std::string_view::npos) return false;
   out.reserve(in.size());
+  const HighBytes& table = Table();
   std::size_t i = 0;
-  std::optional<Converter> conv;
   while (i < in.size()) {
     std::size_t j = i;
     while (j < in.size() && IsAscii(static_cast<unsigned char>(in[j]))) ++j;
     out.append(in.data() + i, j - i);
     i = j;
-    while (j < in.size() && !IsAscii(static_cast<unsigned char>(in[j]))) ++j;
-    while (i < j) {
-      if (!conv) conv.emplace("WINDOWS-1252", "UTF-8");
-      i += conv->Run(in.data() + i, j - i, out);
-      if (i < j) {
-        // Only the five C1 controls that stand for undefined bytes pass.
-        const unsigned b0 = static_cast<unsigned char>(in[i]);
-        const unsigned b1 = i + 1 < j ? static_cast<unsigned char>(in[i + 1]) : 0;
-        const unsigned cp = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-        if (b0 != 0xC2 || !IsUndefinedCp1252(cp)) return false;
-        out.push_back(static_cast<char>(cp));
-        i += 2;
-      }
+    if (i == in.size()) break;
+    // One well-formed sequence: the byte whose table entry spells it, if any
+    // (the five C1 controls that stand for undefined bytes among them).
+    const unsigned char lead = static_cast<unsigned char>(in[i]);
+    const std::size_t len = lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
+    const std::string_view seq = in.substr(i, len);
+    auto spells = [&](int b) {
+      const auto& e = table.utf8[static_cast<std::size_t>(b - 0x80)];
+      return std::string_view(e.data(), static_cast<std::size_t>(e[3])) == seq;
+    };
+    // U+00A0..U+00FF first: there the code page agrees with Latin-1.
+    const int cp = len == 2 ? ((lead & 0x1F) << 6) | (static_cast<unsigned char>(in[i + 1]) & 0x3F)
+                            : -1;
+    int byte = cp >= 0xA0 && spells(cp) ? cp : -1;
+    for (int b = 0; b < 128 && byte < 0; ++b) {
+      const auto& e = table.utf8[static_cast<std::size_t>(b)];
+      if (std::string_view(e.data(), static_cast<std::size_t>(e[3])) == seq) byte = 0x80 + b;
     }
+    if (byte < 0) return false;
+    out.push_back(static_cast<char>(byte));
+    i += len;
   }
   return true;
 }

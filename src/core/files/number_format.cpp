@@ -40,49 +40,60 @@ std::string ToChars(double v, std::chars_format f, int precision) {
 // |v| in fixed notation with decs decimals, rounded half away from zero on
 // its 15 significant decimal digits: 8.35 shows 8.4 and 82.5 shows 83, as a
 // person reading the digits expects, where the binary value alone would give
-// 8.3 (8.3499...) and 82 (halves to even).
-std::string RoundedFixed(double v, int decs) {
+// 8.3 (8.3499...) and 82 (halves to even). Written at out (room for
+// kFixedChars), returns the end; no allocation, as a table of thousands of
+// numbers asks for it once a cell.
+constexpr std::size_t kFixedChars = 340;  // 309 integer digits, '.', 15 decimals
+char* RoundedFixedChars(char* out, double v, int decs) {
   v = std::fabs(v);
-  std::string digits;
+  char digits[20];
+  long nd = 0;
   int exp = 0;  // place of digits[0] is 10^exp
   if (v != 0) {
-    const std::string sci = ToChars(v, std::chars_format::scientific, 14);
-    const auto e = sci.find('e');
-    for (std::size_t i = 0; i < e; ++i)
-      if (sci[i] != '.') digits += sci[i];
-    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp);
+    char sci[40];
+    const auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
+    const char* e = sci;
+    while (e < r.ptr && *e != 'e') ++e;
+    for (const char* p = sci; p < e; ++p)
+      if (*p != '.') digits[nd++] = *p;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exp);
   }
   // Keep the digits down to 10^-decs; the next one decides.
   const long keep = static_cast<long>(exp) + decs + 1;
-  if (keep < static_cast<long>(digits.size())) {
-    const bool up = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
-    digits.resize(static_cast<std::size_t>(std::max(keep, 0L)));
+  if (keep < nd) {
+    const bool up = keep >= 0 && digits[keep] >= '5';
+    nd = std::max(keep, 0L);
     if (up) {
-      long i = static_cast<long>(digits.size()) - 1;
-      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+      long i = nd - 1;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
       if (i >= 0) {
-        ++digits[static_cast<std::size_t>(i)];
+        ++digits[i];
       } else {
-        digits.insert(digits.begin(), '1');
+        for (long k = nd; k > 0; --k) digits[k] = digits[k - 1];
+        digits[0] = '1';
+        ++nd;
         ++exp;
       }
     } else if (keep <= 0) {
-      digits.clear();
+      nd = 0;
     }
   }
   // Digit at place 10^p, 0 outside what is kept.
   auto at = [&](long p) {
     const long i = exp - p;
-    return i >= 0 && i < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(i)]
-                                                          : '0';
+    return i >= 0 && i < nd ? digits[i] : '0';
   };
-  std::string out;
-  for (long p = std::max<long>(exp, 0); p >= 0; --p) out += at(p);
+  for (long p = std::max<long>(exp, 0); p >= 0; --p) *out++ = at(p);
   if (decs > 0) {
-    out += '.';
-    for (long p = -1; p >= -decs; --p) out += at(p);
+    *out++ = '.';
+    for (long p = -1; p >= -decs; --p) *out++ = at(p);
   }
   return out;
+}
+
+std::string RoundedFixed(double v, int decs) {
+  char buf[kFixedChars];
+  return std::string(buf, RoundedFixedChars(buf, v, decs));
 }
 
 // v rounded half away from zero to sig significant digits of its 15-digit
@@ -179,10 +190,24 @@ std::string FormatFixed(double v, int decs, const TLocaleEntry& fmt) {
   std::string out;
   if (NonFinite(v, out)) return out;
   decs = decs < 0 ? 0 : (decs > 15 ? 15 : decs);
-  const std::string digits = RoundedFixed(v, decs);
+  char buf[kFixedChars + 1];
+  char* const digits = buf + 1;
+  char* const end = RoundedFixedChars(digits, v, decs);
   // A value that rounds to zero shows no sign.
-  const bool negative = v < 0 && digits.find_first_not_of("0.") != std::string::npos;
-  return WithSeparator((negative ? "-" : "") + digits, fmt);
+  bool nonzero = false;
+  char* dot = end;
+  for (char* p = digits; p < end; ++p) {
+    if (*p == '.') dot = p;
+    else nonzero |= *p != '0';
+  }
+  char* const begin = v < 0 && nonzero ? buf : digits;
+  *buf = '-';
+  if (dot == end) return std::string(begin, end);
+  out.reserve(static_cast<std::size_t>(end - begin) + fmt.DecimalSep.size());
+  out.append(begin, dot);
+  out += fmt.DecimalSep;
+  out.append(dot + 1, end);
+  return out;
 }
 
 std::string FormatShortest(double v, const TLocaleEntry& fmt) {

@@ -11,6 +11,7 @@
 #include "files/file_texts.h"
 #include "files/number_format.h"
 #include "files/problem_items.h"
+#include "files/problem_parse.h"
 #include "model/defaults.h"
 
 namespace orv {
@@ -569,7 +570,15 @@ void ReadMainBody(Reader& r, Store& st, bool legacy) {
     // the activity rules once everything is read.
     (void)naActive, (void)ncActive, (void)nsActive;
   }
-  SizeTables(st);
+  // The tables the file fills; the result tables are sized after reading
+  // (ParseProblem), when the caller may have let go of the file's bytes.
+  const std::size_t na = static_cast<std::size_t>(st.Na) + 1;
+  const std::size_t nc = static_cast<std::size_t>(st.Nc) + 1;
+  st.Actions.resize(na);
+  st.Criteria.resize(nc);
+  st.ActOrder.resize(na, 0);
+  st.CritOrder.resize(nc, 0);
+  st.Cells.resize(FlatSize(st));
 
   FieldReader io(r, legacy);
   io.Int("LastActCat", st.LastActCat, 0, kMaxActCatId);
@@ -851,6 +860,13 @@ Store ParseProblemAs(std::string_view bytes, const std::string& name, bool legac
 
 Store ParseProblem(std::string_view bytes, const std::string& name, bool legacy,
                    const ProblemInputs* session) {
+  Store st = ParseProblemInputs(bytes, name, legacy, session);
+  SizeTables(st);
+  return st;
+}
+
+Store ParseProblemInputs(std::string_view bytes, const std::string& name, bool legacy,
+                         const ProblemInputs* session) {
   if (legacy) return ParseProblemAs(bytes, name, true, session);
   try {
     return ParseProblemAs(bytes, name, false, session);
