@@ -88,6 +88,15 @@ TEST(NumberFormat, FixedRoundsHalvesAwayFromZeroOnTheDigits) {
       {25.73, 4, "25.7300"}, {0, 2, "0.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.v, c.decs, PlainFormat()), c.want) << c.v;
+  // A carry into a new leading digit, the widest value, a separator of two
+  // bytes and a negative that rounds to zero under it.
+  EXPECT_EQ(FormatFixed(-9.9996, 3, PlainFormat()), "-10.000");
+  EXPECT_EQ(FormatFixed(1e300, 15, PlainFormat()),
+            "1" + std::string(300, '0') + "." + std::string(15, '0'));
+  TLocaleEntry wide = PlainFormat();
+  wide.DecimalSep = "\xC2\xB7";  // middle dot
+  EXPECT_EQ(FormatFixed(-2.5, 1, wide), "-2\xC2\xB7" "5");
+  EXPECT_EQ(FormatFixed(-0.004, 2, wide), "0\xC2\xB7" "00");
   // Money rounds the same way.
   EXPECT_EQ(FormatMoney(8.125, 2, "$", 0, 1, PlainFormat()), "$8.13");
   EXPECT_EQ(FormatMoney(1234.5, 0, "$", 0, 1, PlainFormat()), "$1,235");
