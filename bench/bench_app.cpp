@@ -57,8 +57,8 @@ void BM_StartUpToShownWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond);
 
-void BM_OpenBigProblemAndShowTable(benchmark::State& state) {
-  const QString& file = BigFile();
+// "Abrir" on file until the table has painted, over and over.
+void OpenAndShow(benchmark::State& state, const QString& file) {
   MainWindow form(Folders(), PlainFormat());
   form.show();
   QApplication::processEvents();
@@ -70,26 +70,18 @@ void BM_OpenBigProblemAndShowTable(benchmark::State& state) {
   }
   form.Sess().IsSaved = true;
 }
+
+void BM_OpenBigProblemAndShowTable(benchmark::State& state) { OpenAndShow(state, BigFile()); }
 BENCHMARK(BM_OpenBigProblemAndShowTable)->Unit(benchmark::kMillisecond);
 
-// Opening the 10,000 x 10 problem of the command-line benchmark until the
-// table has painted.
+// The 10,000 x 10 problem of the command-line benchmark.
 void BM_OpenTenThousandProblemAndShowTable(benchmark::State& state) {
   static const QString file = [] {
     const QString p = Dir().filePath("ten-thousand.qzg");
     bench::WriteTenThousandProblem(p.toStdString());
     return p;
   }();
-  MainWindow form(Folders(), PlainFormat());
-  form.show();
-  QApplication::processEvents();
-  g_ui.file = file;
-  for (auto _ : state) {
-    form.Sess().IsSaved = true;
-    form.openProblem();
-    form.mainGrid->viewport()->repaint();
-  }
-  form.Sess().IsSaved = true;
+  OpenAndShow(state, file);
 }
 BENCHMARK(BM_OpenTenThousandProblemAndShowTable)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 // orvanta-cli compute: the PROMETHEE II ranking of every scenario, as JSON or CSV.
+#include <algorithm>
 #include <string>
 
 #include "cli_args.h"
@@ -26,10 +27,23 @@ void CsvField(Out& out, const std::string& s) {
   out.Put('"');
 }
 
-// Ranked actions of scenario index s: positions 1..NaActive of Order.
+// Ranked actions of scenario index s: positions 1..NaActive of Order. The
+// ranking visits the action tables in no order of their own: the rows a few
+// places ahead are asked for early, or every row is a wait on memory.
 template <typename F>
 void ForEachRanked(const Store& st, int s, F f) {
-  for (int p = 1; p <= st.NaActive && p < static_cast<int>(st.Order.size()); ++p) {
+  constexpr int kAhead = 8;
+  const int last = std::min(st.NaActive, static_cast<int>(st.Order.size()) - 1);
+  for (int p = 1; p <= last; ++p) {
+    if (p + kAhead <= last) {
+      const int b = st.Order[p + kAhead][s];
+      if (b >= 1 && b <= st.Na) {
+        __builtin_prefetch(&st.Actions[b]);
+        __builtin_prefetch(&st.PhiPlus[b][s]);
+        __builtin_prefetch(&st.PhiMinus[b][s]);
+        __builtin_prefetch(&st.Phi[b][s]);
+      }
+    }
     const int a = st.Order[p][s];
     if (a < 1 || a > st.Na) continue;
     f(p, a);
