@@ -11,6 +11,9 @@
 #include <QToolBar>
 #include <deque>
 #include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/compute.h"
 #include "files/problem_file.h"
@@ -271,6 +274,80 @@ class UndoTest : public QObject, public test::ShellFixture {
     second.show();
     QVERIFY(second.close());
     QVERIFY(RecoveryFiles().isEmpty());
+  }
+
+  // Through the program's own start-up, with a file named on the command
+  // line: the recovered work is shown unsaved (so it can be saved, and
+  // leaving asks), the file does not replace it, and its copy stays.
+  void aRecoveredCopyStaysUnsavedThroughStartUp() {
+    ui_.files = {Path("orig.qzg")};
+    F().saveAs();
+    QVERIFY(Edit(kFirstActionRow + 1, kFirstCritCol, "4321"));
+    F().Recovery().WriteNow();
+    const std::string bytes = FormatProblemFile(St());
+
+    const auto alive = RecoveryFile::OwnerAlive;
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
+    MainWindow second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                      PlainFormat());
+    RecoveryFile::OwnerAlive = alive;
+    QVERIFY(second.Recovered());
+    ShowMainWindow(second, {QStringLiteral("orvanta"), Path("orig.qzg")});
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QCOMPARE(FormatProblemFile(second.St()), bytes);
+    QVERIFY(!second.Sess().IsSaved);
+    QVERIFY(second.windowTitle().endsWith(txt::kNotSaved));
+    QVERIFY(second.saveItem->isEnabled());
+    QVERIFY(QFile::exists(second.Recovery().Path()));
+    second.Sess().IsSaved = true;  // leaves without the question
+  }
+
+  // A crashed program can leave a zombie (it answers kill() and its
+  // executable can no longer be read): its copy is offered.
+  void aZombieWritersCopyIsOffered() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    QVERIFY(child > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+          return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z");
+        }(),
+        5000);
+    const bool alive = RecoveryFile::OwnerAlive(child, QStringLiteral("%1-1").arg(child));
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(!alive);
+    QVERIFY(RecoveryFile::OwnerAlive(::getppid(), QStringLiteral("x")));
+  }
+
+  // A FIFO or a huge file where the settings file or a copy's name file
+  // should be: start-up neither blocks nor reads it, and says so.
+  void oddFilesInTheSettingsFolderDoNotStopStartUp() {
+    QVERIFY(Edit(kFirstActionRow, kFirstCritCol, "12"));
+    F().Recovery().WriteNow();
+    const QString side = F().Recovery().Path().chopped(4) + ".name";
+    QFile::remove(side);
+    QCOMPARE(::mkfifo(QFile::encodeName(side).constData(), 0600), 0);
+    const QString ini = QDir(dir_.filePath("settings")).filePath(kSettingsFileName);
+    QFile::remove(ini);
+    QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    const auto alive = RecoveryFile::OwnerAlive;
+    RecoveryFile::OwnerAlive = [](qint64, const QString&) { return false; };
+    ui_.questions.clear();
+    ui_.errors.clear();
+    {
+      MainWindow second(ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")},
+                        PlainFormat());
+      RecoveryFile::OwnerAlive = alive;
+      QCOMPARE(ui_.errors.size(), 1);
+      QVERIFY2(ui_.errors[0].contains(txt::SettingsUnread("").left(30)), qPrintable(ui_.errors[0]));
+      QCOMPARE(ui_.questions.size(), 1);  // the copy, without a name
+      QVERIFY(ui_.questions[0].contains(txt::kUnnamed));
+      QVERIFY(second.Recovered());
+      second.Sess().IsSaved = true;
+    }
+    RecoveryFile::OwnerAlive = alive;
   }
 
   void answeringNoDeletesTheCopyAndSavingRemovesIt() {

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "engine/pf_assistant.h"
+#include "files/problem_file.h"
+#include "model/editing.h"
 #include "engine_fixture.h"
 
 namespace orv {
@@ -163,6 +165,46 @@ TEST(PfAssistant, ApplyStoresTheChoice) {
   EXPECT_FALSE(ApplyPrefChoice(st, 1, 1, 7, 1, 2, 3, true));
   EXPECT_FALSE(ApplyPrefChoice(st, 1, 1, kPrefUsual, std::nan(""), 2, 3, true));
   EXPECT_EQ(st.Criteria[1].Pref[1].PrefFn, kPrefLinear);
+}
+
+// Level and Linear read both thresholds: nothing leaves Q above P, neither
+// a table edit nor the assistant's choice over a Q its V-shape kept hidden.
+// A store that already holds Q above P is computed as it stands.
+TEST(PfAssistant, NothingLeavesQAboveP) {
+  Store st = WithValues({10, 20, 40});
+  st.Criteria[1].Pref[1] = enginetest::Params(kPrefVShape, 5, 2, 1, false, true);
+  Compute(st, -1, -1);
+  const Store before = st;
+  PfwState w = PfwLoad(st, 1, 1);
+  w.PfwType = kPrefLinear;  // "Lineal", then "Aplicar"
+  EXPECT_TRUE(ThresholdsCrossed(w.PfwType, w.PfwQ, w.PfwP));
+  EXPECT_FALSE(ApplyPrefChoice(st, 1, 1, w.PfwType, w.PfwQ, w.PfwP, w.PfwS, w.PfwAbs));
+  for (int fn : {kPrefLevel, kPrefLinear}) EXPECT_FALSE(SetPrefFunction(st, 1, 1, fn)) << fn;
+  EXPECT_EQ(FormatProblemFile(st), FormatProblemFile(before));
+  EXPECT_TRUE(SetPrefFunction(st, 1, 1, kPrefUShape));  // reads Q alone
+
+  struct Case {
+    int fn;
+    PrefParam which;
+    double v;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kPrefLinear, PrefParam::Q, 3, false}, {kPrefLinear, PrefParam::P, 0.5, false},
+      {kPrefLevel, PrefParam::Q, 2.5, false}, {kPrefLinear, PrefParam::Q, 2, true},
+      {kPrefLevel, PrefParam::P, 1, true},    {kPrefUShape, PrefParam::Q, 9, true},
+      {kPrefVShape, PrefParam::P, 0.1, true},
+  };
+  for (const Case& k : cases) {
+    st.Criteria[1].Pref[1] = enginetest::Params(k.fn, 1, 2, 1, false, true);
+    EXPECT_EQ(bool(SetPrefParam(st, 1, 1, k.which, k.v)), k.taken) << k.fn << " " << k.v;
+  }
+
+  // Read from a file: computed as it stands, the criterion counting for
+  // nothing.
+  st.Criteria[1].Pref[1] = enginetest::Params(kPrefLinear, 5, 2, 1, false, true);
+  Compute(st, -1, -1);
+  EXPECT_EQ(Cell(st, 1, 3, 1).UniPhi, 0.0);
 }
 
 // The sorted statistics against the pair loop on seeded data with ties,

@@ -1,6 +1,7 @@
 #include "files/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,36 @@ TEST(SettingsFile, FileRoundTripAndUnwritableFolder) {
   EXPECT_FALSE(ReadSettingsFile((dir / "missing.ini").string(), back));
   EXPECT_THROW(WriteSettingsFile((dir / "no" / "such" / "PROMETHEE.ini").string(), Changed()),
                SettingsError);
+  std::filesystem::remove_all(dir);
+}
+
+// What sits in the settings file's place may be anything: it is refused at
+// once with a message, the settings keep their values, nothing blocks.
+TEST(SettingsFile, AFileThatIsNoSettingsFileIsRefusedWithoutBlocking) {
+  auto dir = std::filesystem::temp_directory_path() / "orv_settings_odd";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "fifo.ini").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = (dir / "zero.ini").string();
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const std::string huge = (dir / "huge.ini").string();
+  {
+    std::ofstream out(huge, std::ios::binary);
+    out << "STARTUP\r\n1\r\n";
+  }
+  std::filesystem::resize_file(huge, kMaxSettingsBytes + 1);
+  for (const std::string& path : {fifo, zero, huge}) {
+    SCOPED_TRACE(path);
+    TSettings s = Defaults();
+    try {
+      ReadSettingsFile(path, s);
+      ADD_FAILURE() << "read";
+    } catch (const SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    ExpectSame(s, Defaults());
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -111,6 +111,50 @@ TEST(SortAssign, LimitingProfilesOneCriterionByHand) {
   }
 }
 
+// An action that is a copy of a profile is tied with it, whatever the
+// rounding of the flows summed in another order: the two classes either side
+// of the profile's band.
+TEST(SortAssign, ACopyOfAProfileIsTiedWithIt) {
+  struct Crit {
+    int fn;
+    double weight, low, high;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Crit> crits;
+    int copyOf;  // 1 the lower profile, 2 the upper one
+    Interval phi;
+  } cases[] = {
+      {"copy of the lower profile",
+       {{kPrefLevel, 0.1, 8, 62}, {kPrefLinear, 0.9, 39, 83}, {kPrefLinear, 0.7, 2, 11}}, 1,
+       {0, 1}},
+      {"copy of the upper profile",
+       {{kPrefVShape, 0.9, 33, 41}, {kPrefLinear, 0.4, 85, 99}, {kPrefUsual, 0.1, 50, 94}}, 2,
+       {1, 2}},
+      {"copy of the upper profile, other weights",
+       {{kPrefLevel, 0.1, 38, 70}, {kPrefVShape, 0.4, 32, 94}, {kPrefUsual, 0.1, 58, 73}}, 2,
+       {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int nc = static_cast<int>(c.crits.size());
+    Store st = SortStore(3, nc, 1);
+    const int cats[] = {kLowCat, kHighCat, kSortCat};
+    for (int a = 1; a <= 3; ++a) st.Actions[a].CatID = cats[a - 1];
+    for (int k = 1; k <= nc; ++k) {
+      const Crit& cr = c.crits[k - 1];
+      st.Criteria[k].Pref[1] = Params(cr.fn, 3, 30, 12, false, true, cr.weight);
+      Cell(st, k, 1, 1).Value = cr.low;
+      Cell(st, k, 2, 1).Value = cr.high;
+      Cell(st, k, 3, 1).Value = c.copyOf == 1 ? cr.low : cr.high;
+    }
+    Compute(st, -1, -1);
+    const TSortCell& cell = SortCellOf(st, 3, 1);
+    for (int f : {kSortPhiPlus, kSortPhiMinus, kSortPhi})
+      EXPECT_EQ((Interval{cell.SortLow[f], cell.SortHigh[f]}), c.phi) << f;
+  }
+}
+
 TEST(SortAssign, ProfilesFlowsAndBandsForThePicture) {
   // Profiles 10 | 20 with action 15: the profiles keep -1 and +1.
   const OneCrit p{{10}, {20}, {15}};

@@ -19,6 +19,8 @@
 #include "dialogs/wizard_pages.h"
 #include "engine/compute.h"
 #include "views/picture_replay.h"
+#include "shell/texts.h"
+#include "shell/ui_seam.h"
 #include "views/qt_convert.h"
 
 namespace orv {
@@ -211,7 +213,7 @@ PfWizardDialog::PfWizardDialog(const Store& st, const TLocaleEntry& fmt, QWidget
           [this] { showPage(pages->currentIndex() - 1); });
   connect(nextButton, &QPushButton::clicked, this, [this] { showPage(pages->currentIndex() + 1); });
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(applyButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(applyButton, &QPushButton::clicked, this, &PfWizardDialog::apply);
 
   auto* box = new QVBoxLayout(this);
   box->addWidget(pages, 1);
@@ -287,6 +289,16 @@ void PfWizardDialog::thresholdEdited(int which) {
   PfwEditThreshold(w_, static_cast<PfwThreshold>(which), S(e->text()), fmt_);
   e->setModified(false);
   refresh();
+}
+
+void PfWizardDialog::apply() {
+  // A Q kept from a function that did not read it may lie above P.
+  if (ThresholdsCrossed(w_.PfwType, w_.PfwQ, w_.PfwP)) {
+    auto num = [this](double v) { return Q(PfwFormatValue(w_, st_, v, fmt_)); };
+    Ui().ShowError(this, txt::ThresholdsCrossed(num(w_.PfwQ), num(w_.PfwP)));
+    return;
+  }
+  accept();
 }
 
 void PfWizardDialog::takeSuggestion(int which) {

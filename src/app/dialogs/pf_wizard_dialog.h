@@ -78,6 +78,8 @@ class PfWizardDialog : public QDialog {
 
  private:
   void showPage(int page);
+  // "Aplicar": closes with OK unless the thresholds are crossed.
+  void apply();
   void chooseType(int fn);
   void answerCase(int answer);
   void thresholdEdited(int which);

@@ -137,14 +137,19 @@ int RunOrvanta(int argc, char** argv) {
   app.processEvents();
 
   MainWindow form(DefaultFolders(), SystemLocaleEntry());
-  QStringList args = app.arguments();
-  if (args.size() == 2 && QFileInfo(args[1]).isFile()) form.SetStartFile(args[1]);
-  form.show();
+  ShowMainWindow(form, app.arguments());
   splash.finish(&form);
-  form.UpdateStatus(true);
+  return app.exec();
+}
+
+void ShowMainWindow(MainWindow& form, const QStringList& args) {
+  // A recovered copy holds work the file on the command line does not.
+  if (!form.Recovered() && args.size() == 2 && QFileInfo(args[1]).isFile())
+    form.SetStartFile(args[1]);
+  form.show();
+  form.UpdateStatus(form.Sess().IsSaved);
   // Opened once the event loop runs (first activation on a real display).
   QMetaObject::invokeMethod(&form, &MainWindow::OpenStartFile, Qt::QueuedConnection);
-  return app.exec();
 }
 
 }  // namespace orv

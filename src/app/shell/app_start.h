@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include "files/number_format.h"
 #include "shell/main_window.h"
@@ -23,6 +24,10 @@ bool InstallQtTranslations();
 // display name, which the platform would append to every title), Qt's
 // Spanish texts and the font.
 void SetUpApplication();
+// Shows the main window made at start-up and queues the file named on the
+// command line (args as QApplication::arguments()), unless a recovered copy
+// was taken: that copy stays, unsaved.
+void ShowMainWindow(MainWindow& form, const QStringList& args);
 // The whole program; returns the exit code.
 int RunOrvanta(int argc, char** argv);
 

@@ -165,6 +165,7 @@ QVariant EvalTableModel::Foreground(int col, int row) const {
   if (!k || row < kRowUnit) return {};
   const TCriterion& c = st_.Criteria[k];
   if (!c.Active) return kSilver;
+  if (Crossed(col, row)) return kRed;
   if (row < kFirstActionRow) return {};
   int a = ActionAt(row);
   const TAction& act = st_.Actions[a];
@@ -268,6 +269,7 @@ QVariant EvalTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       // A name cut short in its button can still be read in full.
       if ((row == kRowName && critCol) || (col == kColName && actRow)) return Text(col, row, false);
+      if (Crossed(col, row)) return txt::kThresholdsCrossedTip;
       return {};
     case Qt::FontRole:
       if (col == kColName && (row == kRowName || head)) {
@@ -357,10 +359,28 @@ bool EvalTableModel::SetText(int col, int row, const QString& text) {
       return false;
     }
     const PrefParam which = p.which;
+    const TPrefParams& cur = st_.Criteria[k].Pref[s];
+    if (which == PrefParam::Q || which == PrefParam::P) {
+      const double q = which == PrefParam::Q ? v : cur.Q, pv = which == PrefParam::P ? v : cur.P;
+      if (RefuseCrossed(k, fn, q, pv)) return false;
+    }
     return handler_->Apply(QString::fromUtf8(p.caption),
                            [=](Store& st) { return SetPrefParam(st, k, s, which, v); });
   }
   return false;
+}
+
+bool EvalTableModel::RefuseCrossed(int k, int fn, double q, double p) {
+  if (!ThresholdsCrossed(fn, q, p)) return false;
+  handler_->Refused(txt::ThresholdsCrossed(Number(k, kRowQ, q), Number(k, kRowP, p)));
+  return true;
+}
+
+bool EvalTableModel::Crossed(int col, int row) const {
+  const int k = CritAt(col), s = Scen();
+  if (!k || s == 0 || (row != kRowQ && row != kRowP)) return false;
+  const TPrefParams& p = st_.Criteria[k].Pref[s];
+  return ThresholdsCrossed(p.PrefFn, p.Q, p.P);
 }
 
 bool EvalTableModel::SetListIndex(int col, int row, int i) {
@@ -378,6 +398,9 @@ bool EvalTableModel::SetListIndex(int col, int row, int i) {
     handler_->prefFunctionAssistant(k);
     return false;
   }
+  if (row == kRowPrefFn && RefuseCrossed(k, i + 1, st_.Criteria[k].Pref[s].Q,
+                                          st_.Criteria[k].Pref[s].P))
+    return false;
   if (row == kRowPrefFn)
     return handler_->Apply(QStringLiteral("función de preferencia"),
                            [=](Store& st) { return SetPrefFunction(st, k, s, i + 1); });

@@ -54,6 +54,8 @@ class SheetHandler {
   virtual bool Apply(const QString& caption, const EditOperation& op) = 0;
   // A text that should have been a number.
   virtual void NotANumber(const QString& text) = 0;
+  // An edit refused for the reason given.
+  virtual void Refused(const QString& text) { (void)text; }
   virtual void buttonClicked(int col, int row) = 0;
   virtual void foldClicked(int row) = 0;
   // Row 7's assistant entry on criterion k.
@@ -105,6 +107,10 @@ class EvalTableModel : public QAbstractTableModel {
   QString Label(int row) const;
   QString Number(int k, int row, double v, bool bare = false) const;
   QVariant Foreground(int col, int row) const;
+  // Q or P cell of a criterion whose Q is above P (read from a file).
+  bool Crossed(int col, int row) const;
+  // Refuses with a message, through the handler, thresholds fn cannot take.
+  bool RefuseCrossed(int k, int fn, double q, double p);
 
   Store& st_;
   const Session& ses_;  // the tab shown

@@ -206,7 +206,11 @@ MainWindow::MainWindow(const ShellFolders& folders, const TLocaleEntry& systemFo
   // The settings file; layouts off every screen in use and a data folder
   // that has gone fall back to their defaults.
   QDir().mkpath(folders_.Settings + "/Images");
-  ReadSettingsFile(S(SettingsFile()), settings_);
+  try {
+    ReadSettingsFile(S(SettingsFile()), settings_);
+  } catch (const SettingsError& e) {
+    Ui().ShowError(this, txt::SettingsUnread(QString::fromStdString(e.what())));
+  }
   FitLayouts();
   if (!QFileInfo(Q(settings_.DataPath)).isDir()) settings_.DataPath = S(folders_.Documents);
   // The menu and the number format follow the settings just read.
@@ -249,6 +253,7 @@ void MainWindow::OfferRecovery() {
     if (!ReadFile(recovery_->Path(), false)) return;  // kept for another try
     ses_.CurrentFile = S(o.original);
     StartHistory(false);
+    recovered_ = true;
     FillSheet();
     RedrawWins();
     return;
@@ -537,6 +542,7 @@ void MainWindow::CommitEditor() {
 }
 
 void MainWindow::NotANumber(const QString& text) { Ui().ShowError(this, txt::NotANumber(text)); }
+void MainWindow::Refused(const QString& text) { Ui().ShowError(this, text); }
 
 // ---------------------------------------------------------------- changes
 

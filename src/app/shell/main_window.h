@@ -182,10 +182,13 @@ class MainWindow : public QMainWindow, public SheetHandler {
   bool SaveIniFile();
   // The file named on the command line, opened once the window is up.
   void SetStartFile(const QString& path) { startFile_ = path; }
+  // Whether start-up took back a crashed session's copy.
+  bool Recovered() const { return recovered_; }
   void OpenStartFile();
 
   // SheetHandler: the table's clicks and messages.
   void NotANumber(const QString& text) override;
+  void Refused(const QString& text) override;
   void buttonClicked(int col, int row) override;
   void foldClicked(int row) override;
 
@@ -291,6 +294,7 @@ class MainWindow : public QMainWindow, public SheetHandler {
   // The weighing assistant's arrays, kept between its openings.
   std::unique_ptr<WeighState> weighState_;
   QString startFile_;
+  bool recovered_ = false;
   QString lastLegacyDir_;
   bool exiting_ = false;
 };

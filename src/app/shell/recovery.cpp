@@ -44,6 +44,15 @@ std::function<bool(qint64, const QString&)> RecoveryFile::OwnerAlive =
 bool RecoveryFile::DefaultOwnerAlive(qint64 pid, const QString& instance) {
   if (pid == static_cast<qint64>(::getpid())) return LiveInstances().contains(instance);
   if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+  // A zombie answers kill() but has ended: its copy is an orphan. The state
+  // follows the command name in parentheses, which may itself hold any byte.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (stat.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    if (close >= 0 && close + 2 < line.size() && (line[close + 2] == 'Z' || line[close + 2] == 'X'))
+      return false;
+  }
   // A reused process number belongs to some other program.
   const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
   return exe.isEmpty() || exe == QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
@@ -104,8 +113,14 @@ QList<RecoveryFile::Orphan> RecoveryFile::FindOrphans(const QString& folder) {
     if (!m.hasMatch() || OwnerAlive(m.captured(2).toLongLong(), m.captured(1))) continue;
     Orphan o;
     o.path = f.absoluteFilePath();
-    QFile side(o.path.chopped(4) + ".name");
-    if (side.open(QIODevice::ReadOnly)) o.original = QString::fromUtf8(side.readAll());
+    // The side file is read without blocking and within a file name's size:
+    // a FIFO or a huge file there leaves the copy without a name.
+    try {
+      o.original = QString::fromStdString(
+          ReadWholeFile(QFile::encodeName(o.path.chopped(4) + ".name").toStdString(), {},
+                        kMaxNameBytes));
+    } catch (const FileError&) {
+    }
     o.when = f.lastModified();
     found << o;
   }

@@ -30,6 +30,8 @@ class RecoveryFile : public QObject {
   // Problems up to this many cells are written on the UI thread: formatting
   // and writing them takes well under a few milliseconds.
   static constexpr long long kInlineCells = 20000;
+  // The longest original file name the ".name" side file is read for.
+  static constexpr std::size_t kMaxNameBytes = 64 * 1024;
 
   // What to write: a copy of the inputs and the original file name.
   using Source = std::function<std::pair<ProblemInputs, std::string>()>;

@@ -38,6 +38,16 @@ inline const QString kNoExamples = QStringLiteral("(no se encuentran los ejemplo
 inline QString ExamplesNotCopied(const QString& path) {
   return QStringLiteral("No se pueden copiar los ejemplos en:\n%1").arg(path);
 }
+// Level and Linear need Q <= P: an edit that would cross them is refused,
+// and a file that holds them crossed shows it on both cells.
+inline QString ThresholdsCrossed(const QString& q, const QString& p) {
+  return QStringLiteral("El umbral de indiferencia Q (%1) no puede ser mayor que el umbral de "
+                        "preferencia P (%2) en las funciones Nivel y Lineal. No se ha cambiado "
+                        "nada.")
+      .arg(q, p);
+}
+inline const QString kThresholdsCrossedTip = QStringLiteral(
+    "Q es mayor que P: corrija los umbrales (Q debe ser menor o igual que P).");
 inline QString HelpNotOpened(const QString& path) {
   return QStringLiteral("No se puede abrir la ayuda en el navegador. La página de ayuda está "
                         "en:\n%1").arg(path);
@@ -51,6 +61,10 @@ inline const QString kFaqUrl = QStringLiteral(
     "https://en.wikipedia.org/wiki/"
     "Preference_ranking_organization_method_for_enrichment_evaluation");
 
+inline QString SettingsUnread(const QString& why) {
+  return QStringLiteral("No se pudo leer la configuración (%1). Se usan los valores por defecto.")
+      .arg(why);
+}
 inline QString RecoveryFound(const QString& name, const QString& when) {
   return QStringLiteral("Se encontró una copia de recuperación de %1 (%2). ¿Recuperarla?")
       .arg(name, when);

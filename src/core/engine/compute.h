@@ -15,6 +15,11 @@ double PrefGauss(double x, double s);
 constexpr bool UsesQ(int fn) { return fn == kPrefUShape || fn == kPrefLevel || fn == kPrefLinear; }
 constexpr bool UsesP(int fn) { return fn == kPrefVShape || fn == kPrefLevel || fn == kPrefLinear; }
 constexpr bool UsesS(int fn) { return fn == kPrefGaussian; }
+// Level and Linear read both Q and P and need Q <= P. An edit never leaves
+// Q above P; a file may still hold it, and is computed as it stands.
+constexpr bool ThresholdsCrossed(int fn, double q, double p) {
+  return UsesQ(fn) && UsesP(fn) && q > p;
+}
 // Preference degree of a (possibly relative) deviation x under parameters t.
 double PrefDegree(const TPrefParams& t, double x);
 

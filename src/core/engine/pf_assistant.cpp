@@ -230,6 +230,7 @@ Change ApplyPrefChoice(Store& st, int c, int t, int fn, double q, double p, doub
   if (!Valid(st, c, t) || fn < kPrefUsual || fn > kPrefGaussian) return Change::Refused();
   for (double v : {q, p, s})
     if (!std::isfinite(v)) return Change::Refused();
+  if (ThresholdsCrossed(fn, q, p)) return Change::Refused();
   TPrefParams next = st.Criteria[c].Pref[t];
   next.PrefFn = static_cast<PrefFunction>(fn);
   next.Q = q;

@@ -84,8 +84,8 @@ std::string PfwFormatValue(const PfwState& w, const ProblemInputs& st, double v,
 double PfwGraphExtent(const PfwState& w);
 
 // "Aplicar": the chosen function, thresholds and kind into Pref[t] of the
-// criterion. Refused on the aggregate, for non-finite thresholds and when
-// nothing changes. Change: Criterion.
+// criterion. Refused on the aggregate, for non-finite thresholds, for Q above
+// P under Level or Linear and when nothing changes. Change: Criterion.
 Change ApplyPrefChoice(Store& st, int c, int t, int fn, double q, double p, double s, bool abs);
 
 }  // namespace orv

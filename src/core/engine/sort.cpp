@@ -206,6 +206,13 @@ bool ReferenceFlows(const Store& st, const SortBase& b, int a, SortWork& work) {
   return true;
 }
 
+// Flows lie in [-1, 1]; differences below this share of their size are
+// rounding.
+constexpr double kTieTolerance = 1e-9;
+bool Tied(double x, double y) {
+  return std::fabs(x - y) <= kTieTolerance * std::max({1.0, std::fabs(x), std::fabs(y)});
+}
+
 void Limiting(const SortBase& b, const std::vector<double>& ref, std::array<int, 3>& low,
               std::array<int, 3>& high) {
   const std::size_t np = b.ids.size();
@@ -219,6 +226,10 @@ void Limiting(const SortBase& b, const std::vector<double>& ref, std::array<int,
     for (int i : b.listTo) {
       if (b.band[i] < 0) continue;
       const double v = ref[i * b.stride + f];
+      // The action's flows are summed in another order than the profiles':
+      // a copy of a profile must come out tied with it, not a rounding step
+      // above or below.
+      if (Tied(v, fa)) continue;
       if (!smallerBetter) {
         if (v < fa && v > lowBest) lowBest = v, lowRef = i;
         if (v > fa && v < highBest) highBest = v, highRef = i;

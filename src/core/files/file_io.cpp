@@ -219,7 +219,8 @@ std::string TempPrefixFor(std::string_view name) {
 }
 
 std::string ReadWholeFile(const std::string& path,
-                          const std::function<void(std::string_view head)>& check) {
+                          const std::function<void(std::string_view head)>& check,
+                          std::size_t limit) {
   // The type is checked before opening: opening a FIFO for reading waits
   // for a writer. O_NONBLOCK covers a path swapped in between.
   struct stat sb;
@@ -229,7 +230,7 @@ std::string ReadWholeFile(const std::string& path,
   if (fd.get() < 0) Fail(ftxt::kCannotOpen, path, errno);
   if (::fstat(fd.get(), &sb) != 0) Fail(ftxt::kCannotRead, path, errno);
   if (!S_ISREG(sb.st_mode)) NotRegular(path, sb.st_mode);
-  if (static_cast<unsigned long long>(sb.st_size) > kMaxFileBytes)
+  if (static_cast<unsigned long long>(sb.st_size) > limit)
     throw FileError(ftxt::TooLarge(path));
   const std::size_t size = static_cast<std::size_t>(sb.st_size);
 

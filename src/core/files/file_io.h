@@ -24,8 +24,10 @@ inline constexpr std::size_t kMaxFileBytes = 512u << 20;
 // given, sees the first bytes (up to kHeadBytes, fewer for a shorter file)
 // before anything else is read and may throw to refuse the file.
 inline constexpr std::size_t kHeadBytes = 64;
+// Files larger than limit are refused as too large.
 std::string ReadWholeFile(const std::string& path,
-                          const std::function<void(std::string_view head)>& check = {});
+                          const std::function<void(std::string_view head)>& check = {},
+                          std::size_t limit = kMaxFileBytes);
 
 // Saves bytes at path without ever leaving a half-written file in the
 // target's place: they go to a temporary file in the target's folder, which

@@ -1,7 +1,10 @@
 #include "files/settings_file.h"
 
+#include "files/file_io.h"
+
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -214,8 +217,15 @@ void WriteSettings(std::ostream& out, const TSettings& st) {
 }
 
 bool ReadSettingsFile(const std::string& path, TSettings& settings) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(path, {}, kMaxSettingsBytes);
+  } catch (const FileError& e) {
+    throw SettingsError(e.what());
+  }
+  std::istringstream in(std::move(bytes));
   ReadSettings(in, settings);
   return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -59,8 +60,12 @@ struct SettingsError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A settings file is a few kilobytes; one beyond this is not read.
+inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
 // File versions. Reading a missing file leaves settings alone and returns
-// false. Writing goes through a temporary file and a rename; throws
+// false; one that is not a regular file or is too large leaves them alone
+// and throws SettingsError (reading never blocks). Writing goes through a temporary file and a rename; throws
 // SettingsError on failure.
 bool ReadSettingsFile(const std::string& path, TSettings& settings);
 void WriteSettingsFile(const std::string& path, const TSettings& settings);

@@ -561,6 +561,9 @@ Change SetPrefParam(Store& st, int k, int s, PrefParam which, double v) {
     case PrefParam::S: field = UsesS(p.PrefFn) ? &p.S : nullptr; break;
   }
   if (!field || *field == v) return {};
+  if (ThresholdsCrossed(p.PrefFn, which == PrefParam::Q ? v : p.Q, which == PrefParam::P ? v : p.P) &&
+      (which == PrefParam::Q || which == PrefParam::P))
+    return {};
   *field = v;
   if (which == PrefParam::Weight) return {ChangeKind::Weights, k, s};
   return {ChangeKind::Criterion, k, s};
@@ -570,6 +573,7 @@ Change SetPrefFunction(Store& st, int k, int s, int fn) {
   if (!ValidCell(st, k, s) || fn < kPrefUsual || fn > kPrefGaussian) return {};
   PrefFunction& cur = st.Criteria[k].Pref[s].PrefFn;
   if (cur == fn) return {};
+  if (ThresholdsCrossed(fn, st.Criteria[k].Pref[s].Q, st.Criteria[k].Pref[s].P)) return {};
   cur = static_cast<PrefFunction>(fn);
   return {ChangeKind::Criterion, k, s};
 }

@@ -37,9 +37,11 @@ Change SetEvaluationLevel(Store& st, int k, int a, int s, int level);
 enum class PrefParam { Weight, Q, P, S };
 // A weight (Change: Weights) or a threshold (Change: Criterion). A threshold
 // the preference function does not use is refused, as is a number that is
-// not finite.
+// not finite, and so is a Q or P that would leave Q above P for Level or
+// Linear (ThresholdsCrossed).
 Change SetPrefParam(Store& st, int k, int s, PrefParam which, double v);
-// Preference function 1..6. Change: Criterion.
+// Preference function 1..6; refused when the criterion's Q and P would be
+// crossed under it. Change: Criterion.
 Change SetPrefFunction(Store& st, int k, int s, int fn);
 // Direction: min true minimises. Change: Criterion.
 Change SetMinMax(Store& st, int k, int s, bool min);
