@@ -25,6 +25,7 @@
 #include "engine/compute.h"
 #include "fake_ui.h"
 #include "shell/main_window.h"
+#include "shell/texts.h"
 
 using namespace orv;
 using orv::test::FakeUi;
@@ -280,6 +281,64 @@ class AssistantsTest : public QObject {
     QCOMPARE(int(St().Criteria[kPrice].Pref[1].PrefFn), int(kPrefLinear));
     QCOMPARE(fn.data().toString(), QStringLiteral("Lineal"));
     QVERIFY(form_->Sess().IsSaved);
+  }
+
+  // A V-shape keeps a Q it does not read. Choosing "Lineal" with that Q
+  // above P is refused at "Aplicar", as is a table edit that would cross
+  // them; a problem that holds them crossed shows it on both cells.
+  void CrossedThresholdsAreRefusedAndShown() {
+    const int col = kFirstCritCol;  // the price
+    TPrefParams& p = St().Criteria[kPrice].Pref[1];
+    p.PrefFn = kPrefVShape;
+    p.Q = 5;
+    p.P = 2;
+    p.Abs = true;
+    form_->Compute(-1, -1);
+    form_->FillSheet();
+    bool shown = false, accepted = false;
+    ui_.onExec = [&](QDialog& d) {
+      auto* dlg = qobject_cast<PfWizardDialog*>(&d);
+      if (!dlg) return int(QDialog::Rejected);
+      shown = true;
+      dlg->nextButton->click();
+      dlg->typeButtons[kPrefLinear - 1]->click();
+      dlg->nextButton->click();
+      dlg->nextButton->click();
+      dlg->nextButton->click();
+      dlg->applyButton->click();
+      accepted = dlg->result() == QDialog::Accepted;
+      return dlg->result();
+    };
+    const QModelIndex fn = form_->model->index(kRowPrefFn, col);
+    form_->model->setData(fn, 6, ListIndexRole);
+    QTRY_VERIFY(shown);
+    QVERIFY(!accepted);
+    QCOMPARE(ui_.errors.size(), 1);
+    QVERIFY2(ui_.errors[0].startsWith("El umbral de indiferencia Q ("), qPrintable(ui_.errors[0]));
+    QCOMPARE(int(St().Criteria[kPrice].Pref[1].PrefFn), int(kPrefVShape));
+    // The list refuses "Lineal" too, with the same message.
+    QVERIFY(!form_->model->setData(fn, kPrefLinear - 1, ListIndexRole));
+    QCOMPARE(ui_.errors.size(), 2);
+    QCOMPARE(int(St().Criteria[kPrice].Pref[1].PrefFn), int(kPrefVShape));
+    ui_.errors.clear();
+
+    // As read from a file: Linear with Q above P.
+    p.PrefFn = kPrefLinear;
+    form_->Compute(-1, -1);
+    form_->FillSheet();
+    const QModelIndex q = form_->model->index(kRowQ, col), pc = form_->model->index(kRowP, col);
+    for (const QModelIndex& ix : {q, pc}) {
+      QCOMPARE(ix.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+      QCOMPARE(ix.data(Qt::ToolTipRole).toString(), txt::kThresholdsCrossedTip);
+    }
+    QVERIFY(!form_->model->setData(q, Num("3"), Qt::EditRole));  // still above P
+    QCOMPARE(ui_.errors.size(), 1);
+    QCOMPARE(St().Criteria[kPrice].Pref[1].Q, 5.0);
+    ui_.errors.clear();
+    QVERIFY(form_->model->setData(q, Num("1.5"), Qt::EditRole));
+    QCOMPARE(St().Criteria[kPrice].Pref[1].Q, 1.5);
+    QVERIFY(!q.data(Qt::ForegroundRole).isValid());
+    QVERIFY(!q.data(Qt::ToolTipRole).isValid());
   }
 
   // "Jerarquizar...": a group into a cluster and a criterion into a group,

@@ -194,6 +194,34 @@ class ExchangeTest : public QObject, public test::ShellFixture {
     }
   }
 
+  // "," under the sample's decimal comma is refused; the dialog stays open
+  // with every choice, and another delimiter then writes.
+  void exportRefusedKeepsTheDialogOpen() {
+    int firstResult = -1;
+    QString keptName;
+    ui_.onExec = [&](QDialog& d) {
+      auto* dlg = qobject_cast<ExportDialog*>(&d);
+      if (!dlg) return int(QDialog::Rejected);
+      dlg->evaluationsBox->setChecked(true);
+      dlg->fileNameEdit->setText(Path("coma.csv"));
+      dlg->delimiterList->setCurrentIndex(3);  // ","
+      dlg->accept();
+      firstResult = dlg->result();
+      keptName = dlg->fileNameEdit->text();
+      if (!dlg->evaluationsBox->isChecked()) return int(QDialog::Rejected);
+      dlg->delimiterList->setCurrentIndex(2);  // ";"
+      dlg->accept();
+      return dlg->result();
+    };
+    Item("Archivo/Exportar...")->trigger();
+    QCOMPARE(firstResult, int(QDialog::Rejected));
+    QCOMPARE(ui_.errors, QStringList{QString::fromUtf8(kDelimiterIsSeparator)});
+    QCOMPARE(keptName, Path("coma.csv"));
+    QFile f(Path("coma.csv"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("Escenario;"));
+  }
+
   void pasteStoresTheBlockOrNothing() {
     QAction* paste = Item("Edición/Pegar");
     QVERIFY(paste && paste->isEnabled());

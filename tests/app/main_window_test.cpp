@@ -432,11 +432,31 @@ class MainWindowTest : public QObject {
     form_->newProblem();
     QCOMPARE(ui_.messages.size(), 1);
     QCOMPARE(St().Na, 3);
-    // The boxes hold the limits.
+    // A number typed past a limit is refused with the limit, never cut to
+    // what the box would take.
+    struct Typed {
+      QSpinBox* NewProblemDialog::*box;
+      const char* text;
+      QString message;
+    };
+    const Typed typed[] = {
+        {&NewProblemDialog::scenariosSpin, "12", "El número de escenarios no puede pasar de 10."},
+        {&NewProblemDialog::criteriaSpin, "10001", "El número de criterios no puede pasar de 10000."},
+        {&NewProblemDialog::actionsSpin, "12000", "El número de alternativas no puede pasar de 10000."},
+    };
+    for (const Typed& t : typed) {
+      ui_.messages.clear();
+      NewProblemDialog dlg;
+      dlg.show();
+      QSpinBox* box = dlg.*t.box;
+      box->selectAll();
+      QTest::keyClicks(box, QString::fromLatin1(t.text));
+      dlg.accept();
+      QCOMPARE(dlg.result(), int(QDialog::Rejected));
+      QCOMPARE(ui_.messages, QStringList{t.message});
+    }
     NewProblemDialog dlg;
-    dlg.scenariosSpin->setValue(11);
     dlg.actionsSpin->setValue(1);
-    QCOMPARE(dlg.Scenarios(), 10);
     QCOMPARE(dlg.Actions(), 2);
   }
 

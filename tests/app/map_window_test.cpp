@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "analysis/location_dialog.h"
@@ -373,8 +376,22 @@ class MapWindowTest : public QObject {
     QCOMPARE(d.addressEdit->text(), d.Addrloc);
     QCOMPARE(d.latEdit->text(), QStringLiteral("50.63373"));
     QCOMPARE(d.longEdit->text(), QStringLiteral("5.56749"));
-    QCOMPARE(d.map->view().Zoom, kMaxMapZoom);
     QCOMPARE(d.map->markers().front().Title, QStringLiteral("Localización"));
+    // On the country around it: coasts and borders show, the map is not one
+    // colour.
+    {
+      QImage shown(d.map->size(), QImage::Format_RGB32);
+      QPainter p(&shown);
+      d.map->draw(p);
+      p.end();
+      QHash<QRgb, int> colours;
+      for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4) ++colours[shown.pixel(x, y)];
+      QList<int> counts = colours.values();
+      std::sort(counts.begin(), counts.end(), std::greater<int>());
+      QVERIFY(counts.size() >= 2);
+      QVERIFY2(counts[1] * 10 > counts[0], "one colour fills the map");
+    }
     const QPoint at(d.map->width() / 4, d.map->height() / 3);
     const GeoPoint want = d.map->view().ToGeo(at.x(), at.y());
     QTest::mouseDClick(d.map, Qt::LeftButton, {}, at);

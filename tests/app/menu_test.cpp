@@ -249,6 +249,18 @@ class MenuTest : public QObject {
                  "Bank Adviser, Análisis de Desempeño, Efficient Frontier, |, Flujos de "
                  "Preferencia, |, Comparación entre escenarios, Balance of Power, |, ZIVAzo, |, "
                  "Preselección de pesos, Layouts"));
+    // A command of the menu bar itself is read there as text, its button
+    // runs it.
+    QAction* options = nullptr;
+    for (QAction* a : form_->menuBar()->actions())
+      if (a->text() == QStringLiteral("Opciones")) options = a;
+    QVERIFY(options);
+    QVERIFY(options->icon().isNull());
+    ui_.onExec = [](QDialog&) { return int(QDialog::Rejected); };
+    ui_.dialogs.clear();
+    for (QAction* a : form_->mainToolbar->actions())
+      if (a->toolTip() == QStringLiteral("Opciones")) a->trigger();
+    QCOMPARE(ui_.dialogs.size(), 1);
     // Icons only: no button shows its text.
     for (QToolBar* tb : {form_->mainToolbar, form_->viewToolbar})
       QCOMPARE(tb->toolButtonStyle(), Qt::ToolButtonIconOnly);

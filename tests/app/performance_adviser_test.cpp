@@ -214,7 +214,7 @@ class PerformanceAdviserTest : public QObject {
     QVERIFY(above && !above->RightAligned);
     QCOMPARE(above->P[0], (PicPoint{309, 39}));
     QVERIFY(!FindText(pic, "a4"));  // an equal flow is neither nearest
-    const std::string rank = "Rango::2 de 4 - Phi: 0.0000";
+    const std::string rank = "Rango: 2 de 4 - Phi: 0.0000";
     const PicItem* text = FindText(pic, rank);
     QVERIFY(text);
     QCOMPARE(text->P[0], (PicPoint{210 - tm.Width(rank, false) / 2, 7}));
@@ -330,7 +330,8 @@ class PerformanceAdviserTest : public QObject {
     QCOMPARE(St().AdvCount, 2);
     const Picture pic = adv->StripGeometry(500, 60);
     QVERIFY(FindText(pic, AdviserRankText(St(), strip, form_->NumberFormat())));
-    QVERIFY(AdviserRankText(St(), strip, form_->NumberFormat()).rfind("Rango::", 0) == 0);
+    const std::string rank = AdviserRankText(St(), strip, form_->NumberFormat());
+    QVERIFY(rank.rfind("Rango: ", 0) == 0 && rank.find("::") == std::string::npos);
 
     // The action at the chosen position goes: the choice moves to the action
     // now there, and the flows are those of the new choice.

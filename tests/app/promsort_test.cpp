@@ -102,6 +102,35 @@ class PromSortTest : public QObject {
     QVERIFY2(ui_.errors.isEmpty(), qPrintable(ui_.errors.join('\n')));
   }
 
+  // "Clases" and "Categories" open the shell's dialogs; the window shows
+  // what they changed, "Categories" on its second page.
+  void classesAndCategoriesButtonsOpenTheirDialogs() {
+    struct Case {
+      QPushButton* PromSortWindow::*button;
+      QString caption;
+      int page;
+    };
+    const Case cases[] = {{&PromSortWindow::classesButton, QStringLiteral("Clases"), 0},
+                          {&PromSortWindow::categoriesButton, QStringLiteral("Categorias de alternativas"), 1}};
+    for (const Case& c : cases) {
+      QPushButton* button = win_->*c.button;
+      QVERIFY(button->isEnabled());
+      ui_.dialogs.clear();
+      ui_.onExec = [this](QDialog&) {
+        St().Classes[0].Name = "Renombrada";  // what the dialog stored
+        return int(QDialog::Accepted);
+      };
+      win_->pages->setCurrentIndex(2);
+      QTest::mouseClick(button, Qt::LeftButton);
+      QCOMPARE(ui_.dialogs.size(), 1);
+      QVERIFY2(ui_.dialogs[0].contains(c.caption), qPrintable(ui_.dialogs[0]));
+      QCOMPARE(win_->pages->currentIndex(), c.page);
+      QCOMPARE(win_->classTree->topLevelItem(0)->text(1), QStringLiteral("Renombrada"));
+      St().Classes[0].Name = "Otra";
+    }
+    ui_.onExec = nullptr;
+  }
+
   void opensFromItsCommandAndSorts() {
     QAction* command = form_->Windows().Action(WinId::PromSort);
     QCOMPARE(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_T));
@@ -112,7 +141,6 @@ class PromSortTest : public QObject {
     QCOMPARE(win_->pages->count(), 4);
     QCOMPARE(win_->pages->tabText(3), QStringLiteral("Visual Sort"));
     QVERIFY(win_->VisualSortVisible());
-    QVERIFY(!win_->classesButton->isEnabled() && !win_->categoriesButton->isEnabled());
     QVERIFY(!win_->allActionsButton->isEnabled() && !win_->profilesCheck->isEnabled());
 
     // The classes, worst first, with their categories.

@@ -1,6 +1,7 @@
 // Window layouts, the options with their locale editor, the problem's
 // information and the creation wizard, each driven from its command; the
 // dialogs are answered by a seam.
+#include <QDateTime>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -407,6 +408,10 @@ class SettingsDialogsTest : public QObject {
     QCOMPARE(saved, ShownDateTime(St().InfPro.DateSaved));
     QCOMPARE(created, ShownDateTime(before.DateCreated));
     QVERIFY(saved.contains(" - "));
+    // In Spanish, whatever the system's language.
+    const QDateTime when(QDate(2026, 12, 14), QTime(10, 5));
+    QCOMPARE(ShownDateTime(25569.0 + double(when.toMSecsSinceEpoch()) / 86400000.0),
+             QStringLiteral("14 dic 2026 - 10:05"));
     // One step back.
     form_->undo();
     QCOMPARE(St().InfPro.Author, before.Author);

@@ -293,6 +293,14 @@ class ViewsGeometryTest : public QObject {
     QVERIFY(a->RightAligned);
     QCOMPARE(a->P[0].x, 230 - 29 - 70);
     QCOMPARE(b->P[0].x, 230 - 29);
+    // The scales are written as the values are.
+    const char* scale = comma ? "+1,0| 0,0|-1,0" : "+1.0| 0.0|-1.0";
+    for (const QString& mark : QString::fromLatin1(scale).split('|'))
+      QVERIFY2(FindText(pic, mark.toStdString()), qPrintable(mark));
+    const char* partial = comma ? " 0,0| 1,0|1,0 |0,0 " : " 0.0| 1.0|1.0 |0.0 ";
+    Picture pic1 = RankingGeometry(st, 1, {true, 0, false}, fmt, 471, 471);
+    for (const QString& mark : QString::fromLatin1(partial).split('|'))
+      QVERIFY2(FindText(pic1, mark.toStdString()), qPrintable(mark));
   }
 
   // Hundreds of actions: every line is drawn, but a label that would be

@@ -317,6 +317,112 @@ TEST(DelimitedImport, ComputedLikeAFullComputation) {
 
 std::vector<std::string> Lines(const std::string& text) { return testing::SplitLines(text); }
 
+// What "Exportar datos" writes, "Importar datos" reads back with the same
+// options, without a "dimensions" line added by hand: every layout, every
+// delimiter, quoted or not, one scenario or all of them.
+TEST(DelimitedImport, ReadsBackWhatTheExportWrote) {
+  const Store sample = Sample();
+  const TLocaleEntry fmt = ProblemNumberFormat(sample);  // decimal comma
+  // The sample with every exported input changed.
+  auto scrambled = [&] {
+    Store st = sample;
+    for (int k = 1; k <= st.Nc; ++k) {
+      st.Criteria[k].Name = "c" + std::to_string(k);
+      st.Criteria[k].Pref[1] = TPrefParams{};
+      for (int a = 1; a <= st.Na; ++a) {
+        TEvalCell& c = st.Cells[FlatIndex(st, k, a, 1)];
+        if (st.Criteria[k].ScaleType != stQual) c.Value = 123;
+        c.Missing = a == 2;
+      }
+    }
+    for (int a = 1; a <= st.Na; ++a) st.Actions[a].Name = "a" + std::to_string(a);
+    return st;
+  };
+  auto sameCells = [&](const Store& st, const std::vector<int>& crits) {
+    for (int k : crits)
+      for (int a = 1; a <= st.Na; ++a) {
+        SCOPED_TRACE(std::to_string(k) + " " + std::to_string(a));
+        EXPECT_EQ(Missing(st, k, a), Missing(sample, k, a));
+        if (!Missing(sample, k, a)) {
+          EXPECT_EQ(Value(st, k, a), Value(sample, k, a));
+        }
+      }
+  };
+  const DelimitedFormat formats[] = {{';', false}, {' ', true}, {'\t', false}, {';', true}};
+  for (const DelimitedFormat& f : formats) {
+    SCOPED_TRACE(std::string(1, f.Delimiter) + (f.Quotes ? " quoted" : ""));
+    ExportOptions o;
+    o.Evaluations = o.Preferences = true;  // flows and ranking too
+    o.Scen = 1;
+    o.Format = f;
+    const std::string text = EncodeTableText(ExportTables(sample, o, fmt));
+
+    Store st = scrambled();
+    ASSERT_EQ(Import(st, text, Opts(ImportLayout::Complete, f.Delimiter, f.Quotes), fmt), "");
+    std::vector<int> every;
+    for (int k = 1; k <= st.Nc; ++k) {
+      every.push_back(k);
+      EXPECT_EQ(st.Criteria[k].Name, sample.Criteria[k].Name);
+      const TPrefParams &got = st.Criteria[k].Pref[1], &want = sample.Criteria[k].Pref[1];
+      EXPECT_EQ(got.PrefFn, want.PrefFn) << k;
+      EXPECT_EQ(got.Min, want.Min) << k;
+      EXPECT_EQ(got.Abs, want.Abs) << k;
+      EXPECT_EQ(got.Weight, want.Weight) << k;
+      EXPECT_EQ(got.Q, want.Q) << k;
+      EXPECT_EQ(got.P, want.P) << k;
+    }
+    for (int a = 1; a <= st.Na; ++a) EXPECT_EQ(st.Actions[a].Name, sample.Actions[a].Name);
+    sameCells(st, every);
+
+    st = scrambled();
+    ASSERT_EQ(Import(st, text, Opts(ImportLayout::Evaluations, f.Delimiter, f.Quotes), fmt), "");
+    sameCells(st, every);
+    EXPECT_EQ(st.Actions[1].Name, "a1");  // this layout takes no names
+
+    st = scrambled();
+    ImportOptions one = Opts(ImportLayout::Criterion, f.Delimiter, f.Quotes);
+    one.CritPos = 3;
+    ASSERT_EQ(Import(st, text, one, fmt), "");
+    const int k3 = st.CritOrder[3];
+    sameCells(st, {k3});
+    EXPECT_EQ(Value(st, st.CritOrder[1], 1), 123.0);
+  }
+
+  // Every scenario in one file: the block named as the tab's scenario.
+  Store two = Problem(3, 2, 2);
+  two.Scenarios[1].Name = "Uno";
+  two.Scenarios[2].Name = "Dos";
+  Set(two, 1, 1, 5, 1);
+  Set(two, 1, 1, 9, 2);
+  Compute(two, -1, -1);
+  ExportOptions all;
+  all.Evaluations = true;
+  all.Scen = 0;
+  const std::string both = ExportTables(two, all, kPlain);
+  Store back = Problem(3, 2, 2);
+  back.Scenarios[1].Name = "Uno";
+  back.Scenarios[2].Name = "Dos";
+  ASSERT_EQ(Import(back, both, Opts(ImportLayout::Table, ';', false, 2)), "");
+  EXPECT_EQ(Value(back, 1, 1, 2), 9.0);
+  EXPECT_EQ(Value(back, 1, 1, 1), Value(Problem(3, 2, 2), 1, 1, 1));
+  back.Scenarios[2].Name = "Otro";
+  EXPECT_NE(Import(back, both, Opts(ImportLayout::Table, ';', false, 2))
+                .find("ninguno se llama \"Otro\""),
+            std::string::npos);
+
+  // An export without the evaluations, or of another size, is refused.
+  ExportOptions flows;
+  flows.Scen = 1;
+  Store st = scrambled();
+  EXPECT_NE(Import(st, ExportTables(sample, flows, fmt), Opts(ImportLayout::Table), fmt)
+                .find("no tiene la tabla de evaluaciones"),
+            std::string::npos);
+  all.Scen = 1;
+  EXPECT_NE(Import(st, ExportTables(two, all, kPlain), Opts(ImportLayout::Table), fmt)
+                .find("El archivo no corresponde al problema: 3 alternativas y 2 criterios"),
+            std::string::npos);
+}
+
 TEST(DelimitedExport, AllScenariosOneBlockEachInDisplayOrder) {
   Store st = Problem(2, 2, 3);
   st.Scenarios[1].Name = "Uno";
@@ -498,6 +604,23 @@ TEST(DelimitedPaste, RefusalsNameTheCellAndChangeNothing) {
     EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
     EXPECT_EQ(FormatProblemFile(st), before);
   }
+}
+
+// One huge field, pasted or imported: refused with its first 80 bytes
+// quoted (cut at a character boundary), never the whole of it.
+TEST(DelimitedPaste, AHugeFieldIsQuotedShort) {
+  Store st = Sample();
+  const TLocaleEntry fmt = ProblemNumberFormat(st);
+  // "é" takes bytes 80 and 81: the quote stops before it.
+  const std::string huge = std::string(79, '7') + "\xC3\xA9" + std::string(1 << 20, 'x');
+  const std::string shown = "\"" + std::string(79, '7') + "\"…";
+  const std::string msg = Paste(st, 1, 1, 1, huge + "\n", fmt);
+  EXPECT_EQ(msg.rfind("No se pegó nada: " + shown + " no es un número", 0), 0u) << msg.substr(0, 200);
+  EXPECT_LT(msg.size(), 200u);
+  const std::string file = "dimensions;6;5\r\nx\r\na;" + huge + "\r\n";
+  const std::string err = Import(st, file, Opts(ImportLayout::Table), fmt);
+  EXPECT_NE(err.find(shown + " no es un número"), std::string::npos) << err.substr(0, 200);
+  EXPECT_LT(err.size(), 200u);
 }
 
 }  // namespace

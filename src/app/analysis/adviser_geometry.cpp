@@ -23,7 +23,7 @@ PicItem Polyline(std::initializer_list<PicPoint> pts, int width = 1) {
 
 std::string AdviserRankText(const Store& st, const TAdviserStrip& strip,
                             const TLocaleEntry& fmt) {
-  return "Rango:" + std::string(":") + std::to_string(strip.Rank) + " " + "de" + " " +
+  return "Rango: " + std::to_string(strip.Rank) + " de " +
          std::to_string(st.AdvCount) + " - Phi: " + FormatFixed(strip.Phi, 4, fmt);
 }
 

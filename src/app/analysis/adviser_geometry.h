@@ -17,8 +17,8 @@ struct AdviserPictureState {
   TColor Face = 0xF0F0F0;  // the window's button-face colour, the background
 };
 
-// The strip's text: "Rango:" + ":" + rank + " de " + AdvCount + " - Phi: "
-// + phi with 4 decimals.
+// The strip's text: "Rango: " + rank + " de " + AdvCount + " - Phi: " + phi
+// with 4 decimals.
 std::string AdviserRankText(const Store& st, const TAdviserStrip& strip, const TLocaleEntry& fmt);
 
 // Bars (width by height): scales "+1", "0", "-1" on both sides, the zero

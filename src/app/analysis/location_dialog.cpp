@@ -51,8 +51,10 @@ std::shared_ptr<LoadedPlaces> LoadPlaces() {
   return out;
 }
 
-// Streets on a web map; the outlines offer less, so the closest they have.
-constexpr int kLocatorZoom = 15;
+// The outlines hold coasts and borders, no streets: the locator opens on
+// the country around the place (some 2,000 km across), where they can be
+// read, and on the whole map for an action without a place.
+constexpr int kLocatorZoom = 5;
 
 }  // namespace
 
@@ -204,7 +206,7 @@ void LocationDialog::showEvent(QShowEvent* e) {
     map->setMarkers(std::move(markers));
     map->view().Width = std::max(1, map->width());
     map->view().Height = std::max(1, map->height());
-    map->view().Zoom = std::min(kLocatorZoom, kMaxMapZoom);
+    map->view().Zoom = Latloc != 0 || Longloc != 0 ? kLocatorZoom : kMinMapZoom;
     map->centerOn(at);
     if (QScreen* screen = this->screen()) {
       QRect frame = frameGeometry();

@@ -203,10 +203,10 @@ PromSortWindow::PromSortWindow(Store& st, const TLocaleEntry& fmt, QWidget* main
   connect(orderGroup, &QButtonGroup::idClicked, this, &PromSortWindow::chooseOrder);
   connect(profilesGroup, &QButtonGroup::idClicked, this, &PromSortWindow::chooseProfiles);
   connect(distanceGroup, &QButtonGroup::idClicked, this, &PromSortWindow::chooseDistance);
-  // The classes dialog is not built yet.
   classesButton = new QPushButton(QStringLiteral("Clases"), tab1);
   classesButton->setObjectName(QStringLiteral("BtClasses"));
   classesButton->setEnabled(false);
+  connect(classesButton, &QPushButton::clicked, this, &PromSortWindow::openClasses);
   sortButton = new QPushButton(QStringLiteral("Clasificar"), tab1);
   sortButton->setObjectName(QStringLiteral("BtSort"));
   connect(sortButton, &QPushButton::clicked, this, &PromSortWindow::sortActions);
@@ -249,7 +249,8 @@ PromSortWindow::PromSortWindow(Store& st, const TLocaleEntry& fmt, QWidget* main
   connect(outList, &QListWidget::itemDoubleClicked, this, [this] { moveIn(); });
   categoriesButton = new QPushButton(QStringLiteral("Categories"), tab2);
   categoriesButton->setObjectName(QStringLiteral("BtCategories"));
-  categoriesButton->setEnabled(false);  // the categories dialog is not built yet
+  categoriesButton->setEnabled(false);
+  connect(categoriesButton, &QPushButton::clicked, this, &PromSortWindow::openCategories);
   sortButton2 = new QPushButton(QStringLiteral("Clasificar"), tab2);
   sortButton2->setObjectName(QStringLiteral("BtSort2"));
   connect(sortButton2, &QPushButton::clicked, this, &PromSortWindow::sortActions);
@@ -523,6 +524,26 @@ void PromSortWindow::moveIn() {
 }
 
 void PromSortWindow::sortActions() { pages->setCurrentIndex(2); }
+
+void PromSortWindow::SetDialogs(std::function<void()> classes, std::function<void()> categories) {
+  classesDialog_ = std::move(classes);
+  categoriesDialog_ = std::move(categories);
+  classesButton->setEnabled(bool(classesDialog_));
+  categoriesButton->setEnabled(bool(categoriesDialog_));
+}
+
+void PromSortWindow::openClasses() {
+  if (!classesDialog_) return;
+  classesDialog_();
+  refill();
+}
+
+void PromSortWindow::openCategories() {
+  if (!categoriesDialog_) return;
+  categoriesDialog_();
+  refill();
+  pages->setCurrentIndex(1);
+}
 
 void PromSortWindow::usePromethee1() { gridModel->SetPromethee2(promethee2Radio->isChecked()); }
 void PromSortWindow::usePromethee2() { gridModel->SetPromethee2(promethee2Radio->isChecked()); }

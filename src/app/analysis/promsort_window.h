@@ -71,6 +71,9 @@ class PromSortWindow : public PictureWindow {
   // false when refused. Unset, the window edits and re-sorts the store itself.
   using EditFn = std::function<Change(Store&)>;
   std::function<bool(const QString& caption, const EditFn& op)> ApplyChange;
+  // The shell's classes and categories dialogs; "Clases" and "Categories"
+  // stay disabled until they are given.
+  void SetDialogs(std::function<void()> classes, std::function<void()> categories);
 
   // Handlers, public so that the tests do what a person does.
   void chooseOrder(int item);
@@ -83,11 +86,17 @@ class PromSortWindow : public PictureWindow {
   void moveOut();
   void moveIn();
   void sortActions();
+  void openClasses();
+  void openCategories();
   void usePromethee1();
   void usePromethee2();
   void selectAction();
 
   int Selected() const { return state_.Selected; }
+ private:
+  std::function<void()> classesDialog_, categoriesDialog_;
+
+ public:
   bool VisualSortVisible() const;
 
   QTabWidget* pages = nullptr;

@@ -139,6 +139,7 @@ void ExportDialog::accept() {
       !Ui().AskYesNo(this, QStringLiteral("El archivo ya existe y será reemplazado. Está seguro?")))
     return;
   fileNameEdit->setText(name);
+  if (Write && !Write(Choice())) return;
   QDialog::accept();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <QString>
 
 #include "files/delimited.h"
@@ -30,6 +31,9 @@ class ExportDialog : public QDialog {
   ExportChoice Choice() const;
   // Browse starts here.
   QString Folder;
+  // "Ok" writes through this; when it refuses (and has said why) the dialog
+  // stays open with every choice.
+  std::function<bool(const ExportChoice&)> Write;
 
   QCheckBox* evaluationsBox;
   QCheckBox* preferencesBox;

@@ -15,9 +15,10 @@ QString ShownDateTime(double days) {
   // Day 25569 is 1970-01-01.
   const QDateTime t =
       QDateTime::fromMSecsSinceEpoch(std::llround((days - 25569.0) * 86400000.0));
-  const QLocale system = QLocale::system();
-  return system.toString(t.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
-         system.toString(t.time(), QLocale::ShortFormat);
+  // The program speaks Spanish whatever the system's language: "14 dic 2026".
+  const QLocale es(QLocale::Spanish, QLocale::Spain);
+  return es.toString(t.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(" - ") +
+         t.time().toString(QStringLiteral("HH:mm"));
 }
 
 namespace {

@@ -326,6 +326,16 @@ void BuildMenus(MainWindow& main) {
   }
 }
 
+// A button that runs item and follows its enabled state.
+QAction* ToolBarTwin(MainWindow& main, QAction* item) {
+  auto* twin = new QAction(item->text(), &main);
+  QObject::connect(twin, &QAction::triggered, item, &QAction::trigger);
+  auto follow = [item, twin] { twin->setEnabled(item->isEnabled()); };
+  QObject::connect(item, &QAction::changed, twin, follow);
+  follow();
+  return twin;
+}
+
 void BuildToolBars(MainWindow& main) {
   main.mainToolbar = main.addToolBar(QStringLiteral("MainToolbar"));
   main.mainToolbar->setObjectName(QStringLiteral("MainToolbar"));
@@ -341,6 +351,9 @@ void BuildToolBars(MainWindow& main) {
     QAction* a = c.shares                 ? main.*c.shares
                  : c.kind == K::Window    ? main.Windows().Action(c.window)
                                           : NewAction(main, new QAction(&main), c.kind, c.handler);
+    // A menu bar shows an action's icon in place of its text: a command of
+    // the bar itself ("Opciones") gets a button of its own.
+    if (c.shares && main.menuBar()->actions().contains(a)) a = ToolBarTwin(main, a);
     if (c.keep) main.*c.keep = a;
     if (a->icon().isNull()) a->setIcon(Icon(c.icon));
     a->setToolTip(c.hint);

@@ -175,6 +175,7 @@ void CreateAnalysisWindows(MainWindow& main) {
     return main.Apply(caption, op);
   };
   sort->ApplyChange = ShellApply(main);
+  sort->SetDialogs([&main] { main.showClassesDialog(); }, [&main] { main.showCategoriesDialog(); });
   // The compared pair travels with the problem; the balance writes the
   // scenarios' weights.
   comparison->ApplyChange = ShellApply(main);

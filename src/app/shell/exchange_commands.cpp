@@ -45,13 +45,16 @@ void MainWindow::exportData() {
   CommitEditor();
   ExportDialog dlg(st_, st_.ScenOrder[ses_.CurrentTab], this);
   dlg.Folder = Q(settings_.DataPath);
-  if (Ui().Exec(dlg) != QDialog::Accepted) return;
-  const ExportChoice c = dlg.Choice();
-  try {
-    WriteExportFile(st_, c.Options, fmt_, S(c.File));
-  } catch (const std::exception& e) {
-    Ui().ShowError(this, QString::fromUtf8(e.what()));
-  }
+  dlg.Write = [this, &dlg](const ExportChoice& c) {
+    try {
+      WriteExportFile(st_, c.Options, fmt_, S(c.File));
+      return true;
+    } catch (const std::exception& e) {
+      Ui().ShowError(&dlg, QString::fromUtf8(e.what()));
+      return false;
+    }
+  };
+  Ui().Exec(dlg);
 }
 
 void MainWindow::pasteTable() {

@@ -11,6 +11,7 @@
 namespace orv {
 
 namespace {
+constexpr int kTypedMax = 999999;
 QSpinBox* Box(int lo, int hi, QWidget* parent) {
   auto* b = new QSpinBox(parent);
   b->setRange(lo, hi);
@@ -23,9 +24,12 @@ QSpinBox* Box(int lo, int hi, QWidget* parent) {
 NewProblemDialog::NewProblemDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFNew"));
   setWindowTitle(QStringLiteral("Crear un nuevo problema"));
-  actionsSpin = Box(kMinActions, kMaxActions, this);
-  criteriaSpin = Box(1, kMaxCriteria, this);
-  scenariosSpin = Box(1, kMaxScenarios, this);
+  // The boxes take any number that can be typed: a box bounded by its limit
+  // would swallow the keystroke that passes it ("12" scenarios become 1).
+  // OK names the limit.
+  actionsSpin = Box(kMinActions, kTypedMax, this);
+  criteriaSpin = Box(1, kTypedMax, this);
+  scenariosSpin = Box(1, kTypedMax, this);
   auto* form = new QFormLayout(this);
   form->addRow(QStringLiteral("Número de alternativas:"), actionsSpin);
   form->addRow(QStringLiteral("Número de criterios:"), criteriaSpin);
@@ -56,6 +60,19 @@ void NewProblemDialog::accept() {
   actionsSpin->interpretText();
   criteriaSpin->interpretText();
   scenariosSpin->interpretText();
+  const struct {
+    int value, max;
+    const char* what;
+  } limits[] = {{Actions(), kMaxActions, "alternativas"},
+                {Criteria(), kMaxCriteria, "criterios"},
+                {Scenarios(), kMaxScenarios, "escenarios"}};
+  for (const auto& l : limits)
+    if (l.value > l.max) {
+      Ui().ShowMessage(this, QStringLiteral("El número de %1 no puede pasar de %2.")
+                                 .arg(QString::fromUtf8(l.what))
+                                 .arg(l.max));
+      return;
+    }
   if (!NewProblemSizeOk(Actions(), Criteria(), Scenarios())) {
     Ui().ShowMessage(this, QStringLiteral("El problema es demasiado grande: alternativas × "
                                           "criterios × escenarios no puede pasar de %1.")

@@ -61,7 +61,12 @@ void PartialAction(Frame& f, int a, bool located) {
   }
 }
 
-void Partial(Frame& f, const std::vector<int>& ranked) {
+// A scale mark in the program's number format, as the flows beside it.
+std::string Mark(double v, const TLocaleEntry& fmt) {
+  return (v > 0 ? "+" : "") + FormatFixed(v, 1, fmt);
+}
+
+void Partial(Frame& f, const TLocaleEntry& fmt, const std::vector<int>& ranked) {
   int W = f.W, H = f.H;
   int xL = 75, xR = W - 75;
   auto& items = f.pic.Items;
@@ -72,12 +77,13 @@ void Partial(Frame& f, const std::vector<int>& ranked) {
   int xm = (W - 12) / 2 + 6;
   items.push_back(LineItem(xm, 5, xm, H / 2 + 5, kClGreen, 3));
   items.push_back(LineItem(xm, H / 2 + 5, xm, H + 6, kClRed, 3));
-  items.push_back(TextItem(xR + 3, 0, " 0.0", kClWhite));
+  const std::string zero = FormatFixed(0, 1, fmt), one = FormatFixed(1, 1, fmt);
+  items.push_back(TextItem(xR + 3, 0, " " + zero, kClWhite));
   items.push_back(TextItem(xR + 3, H / 2 - 2, " Phi-", kClWhite));
-  items.push_back(TextItem(xR + 3, H - 4, " 1.0", kClWhite));
-  items.push_back(TextItem(xL - 3, 0, "1.0 ", kClWhite, true));
+  items.push_back(TextItem(xR + 3, H - 4, " " + one, kClWhite));
+  items.push_back(TextItem(xL - 3, 0, one + " ", kClWhite, true));
   items.push_back(TextItem(xL - 3, H / 2 - 2, "Phi+ ", kClWhite, true));
-  items.push_back(TextItem(xL - 3, H - 4, "0.0 ", kClWhite, true));
+  items.push_back(TextItem(xL - 3, H - 4, zero + " ", kClWhite, true));
   for (int a : ranked) PartialAction(f, a, false);
   // Drawn from its own flows, ranked or not; an empty ranking shows only
   // the scales.
@@ -122,9 +128,9 @@ void Complete(Frame& f, const TLocaleEntry& fmt, const std::vector<int>& ranked)
   items.push_back(RectItem(xc, H / 2 + 5, xc + 12, H + 6, kClBlack, 2, kClRed));
   for (int y : {H / 2 + 5, (H / 2) / 2 + 5, (3 * (H / 2)) / 2 + 5})
     items.push_back(LineItem(xc - 1, y, xc + 11, y, kClBlack, 2));
-  items.push_back(TextItem(xc + 15, 0, "+1.0", kClWhite));
-  items.push_back(TextItem(xc + 15, H / 2 - 2, " 0.0", kClWhite));
-  items.push_back(TextItem(xc + 15, H - 4, "-1.0", kClWhite));
+  items.push_back(TextItem(xc + 15, 0, Mark(1, fmt), kClWhite));
+  items.push_back(TextItem(xc + 15, H / 2 - 2, " " + Mark(0, fmt), kClWhite));
+  items.push_back(TextItem(xc + 15, H - 4, Mark(-1, fmt), kClWhite));
   // Two columns of labels (odd and even positions); the located action's
   // place is kept free in its column.
   LabelColumn column[2];
@@ -155,7 +161,7 @@ Picture RankingGeometry(const Store& st, int s, const RankingState& view, const 
   pic.Items.reserve(16 + 3 * (ranked.size() + 1));
   Frame f{width, height0 - 10, s, st, view, pic};
   if (view.PartialMode)
-    Partial(f, ranked);
+    Partial(f, fmt, ranked);
   else
     Complete(f, fmt, ranked);
   return pic;

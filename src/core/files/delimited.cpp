@@ -76,6 +76,20 @@ std::string Quote(std::string_view s) {
   return out;
 }
 
+// A field as a message quotes it: at most its first kQuotedBytes bytes (cut
+// at a character boundary), "…" after a longer one. A pasted megabyte must
+// not become a megabyte of message.
+constexpr std::size_t kQuotedBytes = 80;
+std::string Excerpt(std::string_view s) {
+  if (s.size() <= kQuotedBytes) return Quote(s);
+  std::size_t n = kQuotedBytes;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return Quote(s.substr(0, n)) + "…";
+}
+
+// No number or level label is this long: such a field is refused unread.
+constexpr std::size_t kLongestValue = 1024;
+
 // "name", línea L, campo F: what
 [[noreturn]] void Fail(const std::string& name, int line, int field, const std::string& what) {
   std::string at = Quote(name) + ", línea " + std::to_string(line);
@@ -141,9 +155,9 @@ bool ParseMoney(const TCriterion& c, std::string_view text, const TLocaleEntry& 
 // What a field that does not convert was expected to be.
 std::string NotConverted(const ProblemInputs& st, int k, std::string_view text) {
   if (const TScale* sc = ScaleOf(st, k))
-    return Quote(text) + " no es un nivel de la escala " + Quote(sc->Name) + " del criterio " +
+    return Excerpt(text) + " no es un nivel de la escala " + Quote(sc->Name) + " del criterio " +
            Quote(st.Criteria[k].Name) + ".";
-  return Quote(text) + " no es un número (criterio " + Quote(st.Criteria[k].Name) + ").";
+  return Excerpt(text) + " no es un número (criterio " + Quote(st.Criteria[k].Name) + ").";
 }
 
 const char* const kFnNames[] = {"Usual", "U-shape", "V-shape", "Nivel", "Lineal", "Gausiano"};
@@ -193,6 +207,7 @@ bool ParseEvaluationText(const ProblemInputs& st, int k, std::string_view text,
     out = {StagedCell::Missing, 0};
     return true;
   }
+  if (text.size() > kLongestValue) return false;
   const TCriterion& c = st.Criteria[k];
   if (c.ScaleType == stQual) {
     const TScale* sc = ScaleOf(st, k);
@@ -233,6 +248,81 @@ bool DelimiterClashes(char delimiter, const TLocaleEntry& fmt) {
 
 // ---------------------------------------------------------------- import
 
+namespace {
+
+// The keys that open a block of an exported file.
+bool ExportBlockKey(std::string_view key) {
+  for (const char* k : {"Escenario", "Evaluaciones", "Preferencias", "Flujos unicriterio",
+                        "Flujos multicriterio"})
+    if (EqualNoCase(key, k)) return true;
+  return false;
+}
+
+// The lines of a file written by "Exportar datos", in the order the import
+// reads them: the evaluations' head line, the parameter lines (layout
+// "Completo", up to the "s" line) and one line per action. A file of every
+// scenario gives the block of the scenario named as opt.Scen (or its only
+// block). The counts must be the problem's.
+void ExportedLines(const ProblemInputs& st, const std::vector<std::string_view>& all,
+                   const ImportOptions& opt, const std::string& name,
+                   std::vector<std::string_view>& lines, std::vector<int>& lineNo) {
+  const DelimitedFormat& f = opt.Format;
+  auto key = [&](std::size_t i) { return std::string(Trim(Fields(all[i], f)[0])); };
+  std::vector<std::size_t> blocks;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (EqualNoCase(key(i), "Escenario")) blocks.push_back(i);
+  const std::string& scen = st.Scenarios[static_cast<std::size_t>(opt.Scen)].Name;
+  std::size_t begin = blocks.size() == 1 ? blocks[0] : all.size();
+  for (std::size_t b : blocks)
+    if (blocks.size() > 1 && Trim(FieldAt(Fields(all[b], f), 1)) == Trim(scen)) begin = b;
+  if (begin == all.size())
+    throw ImportError("El archivo tiene " + std::to_string(blocks.size()) +
+                          " escenarios y ninguno se llama " + Quote(scen) + ".",
+                      0, 0);
+  std::size_t end = begin + 1;
+  while (end < all.size() && !EqualNoCase(key(end), "Escenario")) ++end;
+  auto find = [&](const char* k) {
+    for (std::size_t i = begin + 1; i < end; ++i)
+      if (EqualNoCase(key(i), k)) return i;
+    return end;
+  };
+  auto take = [&](std::size_t i) {
+    lines.push_back(all[i]);
+    lineNo.push_back(static_cast<int>(i) + 1);
+  };
+  const std::size_t evals = find("Evaluaciones");
+  if (evals == end)
+    throw ImportError("El archivo no tiene la tabla de evaluaciones: expórtela con \"Tabla de "
+                      "evaluaciones\".",
+                      0, 0);
+  std::size_t rows = evals + 1;
+  while (rows < end && !ExportBlockKey(key(rows))) ++rows;
+  const auto head = Fields(all[evals], f);
+  std::size_t nc = head.size() - 1;
+  while (nc > 0 && Trim(head[nc]).empty()) --nc;
+  const std::size_t na = rows - evals - 1;
+  if (static_cast<int>(na) != st.Na || static_cast<int>(nc) != st.Nc)
+    throw ImportError("El archivo no corresponde al problema: " + std::to_string(na) +
+                          " alternativas y " + std::to_string(nc) + " criterios en lugar de " +
+                          std::to_string(st.Na) + " y " + std::to_string(st.Nc) + ".",
+                      static_cast<int>(evals) + 1, 0);
+  take(evals);
+  if (opt.Layout == ImportLayout::Complete) {
+    const std::size_t prefs = find("Preferencias");
+    if (prefs == end)
+      Fail(name, static_cast<int>(begin) + 1, 0,
+           "el escenario no tiene los parámetros de preferencia: expórtelo con \"Parámetros de "
+           "preferencia\".");
+    for (std::size_t i = prefs + 1; i < end && !ExportBlockKey(key(i)); ++i) {
+      take(i);
+      if (EqualNoCase(key(i), "s")) break;
+    }
+  }
+  for (std::size_t i = evals + 1; i < rows; ++i) take(i);
+}
+
+}  // namespace
+
 StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
                              const ImportOptions& opt, const TLocaleEntry& fmt,
                              const std::string& name) {
@@ -244,20 +334,34 @@ StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
     throw ImportError("El problema no tiene el criterio " + std::to_string(opt.CritPos) + ".", 0,
                       0);
   const std::string text = DecodeTableText(bytes);
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::vector<std::string_view> all = SplitLines(text);
   const DelimitedFormat& f = opt.Format;
+  if (all.empty()) Fail(name, 1, 1, "el archivo está vacío.");
+
+  // The lines read in the order of the import layout, with their numbers in
+  // the file. A file written by "Exportar datos" is read as well: its
+  // evaluation and parameter blocks are taken in that order.
+  std::vector<std::string_view> lines;
+  std::vector<int> lineNo;
+  const bool exported = EqualNoCase(Trim(Fields(all[0], f)[0]), "Escenario");
+  if (exported) {
+    ExportedLines(st, all, opt, name, lines, lineNo);
+  } else {
+    lines = all;
+    for (std::size_t i = 0; i < all.size(); ++i) lineNo.push_back(static_cast<int>(i) + 1);
+  }
+  auto numberOf = [&lineNo](std::size_t i) { return i < lineNo.size() ? lineNo[i] : 0; };
 
   // Line 1: "dimensions", actions, criteria.
-  if (lines.empty()) Fail(name, 1, 1, "el archivo está vacío.");
-  {
+  if (!exported) {
     const auto head = Fields(lines[0], f);
     if (!EqualNoCase(Trim(head[0]), "dimensions"))
-      Fail(name, 1, 1, "se esperaba \"dimensions\" y se lee " + Quote(head[0]) + ".");
+      Fail(name, 1, 1, "se esperaba \"dimensions\" y se lee " + Excerpt(head[0]) + ".");
     int na = 0, nc = 0;
     if (!ParseCount(FieldAt(head, 1), na))
-      Fail(name, 1, 2, Quote(FieldAt(head, 1)) + " no es un número de alternativas.");
+      Fail(name, 1, 2, Excerpt(FieldAt(head, 1)) + " no es un número de alternativas.");
     if (!ParseCount(FieldAt(head, 2), nc))
-      Fail(name, 1, 3, Quote(FieldAt(head, 2)) + " no es un número de criterios.");
+      Fail(name, 1, 3, Excerpt(FieldAt(head, 2)) + " no es un número de criterios.");
     if (na != st.Na || nc != st.Nc)
       throw ImportError("El archivo no corresponde al problema: " + std::to_string(na) +
                             " alternativas y " + std::to_string(nc) + " criterios en lugar de " +
@@ -277,7 +381,8 @@ StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
   t.ActNames.resize(static_cast<std::size_t>(t.Rows));
   t.CritNames.resize(static_cast<std::size_t>(t.Cols));
   const bool named = opt.Layout == ImportLayout::Complete || opt.Layout == ImportLayout::Table;
-  std::size_t next = 1;  // 0-based index of the next line
+  // 0-based index of the next line: an exported file starts with its head line.
+  std::size_t next = exported && named ? 0 : 1;
 
   if (named && next < lines.size()) {
     const auto fields = Fields(lines[next++], f);
@@ -288,9 +393,9 @@ StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
     t.Params.resize(static_cast<std::size_t>(st.Nc));
     for (bool ended = false; !ended;) {
       if (next >= lines.size())
-        Fail(name, static_cast<int>(lines.size()), 0,
+        Fail(name, static_cast<int>(all.size()), 0,
              "el archivo termina antes de la línea \"s\" que cierra los parámetros de preferencia.");
-      const int ln = static_cast<int>(next) + 1;
+      const int ln = numberOf(next);
       const auto fields = Fields(lines[next++], f);
       const std::string_view key = Trim(fields[0]);
       ended = EqualNoCase(key, "s");
@@ -303,24 +408,28 @@ StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
         auto number = [&](const char* what) {
           double x = 0;
           if (!ParseNumber(tv, fmt, x))
-            Fail(name, ln, field, Quote(v) + " no es un número (" + what + ").");
+            Fail(name, ln, field, Excerpt(v) + " no es un número (" + what + ").");
           if (!std::isfinite(x) || x < 0)
-            Fail(name, ln, field, std::string(what) + " " + Quote(v) + " fuera de rango: debe ser 0 o más.");
+            Fail(name, ln, field, std::string(what) + " " + Excerpt(v) + " fuera de rango: debe ser 0 o más.");
           return x;
         };
         if (EqualNoCase(key, "unit")) {
           p.Unit = v;
         } else if (EqualNoCase(key, "min/max")) {
           p.Min = EqualNoCase(tv, "min");
-        } else if (EqualNoCase(key, "weight")) {
+        } else if (EqualNoCase(key, "weight") || EqualNoCase(key, "peso")) {
           p.Weight = number("peso");
-        } else if (EqualNoCase(key, "preference function")) {
+        } else if (EqualNoCase(key, "preference function") ||
+                   EqualNoCase(key, "función de preferencia")) {
+          // Its number, or its name as the export writes it.
           double x = 0;
-          if (!ParseNumber(tv, fmt, x) || x != std::floor(x) || x < 1 || x > 6)
+          for (int fn = 1; fn <= 6 && x == 0; ++fn)
+            if (EqualNoCase(tv, kFnNames[fn - 1])) x = fn;
+          if ((x == 0 && !ParseNumber(tv, fmt, x)) || x != std::floor(x) || x < 1 || x > 6)
             Fail(name, ln, field,
-                 "función de preferencia " + Quote(v) + " fuera de rango: debe ser de 1 a 6.");
+                 "función de preferencia " + Excerpt(v) + " fuera de rango: debe ser de 1 a 6.");
           p.PrefFn = static_cast<PrefFunction>(x);
-        } else if (EqualNoCase(key, "thresholds")) {
+        } else if (EqualNoCase(key, "thresholds") || EqualNoCase(key, "umbrales")) {
           p.Abs = EqualNoCase(tv, "absolute") || EqualNoCase(tv, "abs") ||
                   EqualNoCase(tv, "absoluto");
         } else if (EqualNoCase(key, "q")) {
@@ -337,13 +446,13 @@ StagedTable ParseImportTable(const ProblemInputs& st, std::string_view bytes,
   // One line per action; lines past the end of the file leave theirs as
   // they are.
   for (int i = 1; i <= st.Na && next < lines.size(); ++i) {
-    const int ln = static_cast<int>(next) + 1;
+    const int ln = numberOf(next);
     const auto fields = Fields(lines[next++], f);
-    std::size_t first = 0;
-    if (named) {
-      t.ActNames[static_cast<std::size_t>(i - 1)] = fields[0];
-      first = 1;
-    }
+    // An exported row always starts with the action's name, and holds every
+    // criterion: one column is read at its place.
+    std::size_t first = named || exported ? 1 : 0;
+    if (named) t.ActNames[static_cast<std::size_t>(i - 1)] = fields[0];
+    if (exported && oneCol) first += static_cast<std::size_t>(opt.CritPos - 1);
     for (int c = 0; c < t.Cols; ++c) {
       const int k = st.CritOrder[static_cast<std::size_t>(t.Col0 + c)];
       const std::size_t fi = first + static_cast<std::size_t>(c);
@@ -472,7 +581,7 @@ StagedTable ParsePasteBlock(const ProblemInputs& st, int s, int row, int col,
         std::string why = ScaleOf(st, k) ? "no es un nivel de la escala " +
                                                Quote(st.Scales[static_cast<std::size_t>(st.Criteria[static_cast<std::size_t>(k)].ScaleID)].Name)
                                          : std::string("no es un número");
-        throw PasteError("No se pegó nada: " + Quote(v) + " " + why + " (celda de " +
+        throw PasteError("No se pegó nada: " + Excerpt(v) + " " + why + " (celda de " +
                          actName(row + r) + " en " + critName(col + c) + ").");
       }
     }
