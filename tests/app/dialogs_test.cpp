@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -348,6 +349,22 @@ class DialogsTest : public QObject {
       // own currency.
       QVERIFY(d.decimalsSpin->findChild<QLineEdit*>()->isReadOnly());
       d.decimalsSpin->stepUp();
+      QCOMPARE(St().Criteria[3].Decs, 2);
+      // An arrow key held down: one undo step for all the values it passes.
+      const int steps = form_->Hist().UndoCount();
+      QWidget* keys = d.decimalsSpin->findChild<QLineEdit*>();
+      for (bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(keys, &press);
+      }
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+      QApplication::sendEvent(keys, &release);
+      QVERIFY(St().Criteria[3].Decs >= 4);  // passed two values or more
+      QCOMPARE(form_->Hist().UndoCount(), steps + 1);
+      d.decimalsSpin->stepDown();  // a step of its own
+      QCOMPARE(form_->Hist().UndoCount(), steps + 2);
+      form_->undo();
+      form_->undo();
       QCOMPARE(St().Criteria[3].Decs, 2);
       QVERIFY(!d.currencyCombo->isEnabled() && !d.scaleCombo->isEnabled());
       d.LoadData(CritPos(1));  // Price, in euros

@@ -303,6 +303,30 @@ class ExchangeTest : public QObject, public test::ShellFixture {
     QCOMPARE(Eval(1, 2).Value, 85.0);  // nothing stored before the editor commits
     QCOMPARE(Eval(1, 3).Value, 7.0);
   }
+
+  // A click opens the cell's editor; Ctrl+V with a block then pastes the
+  // block into the table from that cell, as a spreadsheet does.
+  void blockPastedOverAnOpenEditorGoesToTheTable() {
+    QTableView* v = F().mainGrid;
+    const QModelIndex ix = Cell(kFirstActionRow, kFirstCritCol + 1);
+    v->scrollTo(ix);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(ix).center());
+    auto* edit = qobject_cast<QLineEdit*>(v->indexWidget(ix));
+    QVERIFY(edit);
+    edit->setFocus();
+    QApplication::clipboard()->setText("101\t6,5\r\n102\tn/a\r\n");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui_.errors, QStringList{});
+    QCOMPARE(Eval(1, 2).Value, 101.0);
+    QCOMPARE(Eval(1, 3).Value, 6.5);
+    QCOMPARE(Eval(2, 2).Value, 102.0);
+    QVERIFY(Eval(2, 3).Missing);
+    QVERIFY(!v->indexWidget(ix));  // the editor is gone, nothing of it stored
+    QCOMPARE(Shown(kFirstActionRow, kFirstCritCol + 1), QStringLiteral("101"));
+    QCOMPARE(F().undoItem->text(), QStringLiteral("Deshacer pegar"));
+    QApplication::processEvents();
+    QCOMPARE(Eval(1, 2).Value, 101.0);
+  }
 };
 
 QTEST_MAIN(ExchangeTest)

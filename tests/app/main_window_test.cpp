@@ -201,6 +201,36 @@ class MainWindowTest : public QObject {
     QCOMPARE(Shown(kRowMinMax, 4), QString(wasMin ? "max" : "min"));
   }
 
+  // The table and its frozen panes share one delegate: an editor's commit
+  // and close reach only the view that holds it, with nothing on stderr.
+  void editorsCloseOnceWithoutWarnings() {
+    Start();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+          if (type != QtDebugMsg) warnings << text;
+        });
+    Type(kRowWeight, 4, "3");   // Enter
+    Type(18, 4, "doce");        // refused with a message
+    Type(kRowUnit, 4, "km");    // a head row, under the frozen head
+    ClickCell(kRowMinMax, 4);   // a list, chosen
+    if (auto* combo = Editor<QComboBox>()) {
+      combo->setCurrentIndex(1 - combo->currentIndex());
+      emit combo->activated(combo->currentIndex());
+    }
+    ClickCell(19, 4);           // an editor left by a click elsewhere
+    if (auto* edit = Editor<QLineEdit>()) QTest::keyClicks(edit, "5");
+    ClickCell(19, 5);
+    QApplication::processEvents();
+    qInstallMessageHandler(previous);
+    ui_.errors.clear();
+    QStringList belong;
+    for (const QString& w : warnings)
+      if (w.contains("does not belong")) belong << w;
+    QVERIFY2(belong.isEmpty(), qPrintable(belong.join('\n')));
+  }
+
   void nothingIsEditableOnTodos() {
     Start();
     form_->scenarioTabs->setCurrentIndex(0);

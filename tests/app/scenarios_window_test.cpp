@@ -8,7 +8,11 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,6 +214,59 @@ class ScenariosWindowTest : public QObject {
     Form().undo();
     QCOMPARE(Weights(st)[2], 80.0);
     QCOMPARE(w->weightSlider->value(), 80);
+  }
+
+  // A drag of the track bar, or a key held down on it, is one undo step
+  // however many values it passes; separate presses are a step each.
+  void oneGestureIsOneUndoStep() {
+    Store& st = Voices({1, 1, 2});
+    auto* w = Open<BalanceOfPowerWindow>(WinId::BalanceOfPower);
+    QVERIFY(w);
+    emit w->scenarioCombo->activated(2);
+    QSlider* bar = w->weightSlider;
+    const int before = Form().Hist().UndoCount();
+    const std::vector<double> start = Weights(st);
+
+    // The handle dragged across the bar.
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    const QPoint from =
+        bar->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, bar).center();
+    auto mouse = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(at), bar->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+      QApplication::sendEvent(bar, &e);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int dx = 4; dx <= 60; dx += 4) mouse(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from + QPoint(60, 0), Qt::NoButton);
+    QVERIFY(bar->value() > 60);
+    QCOMPARE(Form().Hist().UndoCount(), before + 1);
+
+    // A key held down: the first press, then its repeats.
+    const int dragged = bar->value();
+    bar->setFocus();
+    auto key = [bar](QEvent::Type type, bool repeat) {
+      QKeyEvent e(type, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+      QApplication::sendEvent(bar, &e);
+    };
+    key(QEvent::KeyPress, false);
+    for (int i = 0; i < 6; ++i) key(QEvent::KeyPress, true);
+    key(QEvent::KeyRelease, false);
+    QCOMPARE(bar->value(), dragged - 7);
+    QCOMPARE(Form().Hist().UndoCount(), before + 2);
+    // Two presses, two steps.
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QCOMPARE(Form().Hist().UndoCount(), before + 4);
+
+    for (int i = 0; i < 3; ++i) Form().undo();
+    QCOMPARE(bar->value(), dragged);
+    Form().undo();
+    QCOMPARE(Weights(st), start);
   }
 
   void equalWeights() {

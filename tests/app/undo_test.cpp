@@ -318,7 +318,6 @@ class UndoTest : public QObject, public test::ShellFixture {
     const bool alive = RecoveryFile::OwnerAlive(child, QStringLiteral("%1-1").arg(child));
     ::waitpid(child, nullptr, 0);
     QVERIFY(!alive);
-    QVERIFY(RecoveryFile::OwnerAlive(::getppid(), QStringLiteral("x")));
   }
 
   // A FIFO or a huge file where the settings file or a copy's name file

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "views/gesture.h"
 #include "views/picture_replay.h"
 #include "views/sensitivity_geometry.h"
 #include "analysis/analysis_texts.h"
@@ -93,6 +94,7 @@ BalanceOfPowerWindow::BalanceOfPowerWindow(const Store& st, QWidget* mainWindow)
   // valueChanged comes from drags, keys and page clicks alike; the window's
   // own settings of the track bar block it.
   connect(weightSlider, &QSlider::valueChanged, this, &BalanceOfPowerWindow::moveWeight);
+  sliderGesture = new GestureTracker(weightSlider);
   connect(weightSlider, &QSlider::sliderMoved, this, [this] { showPositionTip(); });
   connect(scenarioCombo, &QComboBox::activated, this, &BalanceOfPowerWindow::chooseScenario);
   connect(equalButton, &QPushButton::clicked, this, &BalanceOfPowerWindow::equalizeWeights);
@@ -139,7 +141,9 @@ void BalanceOfPowerWindow::Refresh() {
 
 void BalanceOfPowerWindow::writeBack(const BalanceList& list) {
   const bool changed =
-      ApplyChange && ApplyChange(txt::kBalanceCaption, [list](Store& st) { return WriteBackBalance(st, list); });
+      ApplyChange && ApplyChange(txt::kBalanceCaption,
+                                 [list](Store& st) { return WriteBackBalance(st, list); },
+                                 sliderGesture->Current());
   // A change comes back through RedrawWins; otherwise the track bar goes back
   // to the stored share here.
   if (!changed) Refresh();

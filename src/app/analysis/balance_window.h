@@ -31,10 +31,11 @@ class BalanceOfPowerWindow : public PictureWindow {
   // repaint.
   void Refresh() override;
 
-  // Runs the write-back through the shell's change path. Unset, the window
-  // changes nothing.
+  // Runs the write-back through the shell's change path, within the track
+  // bar's gesture (one drag, one key held down: one undo step). Unset, the
+  // window changes nothing.
   using EditFn = std::function<Change(Store&)>;
-  std::function<bool(const QString& caption, const EditFn& op)> ApplyChange;
+  std::function<bool(const QString& caption, const EditFn& op, long long gesture)> ApplyChange;
 
   // Handlers, public so that the tests do what a person does.
   void moveWeight(int position);
@@ -48,6 +49,7 @@ class BalanceOfPowerWindow : public PictureWindow {
   bool LockMark(int pos) const;
 
   QSlider* weightSlider = nullptr;
+  class GestureTracker* sliderGesture = nullptr;
   QComboBox* scenarioCombo = nullptr;
   QToolButton* lockButton = nullptr;
   QPushButton* updateButton = nullptr;

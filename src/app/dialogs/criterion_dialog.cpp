@@ -15,6 +15,7 @@
 #include "model/properties.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
+#include "views/gesture.h"
 
 namespace orv {
 
@@ -111,6 +112,7 @@ CriterionDialog::CriterionDialog(const DialogContext& ctx, QWidget* parent)
   connect(kindCombo, &QComboBox::activated, this, &CriterionDialog::chooseKind);
   connect(scaleCombo, &QComboBox::activated, this, &CriterionDialog::chooseScale);
   connect(decimalsSpin, &QSpinBox::valueChanged, this, &CriterionDialog::decimalsChanged);
+  decimalsGesture_ = new GestureTracker(decimalsSpin);
   connect(currencyCombo, &QComboBox::activated, this, &CriterionDialog::currencyChanged);
   connect(currencyCombo->lineEdit(), &QLineEdit::editingFinished, this,
           &CriterionDialog::currencyChanged);
@@ -265,7 +267,10 @@ void CriterionDialog::chooseScale(int index) {
 
 void CriterionDialog::decimalsChanged(int decs) {
   const int k = id();
-  ctx_.apply(QStringLiteral("decimales"), [k, decs](Store& st) { return SetDecimals(st, k, decs); });
+  // An arrow held down passes several values: one undo step.
+  const auto op = [k, decs](Store& st) { return SetDecimals(st, k, decs); };
+  if (ctx_.applyInGesture) ctx_.applyInGesture(QStringLiteral("decimales"), op, decimalsGesture_->Current());
+  else ctx_.apply(QStringLiteral("decimales"), op);
 }
 
 void CriterionDialog::currencyChanged() {

@@ -53,6 +53,7 @@ class CriterionDialog : public PropertyDialog {
   void chooseKind(int index);
   void chooseScale(int index);
   void decimalsChanged(int decs);
+  class GestureTracker* decimalsGesture_ = nullptr;
   void currencyChanged();
   void newCriterion();
   // Asks before n evaluations become missing; true to go on.

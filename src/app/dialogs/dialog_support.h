@@ -33,6 +33,11 @@ struct DialogContext {
   const TLocaleEntry& fmt;
   ApplyChange apply;
   int& tab;
+  // apply within a continuous gesture (GestureTracker): one undo step for
+  // the gesture. Unset, every change is apply's.
+  std::function<bool(const QString& caption, const std::function<Change(Store&)>& op,
+                     long long gesture)>
+      applyInGesture = nullptr;
 };
 
 namespace dlg {

@@ -179,7 +179,10 @@ void CreateAnalysisWindows(MainWindow& main) {
   // The compared pair travels with the problem; the balance writes the
   // scenarios' weights.
   comparison->ApplyChange = ShellApply(main);
-  balance->ApplyChange = ShellApply(main);
+  balance->ApplyChange = [&main](const QString& caption, const EditOperation& op,
+                                long long gesture) {
+    return main.ApplyInGesture(caption, op, gesture);
+  };
 }
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "shell/eval_delegate.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -18,6 +19,26 @@ const QColor kBorder(0x40, 0x40, 0x40);
 
 CellKind KindOf(const QModelIndex& index) {
   return static_cast<CellKind>(index.data(KindRole).toInt());
+}
+
+// The view whose viewport holds an editor.
+QAbstractItemView* ViewOf(QWidget* editor) {
+  QWidget* viewport = editor ? editor->parentWidget() : nullptr;
+  return qobject_cast<QAbstractItemView*>(viewport ? viewport->parentWidget() : nullptr);
+}
+
+// Whether the view still holds editor as an open editor (of its current
+// cell, where the table opens them).
+bool OwnedBy(QAbstractItemView* view, QWidget* editor) {
+  return view && view->indexWidget(view->currentIndex()) == editor;
+}
+
+// Clipboard text that is more than one value: a tab, or a line after the
+// first (one trailing line break is what a copied cell brings along).
+bool IsBlock(QString text) {
+  if (text.endsWith(QLatin1String("\r\n"))) text.chop(2);
+  else if (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+  return text.contains('\t') || text.contains('\n') || text.contains('\r');
 }
 }  // namespace
 
@@ -160,7 +181,8 @@ QWidget* EvalDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     connect(combo, &QComboBox::activated, this, [this, combo] {
       auto* self = const_cast<EvalDelegate*>(this);
       emit self->commitData(combo);
-      emit self->closeEditor(combo);
+      // Storing may have rebuilt the table and closed the editor already.
+      if (OwnedBy(ViewOf(combo), combo)) emit self->closeEditor(combo);
     });
     return combo;
   }
@@ -196,15 +218,24 @@ void EvalDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 bool EvalDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* edit = qobject_cast<QLineEdit*>(object);
   if (edit && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    auto* view = qobject_cast<QAbstractItemView*>(edit->parentWidget()
-                                                      ? edit->parentWidget()->parentWidget()
-                                                      : nullptr);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int key = ke->key();
+    QAbstractItemView* view = ViewOf(edit);
+    if (view && ke->matches(QKeySequence::Paste) && handler_.TakesBlocks() &&
+        IsBlock(QApplication::clipboard()->text())) {
+      // The editor takes one value; a block goes into the table as "Pegar"
+      // puts it, from this cell. The editor closes unsaved first, so that
+      // its old text never lands over the pasted one.
+      emit closeEditor(edit, QAbstractItemDelegate::RevertModelCache);
+      handler_.PasteBlock();
+      return true;
+    }
     if (view && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
       // Enter stores the value and moves down, as in a spreadsheet.
       const QModelIndex at = view->currentIndex();
       emit commitData(edit);
-      emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+      // Storing may have rebuilt the table and closed the editor already.
+      if (OwnedBy(view, edit)) emit closeEditor(edit, QAbstractItemDelegate::NoHint);
       auto* table = qobject_cast<QTableView*>(view);
       int row = at.row() + 1;
       while (table && row < view->model()->rowCount() && table->isRowHidden(row)) ++row;

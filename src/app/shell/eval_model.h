@@ -56,6 +56,10 @@ class SheetHandler {
   virtual void NotANumber(const QString& text) = 0;
   // An edit refused for the reason given.
   virtual void Refused(const QString& text) { (void)text; }
+  // Whether the table takes a pasted block (PasteBlock: the clipboard's
+  // block from the current cell, as "Pegar" puts it).
+  virtual bool TakesBlocks() const { return false; }
+  virtual void PasteBlock() {}
   virtual void buttonClicked(int col, int row) = 0;
   virtual void foldClicked(int row) = 0;
   // Row 7's assistant entry on criterion k.

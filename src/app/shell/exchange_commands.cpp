@@ -58,8 +58,8 @@ void MainWindow::exportData() {
 }
 
 void MainWindow::pasteTable() {
-  // Ctrl+V in an open editor never comes here: the editor takes the key
-  // itself, and the commands store what it holds before they run.
+  // Ctrl+V in an open editor comes here only for a block (the delegate
+  // closes the editor first); a single value goes into the editor.
   QModelIndexList list = mainGrid->selectionModel()->selectedIndexes();
   if (list.isEmpty() && mainGrid->currentIndex().isValid()) list << mainGrid->currentIndex();
   int row = INT_MAX, col = INT_MAX;

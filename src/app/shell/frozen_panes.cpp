@@ -35,8 +35,16 @@ void SharePanes(QTableView* pane, QTableView* grid) {
 }
 }  // namespace
 
+void FrozenPane::commitData(QWidget* editor) {
+  if (editor && editor->parentWidget() == viewport()) QTableView::commitData(editor);
+}
+
+void FrozenPane::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (editor && editor->parentWidget() == viewport()) QTableView::closeEditor(editor, hint);
+}
+
 FrozenColumns::FrozenColumns(QTableView* grid, int count)
-    : QTableView(grid), grid_(grid), count_(count) {
+    : FrozenPane(grid), grid_(grid), count_(count) {
   setObjectName(QStringLiteral("FrozenColumns"));
   SharePanes(this, grid);
   horizontalHeader()->setFixedHeight(grid->horizontalHeader()->height());
@@ -91,7 +99,7 @@ bool FrozenColumns::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 
 FrozenRows::FrozenRows(QTableView* grid, int count, int columns)
-    : QTableView(grid), grid_(grid), count_(count), columns_(columns) {
+    : FrozenPane(grid), grid_(grid), count_(count), columns_(columns) {
   setObjectName(columns ? QStringLiteral("FrozenCorner") : QStringLiteral("FrozenRows"));
   SharePanes(this, grid);
   horizontalHeader()->hide();

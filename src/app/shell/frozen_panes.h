@@ -11,7 +11,20 @@
 
 namespace orv {
 
-class FrozenColumns : public QTableView {
+// A pane shares the table's delegate, so it hears the delegate's commit and
+// close of every editor, the table's included: it acts only on the editors
+// it holds itself (those in its own viewport).
+class FrozenPane : public QTableView {
+  Q_OBJECT
+ public:
+  using QTableView::QTableView;
+
+ protected slots:
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+};
+
+class FrozenColumns : public FrozenPane {
   Q_OBJECT
  public:
   FrozenColumns(QTableView* grid, int count);
@@ -28,7 +41,7 @@ class FrozenColumns : public QTableView {
   int count_;
 };
 
-class FrozenRows : public QTableView {
+class FrozenRows : public FrozenPane {
   Q_OBJECT
  public:
   // The first count rows; of every column (following the table's

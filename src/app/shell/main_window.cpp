@@ -536,6 +536,8 @@ void MainWindow::CommitEditor() {
   // The view's own slots: the delegate stores the text through the model
   // (which refuses a bad one with its message), then the editor closes.
   QMetaObject::invokeMethod(mainGrid, "commitData", Q_ARG(QWidget*, editor));
+  // Storing may have rebuilt the table, which closed the editor already.
+  if (mainGrid->indexWidget(mainGrid->currentIndex()) != editor) return;
   QMetaObject::invokeMethod(mainGrid, "closeEditor", Q_ARG(QWidget*, editor),
                             Q_ARG(QAbstractItemDelegate::EndEditHint,
                                   QAbstractItemDelegate::NoHint));
@@ -547,10 +549,19 @@ void MainWindow::Refused(const QString& text) { Ui().ShowError(this, text); }
 // ---------------------------------------------------------------- changes
 
 bool MainWindow::Apply(const QString& caption, const EditOperation& op) {
+  return ApplyInGesture(caption, op, 0);
+}
+
+bool MainWindow::ApplyInGesture(const QString& caption, const EditOperation& op,
+                                long long gesture) {
   InputSnapshot before = history_.Take(st_.Inputs());
   const Change change = op(st_);
   if (!change) return false;
-  history_.Record(S(caption), std::move(before), change, st_.Inputs());
+  const bool continued = gesture != 0 && gesture == gesture_ &&
+                         history_.UndoCaption() == S(caption) &&
+                         history_.Extend(change, st_.Inputs());
+  if (!continued) history_.Record(S(caption), std::move(before), change, st_.Inputs());
+  gesture_ = gesture;
   AfterChange(change);
   return true;
 }

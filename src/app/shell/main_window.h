@@ -71,6 +71,9 @@ class MainWindow : public QMainWindow, public SheetHandler {
   // one undoable step named caption. False, with nothing changed and
   // nothing recorded, when the operation refused.
   bool Apply(const QString& caption, const EditOperation& op) override;
+  // The same within a continuous gesture (GestureTracker): the changes of
+  // one gesture under one caption make one undo step; 0 is no gesture.
+  bool ApplyInGesture(const QString& caption, const EditOperation& op, long long gesture);
   // A choice that travels with the problem in memory only (the adviser's
   // action and reference category): recomputed and redrawn like a change of
   // its kind, without an undo step and without touching the saved flag.
@@ -189,6 +192,8 @@ class MainWindow : public QMainWindow, public SheetHandler {
   // SheetHandler: the table's clicks and messages.
   void NotANumber(const QString& text) override;
   void Refused(const QString& text) override;
+  bool TakesBlocks() const override { return true; }
+  void PasteBlock() override { pasteTable(); }
   void buttonClicked(int col, int row) override;
   void foldClicked(int row) override;
 
@@ -295,6 +300,7 @@ class MainWindow : public QMainWindow, public SheetHandler {
   std::unique_ptr<WeighState> weighState_;
   QString startFile_;
   bool recovered_ = false;
+  long long gesture_ = 0;  // the gesture of the last change, 0 for none
   QString lastLegacyDir_;
   bool exiting_ = false;
 };

@@ -24,7 +24,10 @@ namespace {
 DialogContext ContextOf(MainWindow& w) {
   return {w.St(), w.NumberFormat(),
           [&w](const QString& caption, const EditOperation& op) { return w.Apply(caption, op); },
-          w.Sess().CurrentTab};
+          w.Sess().CurrentTab,
+          [&w](const QString& caption, const EditOperation& op, long long gesture) {
+            return w.ApplyInGesture(caption, op, gesture);
+          }};
 }
 
 void ShowGrouping(MainWindow& w, Grouping g) {

@@ -194,6 +194,22 @@ void History::Record(std::string caption, InputSnapshot&& before, const Change& 
   Trim();
 }
 
+bool History::Extend(const Change& what, ProblemInputs& after) {
+  if (undo_.empty() || !redo_.empty()) return false;
+  Step& step = undo_.back();
+  if (step.After != version_ || step.What.Kind != what.Kind || step.What.Crit != what.Crit ||
+      step.What.Scen != what.Scen || step.What.Action != what.Action)
+    return false;
+  Sync(after);
+  bytes_ -= step.Bytes;
+  step.Bytes = OwnBytes(step.Inputs) + step.Caption.size();
+  bytes_ += step.Bytes;
+  version_ = next_++;
+  step.After = version_;
+  Trim();
+  return true;
+}
+
 void History::Trim() {
   while (!undo_.empty() &&
          (static_cast<int>(undo_.size()) > maxSteps_ || bytes_ > maxBytes_)) {

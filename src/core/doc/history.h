@@ -62,6 +62,13 @@ class History {
   void Record(std::string caption, InputSnapshot&& before, const Change& what,
               ProblemInputs& after);
 
+  // Folds a change into the last step (the next change of one continuous
+  // gesture): the step keeps the inputs from before its first change and
+  // now leads to after. False, nothing done, when the inputs are no longer
+  // those the last step led to (undone, or changed outside) or the change is
+  // of another kind or place; the caller then records a step.
+  bool Extend(const Change& what, ProblemInputs& after);
+
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   const std::string& UndoCaption() const;  // empty when there is none
