@@ -21,6 +21,7 @@ int RunImport(int argc, char** argv);
 int RunReport(int argc, char** argv);
 // Loads the report module and runs RunReport inside it.
 int RunReportModule(int argc, char** argv);
+int RunRank(int argc, char** argv);
 
 struct Command {
   std::string_view name;
@@ -32,6 +33,7 @@ inline constexpr Command kCommands[] = {
     {"convert", RunConvert},     {"stability", RunStability},
     {"gaia", RunGaia},           {"sort", RunSort},     {"select", RunSelect},
     {"export", RunExport},       {"import", RunImport}, {"report", RunReportModule},
+    {"rank", RunRank},
 };
 
 }  // namespace orv::cli

@@ -116,18 +116,18 @@ struct Groups {
   int size() const { return static_cast<int>(W.size()); }
 };
 
-// u must be sorted ascending; groupOf[k] receives the group of u[k].
-void MakeGroups(const std::vector<double>& u, Groups& g, std::vector<int>& groupOf) {
+// u must be sorted ascending; groupOf[k], when given, receives the group of u[k].
+void MakeGroups(const std::vector<double>& u, Groups& g, std::vector<int>* groupOf) {
   g.W.clear();
   g.C.clear();
-  groupOf.resize(u.size());
+  if (groupOf) groupOf->resize(u.size());
   for (std::size_t k = 0; k < u.size(); ++k) {
     if (g.W.empty() || u[k] != g.W.back()) {
       g.W.push_back(u[k]);
       g.C.push_back(0.0);
     }
     g.C.back() += 1.0;
-    groupOf[k] = static_cast<int>(g.W.size()) - 1;
+    if (groupOf) (*groupOf)[k] = static_cast<int>(g.W.size()) - 1;
   }
   g.CC.assign(g.W.size() + 1, 0.0);
   for (std::size_t k = 0; k < g.W.size(); ++k) g.CC[k + 1] = g.CC[k] + g.C[k];
@@ -582,13 +582,12 @@ void RelativeSums(const Groups& G, const TPrefParams& t, std::vector<double>& pl
 // Positive and negative sums of every member of one set, from the members'
 // oriented evaluations sorted ascending. Members with equal values share
 // their sums.
-void SortedSums(const TPrefParams& t, const std::vector<double>& u, std::vector<double>& plus,
-                std::vector<double>& minus) {
-  Groups G;
-  std::vector<int> groupOf;
-  MakeGroups(u, G, groupOf);
+// Positive and negative sums of every group.
+void GroupSums(const TPrefParams& t, const Groups& G, std::vector<double>& gp,
+               std::vector<double>& gm) {
   const int n = G.size();
-  std::vector<double> gp(n), gm(n);
+  gp.assign(static_cast<std::size_t>(n), 0.0);
+  gm.assign(static_cast<std::size_t>(n), 0.0);
   if (!t.Abs) {
     RelativeSums(G, t, gp, gm);
   } else switch (t.PrefFn) {
@@ -600,6 +599,15 @@ void SortedSums(const TPrefParams& t, const std::vector<double>& u, std::vector<
     case kPrefGaussian: GaussSums(G, t.S, gp, gm); break;
     default: break;
   }
+}
+
+void SortedSums(const TPrefParams& t, const std::vector<double>& u, std::vector<double>& plus,
+                std::vector<double>& minus) {
+  Groups G;
+  std::vector<int> groupOf;
+  MakeGroups(u, G, &groupOf);
+  std::vector<double> gp, gm;
+  GroupSums(t, G, gp, gm);
   plus.resize(u.size());
   minus.resize(u.size());
   for (std::size_t k = 0; k < u.size(); ++k) {
@@ -816,6 +824,75 @@ void ComputeUniAdviserFlows(Store& st, int c, int s, const UniSetup& u) {
   const std::vector<Member> adv = SortedMembers(st, base, t, known);
   const std::vector<double> none;
   SubsetFlows(st, base, t, adv, 0, none, none, u.advCount, StoreAdviserNet);
+}
+
+}  // namespace orv
+
+namespace orv {
+
+void ColumnUniFlows(const TPrefParams& t, const double* v, std::size_t n, double* uniPlus,
+                    double* uniNet) {
+  std::fill(uniPlus, uniPlus + n, 0.0);
+  std::fill(uniNet, uniNet + n, 0.0);
+  if (n < 2) return;
+  const double div = static_cast<double>(n) - 1;
+  std::vector<int> known;
+  for (std::size_t k = 0; k < n; ++k)
+    if (std::isfinite(v[k])) known.push_back(static_cast<int>(k));
+
+  if (!t.Abs && !RelativeSortable(t)) {
+    // The pairs in the order RelativeFlows takes them.
+    const std::size_t m = known.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      const double vi = v[known[i]];
+      for (std::size_t j = i + 1; j < m; ++j) {
+        double d;
+        const double pi = PairPreference(t, vi, v[known[j]], &d);
+        if (pi == 0.0) continue;
+        const int w = d > 0 ? known[i] : known[j], l = d > 0 ? known[j] : known[i];
+        uniPlus[w] += pi;
+        uniNet[w] += pi;
+        uniNet[l] -= pi;
+      }
+    }
+    for (int k : known) {
+      uniPlus[k] /= div;
+      uniNet[k] /= div;
+    }
+    return;
+  }
+
+  // SortedMembers and SubsetSums of ComputeUniFlows, without the per-member
+  // copies of the group sums: a member's group advances with its value.
+  std::vector<int> ids;
+  std::vector<double> u;
+  {
+    std::vector<KeyedId> order(known.size());
+    for (std::size_t k = 0; k < known.size(); ++k) {
+      const double x = v[known[k]];
+      order[k] = {AscendingKey(t.Min ? -x : x), known[k]};
+    }
+    std::vector<int>().swap(known);
+    SortByKey(order);
+    ids.resize(order.size());
+    u.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      ids[k] = order[k].id;
+      const double x = v[order[k].id];
+      u[k] = t.Min ? -x : x;
+    }
+  }
+  Groups G;
+  MakeGroups(u, G, nullptr);
+  std::vector<double> gp, gm;
+  GroupSums(t, G, gp, gm);
+  int g = -1;
+  for (std::size_t k = 0; k < u.size(); ++k) {
+    if (g < 0 || u[k] != G.W[static_cast<std::size_t>(g)]) ++g;
+    const double p = gp[static_cast<std::size_t>(g)], m = gm[static_cast<std::size_t>(g)];
+    uniPlus[ids[k]] = p / div;
+    uniNet[ids[k]] = (p - m) / div;
+  }
 }
 
 }  // namespace orv

@@ -252,30 +252,22 @@ std::string ReadWholeFile(const std::string& path,
   return data;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  IgnoreFileSizeSignal();
-  const Target t = ResolveTarget(path);
-  if (ReadOnly(t)) throw FileError(ftxt::ReadOnly(path));
+namespace {
 
+// The temporary file of a save of path (target t) in the target's folder,
+// locked, with the owner, group and mode the target has; -1 with errno set
+// when no file can be created there. tmp receives its name.
+int CreateTemporary(const Target& t, const std::string& path, std::string& tmp) {
   const std::string dir = DirOf(t.path);
   const std::string prefix = TempPrefixFor(NameOf(t.path));
   RemoveStaleTemporaries(dir, prefix);
 
   std::string tmpl = dir + "/" + prefix + "XXXXXX";
   Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
-    const int err = errno;
-    if (t.exists && FolderRefusesNewFiles(err)) return WriteInPlace(t, path, bytes);
-    Fail(ftxt::kCannotCreate, path, err);
-  }
-  const std::string tmp = tmpl;
+  if (fd.get() < 0) return -1;
+  tmp = tmpl;
   // Held until the rename: a temporary nobody holds is a stale one.
   ::flock(fd.get(), LOCK_EX);
-
-  auto fail = [&](const char* what, int err) {
-    ::unlink(tmp.c_str());
-    Fail(what, path, err);
-  };
 
   // Owner and group first: changing them may clear the set-id bits of the
   // mode. Either may be refused to a process without the right; the file is
@@ -292,7 +284,38 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd.get(), mode) != 0) fail(ftxt::kCannotCreate, errno);
+  if (::fchmod(fd.get(), mode) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    Fail(ftxt::kCannotCreate, path, err);
+  }
+  return fd.release();
+}
+
+// Makes a rename into dir durable.
+void SyncFolder(const std::string& dir) {
+  Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dfd.get() >= 0) ::fsync(dfd.get());
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  IgnoreFileSizeSignal();
+  const Target t = ResolveTarget(path);
+  if (ReadOnly(t)) throw FileError(ftxt::ReadOnly(path));
+
+  std::string tmp;
+  Fd fd(CreateTemporary(t, path, tmp));
+  if (fd.get() < 0) {
+    const int err = errno;
+    if (t.exists && FolderRefusesNewFiles(err)) return WriteInPlace(t, path, bytes);
+    Fail(ftxt::kCannotCreate, path, err);
+  }
+  auto fail = [&](const char* what, int err) {
+    ::unlink(tmp.c_str());
+    Fail(what, path, err);
+  };
 
   WriteFully(fd.get(), bytes, 0, ftxt::kCannotWrite, path,
              [&](int) { ::unlink(tmp.c_str()); });
@@ -306,9 +329,38 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     Fail(ftxt::kCannotWrite, path, err);
   }
   ::close(fd.release());
-  // Make the rename itself durable.
-  Fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dfd.get() >= 0) ::fsync(dfd.get());
+  SyncFolder(DirOf(t.path));
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
+  IgnoreFileSizeSignal();
+  const Target t = ResolveTarget(path);
+  if (ReadOnly(t)) throw FileError(ftxt::ReadOnly(path));
+  target_ = t.path;
+  fd_ = CreateTemporary(t, path, tmp_);
+  if (fd_ < 0) Fail(ftxt::kCannotCreate, path, errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) {
+    ::unlink(tmp_.c_str());
+    ::close(fd_);
+  }
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return;
+  WriteFully(fd_, bytes, written_, ftxt::kCannotWrite, path_, [](int) {});
+  written_ += static_cast<long long>(bytes.size());
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) return;
+  if (::fsync(fd_) != 0) Fail(ftxt::kCannotWrite, path_, errno);
+  if (::rename(tmp_.c_str(), target_.c_str()) != 0) Fail(ftxt::kCannotWrite, path_, errno);
+  ::close(fd_);
+  fd_ = -1;
+  SyncFolder(DirOf(target_));
 }
 
 }  // namespace orv

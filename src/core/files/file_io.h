@@ -45,6 +45,27 @@ std::string ReadWholeFile(const std::string& path,
 //  - Temporary files of the same target left by a killed save are removed.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// A file written piece by piece and put in place only when complete, with
+// the rules of WriteFileAtomically (except the overwrite in place: a folder
+// where no file can be created refuses). Until Commit the target is left as
+// it was; destroying the writer before Commit removes the temporary file.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  void Write(std::string_view bytes);
+  void Commit();
+  // The temporary file, for a signal handler that must remove it.
+  const std::string& TempPath() const { return tmp_; }
+
+ private:
+  std::string path_, target_, tmp_;
+  int fd_ = -1;
+  long long written_ = 0;
+};
+
 // The hidden name of the temporary files of a target named name: short
 // enough for any file system, the same for every save of that target.
 std::string TempPrefixFor(std::string_view name);
