@@ -18,6 +18,7 @@
 #include "commands.h"
 #include "engine/bulk_rank.h"
 #include "files/bulk_table.h"
+#include "doc/load.h"
 #include "files/problem_file.h"
 #include "model/store.h"
 #include "rank_texts.h"
@@ -39,6 +40,15 @@ extern "C" void OnInterrupt(int sig) {
 
 void CatchInterrupts() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnInterrupt);
+}
+
+// Interrupts wait while the temporary file is created and not yet known to
+// the handler.
+void HoldInterrupts(bool hold) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+  ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
 void SetTemporary(const std::string& path) {
@@ -141,13 +151,18 @@ int RunRank(int argc, char** argv) {
           wo.UniCriteria.push_back(c);
           wo.UniNames.push_back(in.ColumnName[static_cast<std::size_t>(c)]);
         }
-    wo.OnTemporary = SetTemporary;
+    wo.OnTemporary = [](const std::string& tmp) {
+      SetTemporary(tmp);
+      HoldInterrupts(false);
+    };
     wo.Progress = [&](std::uint64_t done, std::uint64_t total) {
       bar.Show(txt::kRankWriting, total ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
     };
+    HoldInterrupts(true);
     WriteBulkRanking(outPath, in.Ids, r, wo);
     gHasTemporary = 0;
   } catch (const std::bad_alloc&) {
+    HoldInterrupts(false);
     gHasTemporary = 0;
     bar.End();
     // Values of the read columns, the id and its offset, the flows and the
@@ -156,6 +171,7 @@ int RunRank(int argc, char** argv) {
     const long long limit = MemoryLimitBytes();
     throw CommandError{txt::RankNoMemory(tablePath, limit >> 20, perRow, limit / perRow)};
   } catch (...) {
+    HoldInterrupts(false);
     gHasTemporary = 0;
     bar.End();
     throw;

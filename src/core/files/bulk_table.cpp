@@ -207,7 +207,10 @@ BulkInput ReadBulkTable(const Store& model, const std::vector<int>& needed,
                         const std::string& path, const BulkReadOptions& opt) {
   const DelimitedFormat& f = opt.Format;
   const TLocaleEntry& fmt = opt.Number;
-  if (DelimiterClashes(f.Delimiter, fmt)) throw ImportError(kDelimiterIsSeparator, 0, 0);
+  // Numbers are read without thousand separators: only the decimal one
+  // would make a field ambiguous.
+  if (fmt.DecimalSep == std::string(1, f.Delimiter))
+    throw ImportError(kDelimiterIsSeparator, 0, 0);
   LineSource src(path);
   BulkInput in;
   in.ColumnName.assign(static_cast<std::size_t>(model.Nc) + 1, std::string());
