@@ -157,6 +157,13 @@ TEST(BulkRank, RefusesWhatHasNoRanking) {
     if (*c.part == '\0') EXPECT_EQ(why, "");
     else EXPECT_NE(why.find(c.part), std::string::npos) << why;
   }
+  // Pair by pair up to its limit only.
+  st.Criteria[1].Pref[1].Abs = false;
+  st.Criteria[1].Pref[1].PrefFn = kPrefGaussian;
+  BulkOptions one;
+  EXPECT_EQ(BulkProblem(st, one, kBulkPairwiseRows), "");
+  EXPECT_NE(BulkProblem(st, one, kBulkPairwiseRows + 1).find("gaussiana con umbrales relativos"),
+            std::string::npos);
   st.Scenarios[2].Active = false;
   BulkOptions opt;
   opt.Scen = 0;

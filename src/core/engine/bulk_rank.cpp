@@ -1,6 +1,8 @@
 #include "engine/bulk_rank.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <string>
 #include <thread>
@@ -68,41 +70,97 @@ struct UniFlows {
   std::vector<double> plus, net;
 };
 
-// The unicriterion flows of the given criteria in scenario s, up to
-// 'threads' at a time; done(k, flows) is called in the given order.
+// The unicriterion flows of the given criteria in scenario s, on up to
+// 'threads' threads taking the next criterion as they finish one; done(k,
+// flows) is called on this thread in the given order. No criterion starts
+// more than 'threads' places after the one done waits for: a slow criterion
+// does not idle the other threads, and at most threads + 2 results are held.
 template <class Done>
 void EachUniFlows(const Store& st, const BulkTable& table, int s, const std::vector<int>& crits,
                   int threads, Done done) {
-  const std::size_t n = table.Rows;
-  const std::size_t batch = static_cast<std::size_t>(std::max(1, threads));
-  for (std::size_t k0 = 0; k0 < crits.size(); k0 += batch) {
-    const std::size_t k1 = std::min(crits.size(), k0 + batch);
-    std::vector<UniFlows> f(k1 - k0);
-    std::vector<std::exception_ptr> err(k1 - k0);
-    auto work = [&](std::size_t i) {
-      try {
-        const int c = crits[k0 + i];
-        f[i].plus.resize(n);
-        f[i].net.resize(n);
-        ColumnUniFlows(st.Criteria[c].Pref[s], table.Columns[c].data(), n, f[i].plus.data(),
-                       f[i].net.data());
-      } catch (...) {
-        err[i] = std::current_exception();
+  const std::size_t n = table.Rows, total = crits.size();
+  const std::size_t ahead = static_cast<std::size_t>(std::max(1, threads));
+  std::vector<UniFlows> f(total);
+  std::vector<char> ready(total, 0);
+  std::exception_ptr err;
+  std::mutex mu;
+  std::condition_variable cv;
+  std::size_t next = 0, waitingFor = 0;
+  bool stop = false;
+  auto work = [&] {
+    for (;;) {
+      std::size_t k;
+      {
+        std::unique_lock<std::mutex> lock(mu);
+        cv.wait(lock, [&] { return stop || next >= total || next <= waitingFor + ahead; });
+        if (stop || next >= total) return;
+        k = next++;
       }
-    };
-    std::vector<std::thread> helpers;
-    try {
-      for (std::size_t i = 1; i < f.size(); ++i) helpers.emplace_back(work, i);
-    } catch (...) {
-      // No thread to be had: the rest run here.
+      UniFlows out;
+      try {
+        const int c = crits[k];
+        out.plus.resize(n);
+        out.net.resize(n);
+        ColumnUniFlows(st.Criteria[c].Pref[s], table.Columns[c].data(), n, out.plus.data(),
+                       out.net.data());
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mu);
+        if (!err) err = std::current_exception();
+        stop = true;
+        cv.notify_all();
+        return;
+      }
+      std::lock_guard<std::mutex> lock(mu);
+      f[k] = std::move(out);
+      ready[k] = 1;
+      cv.notify_all();
     }
-    work(0);
-    for (std::size_t i = helpers.size() + 1; i < f.size(); ++i) work(i);
-    for (std::thread& t : helpers) t.join();
-    for (const std::exception_ptr& e : err)
-      if (e) std::rethrow_exception(e);
-    for (std::size_t i = 0; i < f.size(); ++i) done(k0 + i, f[i]);
+  };
+  std::vector<std::thread> pool;
+  try {
+    for (std::size_t i = 0; i < ahead && i < total; ++i) pool.emplace_back(work);
+  } catch (...) {
+    // Fewer threads than asked: those there are do the work.
   }
+  auto finish = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      stop = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : pool) t.join();
+  };
+  if (pool.empty()) {
+    // Not one thread: everything here, in order.
+    for (std::size_t k = 0; k < total; ++k) {
+      UniFlows out;
+      out.plus.resize(n);
+      out.net.resize(n);
+      ColumnUniFlows(st.Criteria[crits[k]].Pref[s], table.Columns[crits[k]].data(), n,
+                     out.plus.data(), out.net.data());
+      done(k, out);
+    }
+    return;
+  }
+  try {
+    for (std::size_t k = 0; k < total; ++k) {
+      UniFlows got;
+      {
+        std::unique_lock<std::mutex> lock(mu);
+        cv.wait(lock, [&] { return ready[k] || err; });
+        if (err) break;
+        got = std::move(f[k]);
+        waitingFor = k + 1;
+      }
+      cv.notify_all();
+      done(k, got);
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (err) std::rethrow_exception(err);
 }
 
 }  // namespace
@@ -128,10 +186,22 @@ std::string BulkProblem(const Store& model, const BulkOptions& opt, std::size_t 
     return "el problema no tiene el escenario " + std::to_string(opt.Scen);
   if (opt.Scen == 0 && ScenarioWeights(model).W <= 0)
     return "los escenarios activos pesan 0 en total: no hay conjunto que calcular";
-  for (int s : ScenariosOf(model, opt.Scen))
+  for (int s : ScenariosOf(model, opt.Scen)) {
     if (!(WeightsOf(model, s).W > 0))
       return "los criterios activos del escenario \"" + model.Scenarios[s].Name +
              "\" pesan 0 en total: no tiene flujos";
+    if (rows <= kBulkPairwiseRows) continue;
+    for (int c : WeighingCriteria(model, s)) {
+      const TPrefParams& t = model.Criteria[c].Pref[s];
+      if (!t.Abs && t.PrefFn == kPrefGaussian)
+        return "el criterio \"" + model.Criteria[c].Name + "\" (escenario \"" +
+               model.Scenarios[s].Name +
+               "\") usa la función gaussiana con umbrales relativos, que compara cada par "
+               "de alternativas: se calcula hasta " + std::to_string(kBulkPairwiseRows) +
+               " alternativas y la tabla tiene " + std::to_string(rows) +
+               "; con umbrales absolutos no hay límite";
+    }
+  }
   return {};
 }
 

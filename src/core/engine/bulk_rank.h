@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/store.h"
@@ -48,8 +49,12 @@ struct BulkOptions {
 // The criteria ids a scenario's flows read: own Active set, weight above 0.
 // For Scen 0, those of every active scenario that weighs.
 std::vector<int> BulkCriteria(const Store& model, int scen);
+// The most rows a criterion compared pair by pair (the Gaussian function
+// with relative thresholds) is computed for: 5e9 pairs, about a minute.
+inline constexpr std::size_t kBulkPairwiseRows = 100000;
 // Refusals, in Spanish, or empty: a table too short, a scenario without
-// weight, unicriterion flows asked of the aggregate.
+// weight, unicriterion flows asked of the aggregate, a criterion compared
+// pair by pair on more than kBulkPairwiseRows rows.
 std::string BulkProblem(const Store& model, const BulkOptions& opt, std::size_t rows);
 // Computes the flows and ranks. The table's columns are freed or reused as
 // they stop being needed; the table is left empty.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -44,29 +45,31 @@ UniSetup MakeUniSetup(const Store& st) {
 void SortByKey(std::vector<KeyedId>& v) {
   const std::size_t n = v.size();
   if (n < 2) return;
-  if (n < 256) {
+  if (n < 1024) {
     // Ids are unique: ordering by (key, id) is the stable order.
     std::sort(v.begin(), v.end(), [](const KeyedId& x, const KeyedId& y) {
       return x.key != y.key ? x.key < y.key : x.id < y.id;
     });
     return;
   }
-  // All eight byte histograms in one pass; a byte shared by every key orders
-  // nothing and is skipped.
-  std::vector<std::size_t> count(8 * 256, 0);
+  // Six passes of 11 bits, every histogram in one read; a digit shared by
+  // every key orders nothing and is skipped.
+  constexpr int kBits = 11, kPasses = 6, kDigits = 1 << kBits;
+  std::vector<std::size_t> count(kPasses * kDigits, 0);
   for (const KeyedId& k : v)
-    for (int b = 0; b < 8; ++b) ++count[b * 256 + ((k.key >> (8 * b)) & 0xFF)];
+    for (int b = 0; b < kPasses; ++b) ++count[b * kDigits + ((k.key >> (kBits * b)) & (kDigits - 1))];
   std::vector<KeyedId> buf(n);
-  for (int b = 0; b < 8; ++b) {
-    std::size_t* c = &count[b * 256];
-    if (c[(v[0].key >> (8 * b)) & 0xFF] == n) continue;
+  for (int b = 0; b < kPasses; ++b) {
+    std::size_t* c = &count[b * kDigits];
+    const int shift = kBits * b;
+    if (c[(v[0].key >> shift) & (kDigits - 1)] == n) continue;
     std::size_t sum = 0;
-    for (int d = 0; d < 256; ++d) {
+    for (int d = 0; d < kDigits; ++d) {
       const std::size_t x = c[d];
       c[d] = sum;
       sum += x;
     }
-    for (const KeyedId& k : v) buf[c[(k.key >> (8 * b)) & 0xFF]++] = k;
+    for (const KeyedId& k : v) buf[c[(k.key >> shift) & (kDigits - 1)]++] = k;
     v.swap(buf);
   }
 }
@@ -876,22 +879,35 @@ void ColumnUniFlows(const TPrefParams& t, const double* v, std::size_t n, double
     SortByKey(order);
     ids.resize(order.size());
     u.resize(order.size());
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
     for (std::size_t k = 0; k < order.size(); ++k) {
       ids[k] = order[k].id;
-      const double x = v[order[k].id];
-      u[k] = t.Min ? -x : x;
+      // The key gives the value back, but for the sign of a zero.
+      const std::uint64_t key = order[k].key;
+      if (key == kSign) {
+        const double x = v[order[k].id];
+        u[k] = t.Min ? -x : x;
+        continue;
+      }
+      const std::uint64_t bits = (key & kSign) ? key & ~kSign : ~key;
+      std::memcpy(&u[k], &bits, sizeof bits);
     }
   }
   Groups G;
   MakeGroups(u, G, nullptr);
   std::vector<double> gp, gm;
   GroupSums(t, G, gp, gm);
-  int g = -1;
+  // The flows of each group, divided as ComputeUniFlows divides each member's.
+  for (std::size_t g = 0; g < gp.size(); ++g) {
+    const double p = gp[g], m = gm[g];
+    gp[g] = p / div;
+    gm[g] = (p - m) / div;
+  }
+  std::size_t g = 0;
   for (std::size_t k = 0; k < u.size(); ++k) {
-    if (g < 0 || u[k] != G.W[static_cast<std::size_t>(g)]) ++g;
-    const double p = gp[static_cast<std::size_t>(g)], m = gm[static_cast<std::size_t>(g)];
-    uniPlus[ids[k]] = p / div;
-    uniNet[ids[k]] = (p - m) / div;
+    if (u[k] != G.W[g]) ++g;
+    uniPlus[ids[k]] = gp[g];
+    uniNet[ids[k]] = gm[g];
   }
 }
 
