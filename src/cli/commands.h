@@ -22,6 +22,9 @@ int RunReport(int argc, char** argv);
 // Loads the report module and runs RunReport inside it.
 int RunReportModule(int argc, char** argv);
 int RunRank(int argc, char** argv);
+// XMCDA folders (cmd_xmcda.cpp).
+int RunImportXmcda(int argc, char** argv);
+int RunExportXmcda(int argc, char** argv);
 
 struct Command {
   std::string_view name;
@@ -34,6 +37,8 @@ inline constexpr Command kCommands[] = {
     {"gaia", RunGaia},           {"sort", RunSort},     {"select", RunSelect},
     {"export", RunExport},       {"import", RunImport}, {"report", RunReportModule},
     {"rank", RunRank},
+    {"import-xmcda", RunImportXmcda},
+    {"export-xmcda", RunExportXmcda},
 };
 
 }  // namespace orv::cli
