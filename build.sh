@@ -18,7 +18,7 @@ JOBS=${JOBS:-2}
 PACKAGES=(cmake ninja-build pkg-config g++ qt6-base-dev libqt6opengl6-dev qt6-svg-dev
   libxlsxwriter-dev libeigen3-dev libjpeg-dev zlib1g-dev libgtest-dev libgmock-dev
   libbenchmark-dev nlohmann-json3-dev xvfb xauth x11-utils fonts-dejavu-core fonts-wine
-  coinor-libcbc-dev
+  coinor-libcbc-dev libexpat1-dev libxml2-utils
   qt6-translations-l10n poppler-utils python3-openpyxl python3
   desktop-file-utils appstream shared-mime-info dpkg-dev lintian)
 

@@ -5,13 +5,13 @@
 
 #include "cli_args.h"
 #include "cli_texts.h"
+#include "cli_xmcda_texts.h"
 #include "commands.h"
 #include "doc/load.h"
 #include "files/problem_file.h"
 #include "files/xmcda.h"
 #include "files/xmcda_texts.h"
 #include "model/store.h"
-#include "xmcda_texts.h"
 
 namespace orv::cli {
 

@@ -60,6 +60,8 @@ class FakeUi : public UiSeam {
                          QString* selected) override {
     return NextFileIn(selected);
   }
+  // Folder choosers take from the same queue as the file dialogs.
+  QString FolderName(QWidget*, const QString&, const QString&) override { return NextFile(); }
   bool OpenUrl(const QUrl& url) override {
     urls << url;
     return browser;

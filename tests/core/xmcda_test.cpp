@@ -2,7 +2,10 @@
 // import giving the very same flows, hostile folders refused with their file
 // and element named, what a problem cannot hold listed, the written files'
 // numbers and ranks.
+#include "files/xmcda.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,11 +15,8 @@
 #include <sstream>
 #include <tuple>
 
-#include <unistd.h>
-
 #include "engine/compute.h"
 #include "engine/preference_matrix.h"
-#include "files/xmcda.h"
 #include "files/xmcda_texts.h"
 #include "files/xml_tree.h"
 #include "model/editing.h"
@@ -74,13 +74,17 @@ HandFlows ExampleByHand() {
     for (auto [i, j, v] : pairs) pi[i][j] += w * v / 7.5;
   };
   // Cost, minimised, linear with q 5 and p 40: (d - 5) / 35.
-  add(3, {{1, 0, 20.0 / 35}, {0, 2, 15.0 / 35}, {3, 0, 5.0 / 35}, {1, 2, 1},
-          {1, 3, 10.0 / 35}, {3, 2, 25.0 / 35}});
+  add(3, {{1, 0, 20.0 / 35},
+          {0, 2, 15.0 / 35},
+          {3, 0, 5.0 / 35},
+          {1, 2, 1},
+          {1, 3, 10.0 / 35},
+          {3, 2, 25.0 / 35}});
   // Jobs, maximised, level with q 10 and p 50.
   add(2, {{0, 1, 1}, {2, 0, 1}, {0, 3, 0.5}, {2, 1, 1}, {3, 1, 0.5}, {2, 3, 1}});
   // Impact, minimised, Gaussian with sigma 1.5.
-  add(1, {{1, 0, G(1.5)}, {0, 2, G(2)}, {3, 0, G(1)}, {1, 2, G(3.5)}, {1, 3, G(0.5)},
-          {3, 2, G(3)}});
+  add(1,
+      {{1, 0, G(1.5)}, {0, 2, G(2)}, {3, 0, G(1)}, {1, 2, G(3.5)}, {1, 3, G(0.5)}, {3, 2, G(3)}});
   // Access, maximised, usual.
   add(1.5, {{0, 1, 1}, {2, 0, 1}, {3, 0, 1}, {2, 1, 1}, {3, 1, 1}, {3, 2, 1}});
   HandFlows h{};
@@ -263,19 +267,22 @@ TEST(Xmcda, WrittenResultsAreTheFlowsRanksAndPreferences) {
     EXPECT_NEAR(row / (n - 1), st.PhiPlus[acts[i]][1], 1e-14);
     EXPECT_NEAR(col / (n - 1), st.PhiMinus[acts[i]][1], 1e-14);
   }
+  // Stopped by its progress, it gives nothing to write.
+  EXPECT_TRUE(FormatXmcda(st, 1, [](double) { return false; }).empty());
 }
 
 TEST(Xmcda, NumbersAreWrittenInTheirShortestRoundTripForm) {
   Store st;
   ASSERT_TRUE(NewProblem(st, 3, 1, 1));
   const double values[] = {0.1 + 0.2, 1e20, -2.5e-300, 1.0 / 3.0};
-  for (int a = 1; a <= 3; ++a) st.Cells[FlatIndex(st, 1, a, 1)] = {values[a - 1], 0, 0, 0, 0, 0, false};
+  for (int a = 1; a <= 3; ++a)
+    st.Cells[FlatIndex(st, 1, a, 1)] = {values[a - 1], 0, 0, 0, 0, 0, false};
   st.Criteria[1].Pref[1].Weight = values[3];
   Compute(st, -1, -1);
   const std::vector<XmcdaFile> files = FormatXmcda(st, 1);
   const std::string& table = files[5].Bytes;
-  for (const char* text : {"<real>0.30000000000000004</real>", "<real>1e+20</real>",
-                           "<real>-2.5e-300</real>"})
+  for (const char* text :
+       {"<real>0.30000000000000004</real>", "<real>1e+20</real>", "<real>-2.5e-300</real>"})
     EXPECT_NE(table.find(text), std::string::npos) << text;
   EXPECT_NE(files[4].Bytes.find("<real>0.3333333333333333</real>"), std::string::npos);
 }
@@ -301,12 +308,14 @@ TEST(Xmcda, HostileFoldersAreRefusedNamingFileAndElement) {
   const std::vector<Hostile> cases = {
       {"missing list", [](auto& m) { m.erase("alternatives.xml"); },
        t::MissingFile("dir", "alternatives.xml")},
-      {"malformed", [&](auto& m) { Replace(m[perf], "</alternativePerformances>", "</alternative>"); },
+      {"malformed",
+       [&](auto& m) { Replace(m[perf], "</alternativePerformances>", "</alternative>"); },
        "performance_table.xml, línea 9, columna", true},
       {"entity declared",
        [](auto& m) {
          Replace(m["alternatives.xml"], "<xmcda:XMCDA",
-                 "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>\n<xmcda:XMCDA");
+                 "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                 "\"&a;&a;&a;&a;&a;\">]>\n<xmcda:XMCDA");
        },
        t::AtLine("alternatives.xml", 2, t::kDoctype)},
       {"external entity",
@@ -317,9 +326,11 @@ TEST(Xmcda, HostileFoldersAreRefusedNamingFileAndElement) {
        t::AtLine("criteria.xml", 2, t::kDoctype)},
       {"undefined entity", [](auto& m) { Replace(m["criteria.xml"], "Cost", "&cost;"); },
        t::Malformed("criteria.xml", 4, 5, t::kUndefinedEntity)},
-      {"XMCDA 2", [](auto& m) { Replace(m["weights.xml"], "2019/XMCDA-3.1.1", "2012/XMCDA-2.2.1"); },
+      {"XMCDA 2",
+       [](auto& m) { Replace(m["weights.xml"], "2019/XMCDA-3.1.1", "2012/XMCDA-2.2.1"); },
        t::AtLine("weights.xml", 2, t::NotXmcda("http://www.decision-deck.org/2012/XMCDA-2.2.1"))},
-      {"unknown alternative", [&](auto& m) { Replace(m[perf], "<alternativeID>p3<", "<alternativeID>p9<"); },
+      {"unknown alternative",
+       [&](auto& m) { Replace(m[perf], "<alternativeID>p3<", "<alternativeID>p9<"); },
        t::AtLine(perf, 16, t::UnknownId("alternativeID", "p9", "alternatives.xml"))},
       {"unknown criterion",
        [](auto& m) { Replace(m["weights.xml"], "<criterionID>g2<", "<criterionID>g7<"); },
@@ -338,42 +349,56 @@ TEST(Xmcda, HostileFoldersAreRefusedNamingFileAndElement) {
                  "");
        },
        t::MissingWeight("g3")},
-      {"negative weight", [](auto& m) { Replace(m["weights.xml"], "<real>2.0</real>", "<real>-2</real>"); },
+      {"negative weight",
+       [](auto& m) { Replace(m["weights.xml"], "<real>2.0</real>", "<real>-2</real>"); },
        t::AtLine("weights.xml", 5, t::Negative("real", "un peso", "-2"))},
       {"duplicate alternative",
        [](auto& m) { Replace(m["alternatives.xml"], "id=\"p3\"", "id=\"p1\""); },
        t::AtLine("alternatives.xml", 6, t::DuplicateId("alternative", "p1"))},
       {"duplicate performance",
-       [&](auto& m) { Replace(m[perf], "<criterionID>g2</criterionID><values><value><real>300.0", "<criterionID>g1</criterionID><values><value><real>300.0"); },
+       [&](auto& m) {
+         Replace(m[perf], "<criterionID>g2</criterionID><values><value><real>300.0",
+                 "<criterionID>g1</criterionID><values><value><real>300.0");
+       },
        t::AtLine(perf, 6, t::RepeatedPair("p1", "g1"))},
       {"linear threshold",
        [](auto& m) {
          Replace(m["criteria_thresholds.xml"], "<constant><real>1.5</real></constant>",
-                 "<linear><slope><real>0.1</real></slope><intercept><real>1</real></intercept></linear>");
+                 "<linear><slope><real>0.1</real></slope><intercept><real>1</real></intercept></"
+                 "linear>");
        },
        t::AtLine("criteria_thresholds.xml", 13, t::LinearThreshold("g3"))},
       {"threshold the function needs",
        [](auto& m) {
          Replace(m["criteria_thresholds.xml"],
-                 "<threshold mcdaConcept=\"preference\"><constant><real>50.0</real></constant></threshold>", "");
+                 "<threshold "
+                 "mcdaConcept=\"preference\"><constant><real>50.0</real></constant></threshold>",
+                 "");
        },
        t::MissingThreshold("g2", "preference", "level")},
       {"function number",
-       [](auto& m) { Replace(m["generalised_criteria.xml"], "<integer>6</integer>", "<integer>7</integer>"); },
+       [](auto& m) {
+         Replace(m["generalised_criteria.xml"], "<integer>6</integer>", "<integer>7</integer>");
+       },
        t::AtLine("generalised_criteria.xml", 6, t::BadFunctionNumber("7"))},
       {"specified without functions", [](auto& m) { m.erase("generalised_criteria.xml"); },
-       t::NeededFile("generalised_criteria.xml", "method_parameters.xml pide (criterion = specified)")},
+       t::NeededFile("generalised_criteria.xml",
+                     "method_parameters.xml pide (criterion = specified)")},
       {"one alternative",
        [](auto& m) {
          m["alternatives.xml"] = Document("<alternatives><alternative id=\"p1\"/></alternatives>");
        },
        t::TooFewAlternatives(1)},
       {"too many alternatives",
-       [](auto& m) { m["alternatives.xml"] = Document("<alternatives>" + Many("alternative", 10001) + "</alternatives>"); },
+       [](auto& m) {
+         m["alternatives.xml"] =
+             Document("<alternatives>" + Many("alternative", 10001) + "</alternatives>");
+       },
        t::AtLine("alternatives.xml", 3, t::TooMany("alternative", "alternativas", 10000))},
       {"too many evaluations",
        [](auto& m) {
-         m["alternatives.xml"] = Document("<alternatives>" + Many("alternative", 400) + "</alternatives>");
+         m["alternatives.xml"] =
+             Document("<alternatives>" + Many("alternative", 400) + "</alternatives>");
          m["criteria.xml"] = Document("<criteria>" + Many("criterion", 300) + "</criteria>");
        },
        t::TooManyCells(400, 300, 100000)},
@@ -393,8 +418,10 @@ TEST(Xmcda, HostileFoldersAreRefusedNamingFileAndElement) {
       ParseXmcda(Sources(files), "dir");
       ADD_FAILURE() << "accepted";
     } catch (const FileError& e) {
-      if (h.prefix) EXPECT_EQ(std::string(e.what()).substr(0, h.message.size()), h.message);
-      else EXPECT_EQ(e.what(), h.message);
+      if (h.prefix)
+        EXPECT_EQ(std::string(e.what()).substr(0, h.message.size()), h.message);
+      else
+        EXPECT_EQ(e.what(), h.message);
     }
   }
 }
@@ -417,11 +444,11 @@ TEST(Xmcda, WhatAProblemCannotHoldIsListedAndLeftOut) {
   Replace(files["method_parameters.xml"], "<label>alternatives</label>",
           "<label>boundary_profiles</label>");
   const XmcdaImport in = ParseXmcda(Sources(files), "dir");
-  EXPECT_EQ(in.Skipped, (std::vector<std::string>{
-                            t::SkippedFile("categories.xml"), t::SkippedFictive("b1"),
-                            t::SkippedThreshold("g3", "veto"),
-                            t::SkippedSecondSet("weights.xml", "criteriaValues"),
-                            t::SkippedComparison("boundary_profiles")}));
+  EXPECT_EQ(in.Skipped,
+            (std::vector<std::string>{t::SkippedFile("categories.xml"), t::SkippedFictive("b1"),
+                                      t::SkippedThreshold("g3", "veto"),
+                                      t::SkippedSecondSet("weights.xml", "criteriaValues"),
+                                      t::SkippedComparison("boundary_profiles")}));
   const std::string msg = SkippedMessage(in.Skipped);
   EXPECT_EQ(msg.rfind(t::kSkippedHeader, 0), 0u);
   // The rest is the example, computed as before.
@@ -457,7 +484,8 @@ TEST(Xmcda, DefaultsWhenOptionalFilesAreAbsent) {
           "<performance><criterionID>g2</criterionID><values><value><real>220.0</real></value>"
           "</values></performance>",
           "");
-  Replace(files["alternatives.xml"], "name=\"Hill site\"><active>true", "name=\"Hill site\"><active>false");
+  Replace(files["alternatives.xml"], "name=\"Hill site\"><active>true",
+          "name=\"Hill site\"><active>false");
   const XmcdaImport in = ParseXmcda(Sources(files), "dir");
   const Store& st = in.Problem;
   EXPECT_TRUE(in.Skipped.empty());

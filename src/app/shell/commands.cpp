@@ -74,6 +74,8 @@ const std::vector<MenuCommand>& MenuCommands() {
         Line("Archivo"),
         Run("Archivo/Importar...", {}, &M::importData, &M::importItem),
         Run("Archivo/Exportar...", {}, &M::exportData),
+        Run("Archivo/Importar XMCDA...", {}, &M::importXmcda),
+        Run("Archivo/Exportar XMCDA...", {}, &M::exportXmcda),
         Run("Archivo/Reporte...", {}, &M::generateReport),
         Notice("Archivo/Certificado PROMETHEE..."),
         Line("Archivo"),

@@ -115,6 +115,10 @@ class MainWindow : public QMainWindow, public SheetHandler {
   // Delimited tables and the clipboard (exchange_commands.cpp).
   void importData();
   void exportData();
+  // XMCDA v3 folders (xmcda_commands.cpp): a folder read as a new problem,
+  // the tab's scenario and its results written off the UI thread.
+  void importXmcda();
+  void exportXmcda();
   // "Reporte...": the report dialog, then the report written off the UI thread.
   void generateReport();
   // Stores the tab-separated text on the clipboard in the evaluation cells

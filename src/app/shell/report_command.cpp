@@ -1,20 +1,14 @@
 // "Reporte...": the dialog, the file, the pictures taken from the windows as
 // they stand (on the UI thread, where they live), then a copy of the problem
 // written off the UI thread under a progress dialog with "Cancelar".
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QThread>
-#include <QTimer>
 #include <QUrl>
-#include <atomic>
 #include <memory>
 
 #include "dialogs/report_dialog.h"
 #include "reports/report_writer.h"
 #include "shell/analysis_windows.h"
+#include "shell/long_run.h"
 #include "shell/main_window.h"
 #include "shell/texts.h"
 #include "shell/ui_seam.h"
@@ -27,8 +21,7 @@ namespace {
 
 struct ReportRun {
   ReportJob job;
-  std::atomic<bool> cancel{false};
-  std::atomic<int> percent{0};
+  LongRun progress;
   std::string error;
   bool cancelled = false;
 };
@@ -103,38 +96,19 @@ void MainWindow::generateReport() {
   r.Fmt = fmt_;
   r.When = NowDateTime();
 
-  QThread* worker = QThread::create([run] {
-    ReportControl control;
-    control.cancel = &run->cancel;
-    control.progress = [run](int p) { run->percent = p; };
-    try {
-      WriteReport(run->job, control);
-    } catch (const ReportCancelled&) {
-      run->cancelled = true;
-    } catch (const std::exception& e) {
-      run->error = e.what();
-    }
-  });
-  QProgressDialog progress(QStringLiteral("Generando el reporte..."), QStringLiteral("Cancelar"), 0, 100, this);
-  progress.setObjectName(QStringLiteral("ReportProgress"));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  // Connected first: a modal dialog's setValue runs the event loop, and a
-  // cancel given then must reach the worker too.
-  connect(&progress, &QProgressDialog::canceled, this, [run] { run->cancel = true; });
-  progress.setValue(0);
-  QEventLoop loop;
-  connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-  QTimer tick;
-  connect(&tick, &QTimer::timeout, &progress, [&] { progress.setValue(std::min(99, run->percent.load())); });
-  tick.start(100);
-  worker->start();
-  loop.exec();
-  worker->wait();
-  delete worker;
-  progress.close();
+  RunWithProgress(this, QStringLiteral("Generando el reporte..."), QStringLiteral("ReportProgress"),
+                  run->progress, [run] {
+                    ReportControl control;
+                    control.cancel = &run->progress.cancel;
+                    control.progress = [run](int p) { run->progress.percent = p; };
+                    try {
+                      WriteReport(run->job, control);
+                    } catch (const ReportCancelled&) {
+                      run->cancelled = true;
+                    } catch (const std::exception& e) {
+                      run->error = e.what();
+                    }
+                  });
 
   if (run->cancelled) return;
   if (!run->error.empty()) {

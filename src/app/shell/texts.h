@@ -20,6 +20,14 @@ inline const QString kNA = QStringLiteral("n/a");
 inline const QString kProblemFilter =
     QStringLiteral("Orvanta archivos (*.qzg);;text archivos (*.txt)");
 inline const QString kTemplateFilter = QStringLiteral("Orvanta template (*.qzt)");
+// "Importar XMCDA..." and "Exportar XMCDA...": folder choosers and the export's progress.
+inline const QString kXmcdaImportCaption = QStringLiteral("Importar XMCDA");
+inline const QString kXmcdaExportCaption = QStringLiteral("Exportar XMCDA");
+inline const QString kXmcdaExporting = QStringLiteral("Exportando a XMCDA...");
+inline QString XmcdaFolderNotEmpty(const QString& dir) {
+  return QStringLiteral("La carpeta \"%1\" no está vacía: los archivos XMCDA que tenga serán "
+                        "reemplazados. ¿Está seguro?").arg(dir);
+}
 inline const QString kConfirm = QStringLiteral("Confirmar");
 // The undo commands; a step's caption follows ("Deshacer evaluación").
 inline const QString kUndo = QStringLiteral("Deshacer");

@@ -82,6 +82,10 @@ QString UiSeam::SaveFileNameIn(QWidget* parent, const QString& caption, const QS
   return FileDialog(parent, caption, dir, filter, selected, true);
 }
 
+QString UiSeam::FolderName(QWidget* parent, const QString& caption, const QString& dir) {
+  return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 int UiSeam::Exec(QDialog& dialog) { return dialog.exec(); }
 
 UiSeam& UiSeam::Current() { return *g_current; }

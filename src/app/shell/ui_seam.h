@@ -33,6 +33,8 @@ class UiSeam {
                                  const QString& filter, QString* selected);
   virtual QString SaveFileNameIn(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter, QString* selected);
+  // An existing folder (a new one may be made in the dialog); empty when cancelled.
+  virtual QString FolderName(QWidget* parent, const QString& caption, const QString& dir);
   // Hands an address (a web page, a local file) to the desktop.
   virtual bool OpenUrl(const QUrl& url);
   // Shows a modal dialog; returns its result (QDialog::Accepted or Rejected).

@@ -412,11 +412,7 @@ void ComputeMultiFlows(Store& st, int s) {
   }
 
   WeightScale scale;
-  for (int c = 1; c <= st.Nc; ++c)
-    if (st.Criteria[c].Active) scale.Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
-  double W = 0;
-  for (int c = 1; c <= st.Nc; ++c)
-    if (st.Criteria[c].Active) W += scale(CleanWeight(st.Criteria[c].Pref[s].Weight));
+  const double W = CriteriaWeightTotal(st, s, scale);
   if (!(W > 0)) return;  // no weight: the scenario keeps its previous flows
 
   std::vector<double> pp(static_cast<std::size_t>(Na) + 1, 0.0), net(pp), adv(pp), sp(pp),

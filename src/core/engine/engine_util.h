@@ -30,6 +30,17 @@ struct WeightScale {
   double operator()(double w) const { return max > 0 ? std::ldexp(w, -std::ilogb(max)) : 0.0; }
 };
 
+// The scale and the total of the weights of scenario s (1..Ns) over the
+// criteria whose own Active is set: what the multicriteria flows divide by.
+inline double CriteriaWeightTotal(const Store& st, int s, WeightScale& scale) {
+  for (int c = 1; c <= st.Nc; ++c)
+    if (st.Criteria[c].Active) scale.Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
+  double W = 0;
+  for (int c = 1; c <= st.Nc; ++c)
+    if (st.Criteria[c].Active) W += scale(CleanWeight(st.Criteria[c].Pref[s].Weight));
+  return W;
+}
+
 // The preference functions, inline for the inner loops; PrefLevel,
 // PrefLinear and PrefGauss return exactly these.
 inline double LevelPref(double x, double q, double p) {

@@ -11,11 +11,7 @@ std::vector<double> PreferenceMatrix(const Store& st, int s, const std::vector<i
   if (s < 1 || s > st.Ns) return m;
   // The weights as ComputeMultiFlows scales and sums them.
   WeightScale scale;
-  for (int c = 1; c <= st.Nc; ++c)
-    if (st.Criteria[c].Active) scale.Add(CleanWeight(st.Criteria[c].Pref[s].Weight));
-  double W = 0;
-  for (int c = 1; c <= st.Nc; ++c)
-    if (st.Criteria[c].Active) W += scale(CleanWeight(st.Criteria[c].Pref[s].Weight));
+  const double W = CriteriaWeightTotal(st, s, scale);
   if (!(W > 0)) return m;
 
   std::vector<const TEvalCell*> cells(n);
@@ -34,8 +30,10 @@ std::vector<double> PreferenceMatrix(const Store& st, int s, const std::vector<i
         double d;
         const double pi = PairPreference(t, cells[i]->Value, cells[j]->Value, &d);
         if (pi == 0.0) continue;
-        if (d > 0) m[i * n + j] += w * pi;
-        else m[j * n + i] += w * pi;
+        if (d > 0)
+          m[i * n + j] += w * pi;
+        else
+          m[j * n + i] += w * pi;
       }
     }
   }

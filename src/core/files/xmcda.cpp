@@ -6,8 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,7 +32,7 @@ namespace {
 
 // The preference functions by their XMCDA names, in the order of their
 // numbers (1..6), which are Orvanta's own.
-constexpr std::array<const char*, 6> kFunctionNames = {"usual", "u-shape", "v-shape",
+constexpr std::array<const char*, 6> kFunctionNames = {"usual", "u-shape",     "v-shape",
                                                        "level", "v-shape-ind", "gaussian"};
 constexpr const char* kSpecified = "specified";
 
@@ -41,7 +41,7 @@ constexpr std::array<const char*, 5> kResultFiles = {xmcda::kPositiveFlows, xmcd
                                                      xmcda::kFlows, xmcda::kRanks,
                                                      xmcda::kPreferences};
 constexpr std::array<const char*, 8> kInputFiles = {
-    xmcda::kAlternatives, xmcda::kCriteria, xmcda::kScales, xmcda::kThresholds,
+    xmcda::kAlternatives, xmcda::kCriteria,     xmcda::kScales, xmcda::kThresholds,
     xmcda::kWeights,      xmcda::kPerformances, xmcda::kMethod, xmcda::kFunctions};
 
 bool IsOneOf(const std::string& name, const auto& list) {
@@ -53,8 +53,7 @@ bool IsOneOf(const std::string& name, const auto& list) {
 // "http://www.decision-deck.org/<year>/XMCDA-3.x.y" for the versions read.
 bool XmcdaNamespace(const std::string& uri) {
   const std::string prefix = "http://www.decision-deck.org/";
-  if (uri.size() != prefix.size() + 16 || uri.compare(0, prefix.size(), prefix) != 0)
-    return false;
+  if (uri.size() != prefix.size() + 16 || uri.compare(0, prefix.size(), prefix) != 0) return false;
   const std::string rest = uri.substr(prefix.size());  // "2019/XMCDA-3.1.1"
   for (int i = 0; i < 4; ++i)
     if (rest[static_cast<std::size_t>(i)] < '0' || rest[static_cast<std::size_t>(i)] > '9')
@@ -109,8 +108,10 @@ class Doc {
   std::vector<int> Sets(const char* element, std::vector<std::string>& skipped) const {
     std::vector<int> out;
     for (int c : Children(0)) {
-      if (tree_[c].Name == element) out.push_back(c);
-      else if (tree_[c].Name != "description") skipped.push_back(t::SkippedElement(Name(), tree_[c].Name));
+      if (tree_[c].Name == element)
+        out.push_back(c);
+      else if (tree_[c].Name != "description")
+        skipped.push_back(t::SkippedElement(Name(), tree_[c].Name));
     }
     return out;
   }
@@ -148,7 +149,8 @@ class Doc {
   // <value> itself): the element inside it, -1 for <NA>.
   int ValueIn(int holder) const {
     int value = holder;
-    if (tree_[holder].Name != "value" && Child(holder, "values") < 0 && Child(holder, "value") >= 0) {
+    if (tree_[holder].Name != "value" && Child(holder, "values") < 0 &&
+        Child(holder, "value") >= 0) {
       value = Child(holder, "value");  // the form of some 3.0 writers
     } else if (tree_[holder].Name != "value") {
       const int values = Need(holder, "values");
@@ -214,9 +216,12 @@ std::vector<Item> ReadItems(const Doc& d, const char* set, const char* item, int
       it.Name = name && !name->empty() ? *name : it.Id;
       if (const int a = d.Child(e, "active"); a >= 0) {
         const std::string& v = d[a].Text;
-        if (v == "true" || v == "1") it.Active = true;
-        else if (v == "false" || v == "0") it.Active = false;
-        else d.Fail(a, t::NotBoolean(v));
+        if (v == "true" || v == "1")
+          it.Active = true;
+        else if (v == "false" || v == "0")
+          it.Active = false;
+        else
+          d.Fail(a, t::NotBoolean(v));
       }
       if (const int ty = d.Child(e, "type"); ty >= 0 && fictive) {
         const std::string& v = d[ty].Text;
@@ -242,7 +247,8 @@ std::vector<Item> ReadItems(const Doc& d, const char* set, const char* item, int
 int CriterionOf(const Doc& d, int e, const IdMap& crits) {
   const std::string& id = d.IdOf(e, "criterionID");
   auto it = crits.find(id);
-  if (it == crits.end()) d.Fail(d.Child(e, "criterionID"), t::UnknownId("criterionID", id, xmcda::kCriteria));
+  if (it == crits.end())
+    d.Fail(d.Child(e, "criterionID"), t::UnknownId("criterionID", id, xmcda::kCriteria));
   return it->second;
 }
 
@@ -307,7 +313,8 @@ XmcdaImport ParseXmcda(const std::vector<XmcdaSource>& files, const std::string&
       for (int e : d->Children(s)) {
         if ((*d)[e].Name != "criterionScale") continue;
         const int c = CriterionOf(*d, e, critIds);
-        if (seen[static_cast<std::size_t>(c)]++) d->Fail(e, t::Repeated("criterionID", crits[static_cast<std::size_t>(c - 1)].Id));
+        if (seen[static_cast<std::size_t>(c)]++)
+          d->Fail(e, t::Repeated("criterionID", crits[static_cast<std::size_t>(c - 1)].Id));
         const int scales = d->Need(e, "scales");
         int scale = -1;
         for (int x : d->Children(scales)) {
@@ -318,7 +325,8 @@ XmcdaImport ParseXmcda(const std::vector<XmcdaSource>& files, const std::string&
         if (scale < 0) d->Fail(scales, t::MissingChild("scales", "scale"));
         const int kind = (*d)[scale].FirstChild;
         if (kind < 0) d->Fail(scale, t::MissingChild("scale", "quantitative"));
-        if ((*d)[kind].Name == "nominal") d->Fail(kind, t::NominalScale(crits[static_cast<std::size_t>(c - 1)].Id));
+        if ((*d)[kind].Name == "nominal")
+          d->Fail(kind, t::NominalScale(crits[static_cast<std::size_t>(c - 1)].Id));
         if (const int dir2 = d->Child(kind, "preferenceDirection"); dir2 >= 0) {
           const std::string& v = (*d)[dir2].Text;
           if (v != "min" && v != "max") d->Fail(dir2, t::BadDirection(v));
@@ -339,15 +347,19 @@ XmcdaImport ParseXmcda(const std::vector<XmcdaSource>& files, const std::string&
           if ((*d)[th].Name != "threshold") continue;
           const std::string* kind = d->Tree().Attr(th, "mcdaConcept");
           std::optional<double>* slot = nullptr;
-          if (kind && *kind == "indifference") slot = &p.Q;
-          else if (kind && *kind == "preference") slot = &p.P;
-          else if (kind && *kind == "sigma") slot = &p.S;
+          if (kind && *kind == "indifference")
+            slot = &p.Q;
+          else if (kind && *kind == "preference")
+            slot = &p.P;
+          else if (kind && *kind == "sigma")
+            slot = &p.S;
           if (!slot) {
             skipped.push_back(t::SkippedThreshold(cid, kind ? *kind : std::string()));
             continue;
           }
           if (*slot) d->Fail(th, t::RepeatedThreshold(cid, *kind));
-          if (const int lin = d->Child(th, "linear"); lin >= 0) d->Fail(lin, t::LinearThreshold(cid));
+          if (const int lin = d->Child(th, "linear"); lin >= 0)
+            d->Fail(lin, t::LinearThreshold(cid));
           const int k = d->Need(th, "constant");
           const int v = (*d)[k].FirstChild;
           if (v < 0) d->Fail(k, t::ExpectedNumber("constant", ""));
@@ -366,7 +378,8 @@ XmcdaImport ParseXmcda(const std::vector<XmcdaSource>& files, const std::string&
       if ((*d)[e].Name != "criterionValue") continue;
       const int c = CriterionOf(*d, e, critIds);
       CritParams& p = par[static_cast<std::size_t>(c)];
-      if (p.Weight) d->Fail(e, t::Repeated("criterionID", crits[static_cast<std::size_t>(c - 1)].Id));
+      if (p.Weight)
+        d->Fail(e, t::Repeated("criterionID", crits[static_cast<std::size_t>(c - 1)].Id));
       p.Weight = d->NonNegative(e, "un peso");
     }
   }
@@ -404,8 +417,9 @@ XmcdaImport ParseXmcda(const std::vector<XmcdaSource>& files, const std::string&
   }
   if (specified) {
     const XmcdaSource* f = Find(files, xmcda::kFunctions);
-    if (!f) throw XmcdaError(t::NeededFile(xmcda::kFunctions,
-                                           "method_parameters.xml pide (criterion = specified)"));
+    if (!f)
+      throw XmcdaError(
+          t::NeededFile(xmcda::kFunctions, "method_parameters.xml pide (criterion = specified)"));
     const Doc d(f->Bytes, xmcda::kFunctions);
     const int set = d.FirstSet("criteriaValues", skipped);
     if (set < 0) throw XmcdaError(t::NoElement(d.Name(), "criteriaValues"));
@@ -474,7 +488,8 @@ XmcdaImport ParseXmcda(const std::vector<XmcdaSource>& files, const std::string&
       if (fictive.count(aid)) continue;
       auto ai = altIds.find(aid);
       if (ai == altIds.end())
-        d->Fail(d->Child(e, "alternativeID"), t::UnknownId("alternativeID", aid, xmcda::kAlternatives));
+        d->Fail(d->Child(e, "alternativeID"),
+                t::UnknownId("alternativeID", aid, xmcda::kAlternatives));
       const int a = ai->second;
       for (int pf : d->Children(e)) {
         if ((*d)[pf].Name != "performance") continue;
@@ -590,7 +605,8 @@ std::vector<std::string> ExportIds(int n, const char* prefix,
     const std::string& s = shortOf(i);
     usable = !s.empty() && seen.insert(s).second;
   }
-  for (int i = 1; i <= n; ++i) ids[static_cast<std::size_t>(i)] = usable ? shortOf(i) : prefix + std::to_string(i);
+  for (int i = 1; i <= n; ++i)
+    ids[static_cast<std::size_t>(i)] = usable ? shortOf(i) : prefix + std::to_string(i);
   return ids;
 }
 
@@ -603,20 +619,23 @@ void CheckFinite(double v, const std::string& what) {
 std::vector<XmcdaFile> FormatXmcda(const Store& st, int s,
                                    const std::function<bool(double)>& progress) {
   if (s < 1 || s > st.Ns) throw XmcdaError(t::NoScenarioParameters());
-  const std::vector<std::string> aid = ExportIds(
-      st.Na, "a", [&](int a) -> const std::string& { return st.Actions[a].Short; });
-  const std::vector<std::string> cid = ExportIds(
-      st.Nc, "g", [&](int c) -> const std::string& { return st.Criteria[c].Short; });
+  const std::vector<std::string> aid =
+      ExportIds(st.Na, "a", [&](int a) -> const std::string& { return st.Actions[a].Short; });
+  const std::vector<std::string> cid =
+      ExportIds(st.Nc, "g", [&](int c) -> const std::string& { return st.Criteria[c].Short; });
   auto A = [&](int a) -> const std::string& { return aid[static_cast<std::size_t>(a)]; };
   auto C = [&](int c) -> const std::string& { return cid[static_cast<std::size_t>(c)]; };
 
   // Refusals before anything is formatted.
   for (int c = 1; c <= st.Nc; ++c) {
     const TPrefParams& p = st.Criteria[c].Pref[s];
-    if (!p.Abs && p.PrefFn != kPrefUsual) throw XmcdaError(t::RelativeThresholds(st.Criteria[c].Name));
+    if (!p.Abs && p.PrefFn != kPrefUsual)
+      throw XmcdaError(t::RelativeThresholds(st.Criteria[c].Name));
     CheckFinite(p.Weight, "El peso del criterio " + t::Q(st.Criteria[c].Name));
-    if (UsesQ(p.PrefFn)) CheckFinite(p.Q, "El umbral de indiferencia de " + t::Q(st.Criteria[c].Name));
-    if (UsesP(p.PrefFn)) CheckFinite(p.P, "El umbral de preferencia de " + t::Q(st.Criteria[c].Name));
+    if (UsesQ(p.PrefFn))
+      CheckFinite(p.Q, "El umbral de indiferencia de " + t::Q(st.Criteria[c].Name));
+    if (UsesP(p.PrefFn))
+      CheckFinite(p.P, "El umbral de preferencia de " + t::Q(st.Criteria[c].Name));
     if (UsesS(p.PrefFn)) CheckFinite(p.S, "El umbral gaussiano de " + t::Q(st.Criteria[c].Name));
   }
   std::vector<int> acts;  // effectively active, id order: the ranked ones
@@ -672,8 +691,8 @@ std::vector<XmcdaFile> FormatXmcda(const Store& st, int s,
   {
     XmlOut x("criteriaValues", " mcdaConcept=\"Importance\"");
     for (int c = 1; c <= st.Nc; ++c)
-      x << "    <criterionValue>" << Id("criterionID", C(c)) << Value(Real(st.Criteria[c].Pref[s].Weight))
-        << "</criterionValue>\n";
+      x << "    <criterionValue>" << Id("criterionID", C(c))
+        << Value(Real(st.Criteria[c].Pref[s].Weight)) << "</criterionValue>\n";
     out.push_back({xmcda::kWeights, x.Done()});
   }
   {
@@ -706,14 +725,14 @@ std::vector<XmcdaFile> FormatXmcda(const Store& st, int s,
     XmlOut g("criteriaValues", " mcdaConcept=\"generalised_criteria\"");
     for (int c = 1; c <= st.Nc; ++c)
       g << "    <criterionValue>" << Id("criterionID", C(c))
-        << Value("<integer>" + std::to_string(static_cast<int>(st.Criteria[c].Pref[s].PrefFn)) + "</integer>")
+        << Value("<integer>" + std::to_string(static_cast<int>(st.Criteria[c].Pref[s].PrefFn)) +
+                 "</integer>")
         << "</criterionValue>\n";
     out.push_back({xmcda::kFunctions, g.Done()});
   }
 
   // Results of the active actions, in id order.
-  auto flows = [&](const char* file, const char* kind,
-                   const std::vector<PerScen<double>>& table) {
+  auto flows = [&](const char* file, const char* kind, const std::vector<PerScen<double>>& table) {
     XmlOut x("alternativesValues", std::string(" mcdaConcept=\"") + kind + "\"");
     for (int a : acts)
       x << "    <alternativeValue>" << Id("alternativeID", A(a))
@@ -730,7 +749,8 @@ std::vector<XmcdaFile> FormatXmcda(const Store& st, int s,
     const int n = static_cast<int>(acts.size());
     for (int p = 1; p <= n; ++p) {
       const int a = st.Order[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)];
-      const int prev = p > 1 ? st.Order[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(s)] : 0;
+      const int prev =
+          p > 1 ? st.Order[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(s)] : 0;
       rank[static_cast<std::size_t>(a)] =
           prev && st.Phi[static_cast<std::size_t>(prev)][static_cast<std::size_t>(s)] ==
                       st.Phi[static_cast<std::size_t>(a)][static_cast<std::size_t>(s)]
@@ -746,9 +766,8 @@ std::vector<XmcdaFile> FormatXmcda(const Store& st, int s,
   }
   if (static_cast<int>(acts.size()) < kXmcdaMaxMatrixActions) {
     const std::size_t n = acts.size();
-    const std::vector<double> m = PreferenceMatrix(st, s, acts, [&](double f) {
-      return !progress || progress(0.9 * f);
-    });
+    const std::vector<double> m =
+        PreferenceMatrix(st, s, acts, [&](double f) { return !progress || progress(0.9 * f); });
     if (m.size() != n * n) return {};
     XmlOut x("alternativesMatrix", " mcdaConcept=\"preferences\"");
     for (std::size_t i = 0; i < n; ++i) {
@@ -759,7 +778,8 @@ std::vector<XmcdaFile> FormatXmcda(const Store& st, int s,
           << "</column>\n";
       }
       x << "    </row>\n";
-      if (progress && i % 64 == 0 && !progress(0.9 + 0.1 * static_cast<double>(i) / static_cast<double>(n)))
+      if (progress && i % 64 == 0 &&
+          !progress(0.9 + 0.1 * static_cast<double>(i) / static_cast<double>(n)))
         return {};
     }
     out.push_back({xmcda::kPreferences, x.Done()});

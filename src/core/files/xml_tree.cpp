@@ -27,19 +27,29 @@ std::string Trimmed(const std::string& s) {
 // own words.
 std::string Reason(XML_Error code) {
   switch (code) {
-    case XML_ERROR_NO_ELEMENTS: return xmltxt::kNoElements;
-    case XML_ERROR_TAG_MISMATCH: return xmltxt::kTagMismatch;
+    case XML_ERROR_NO_ELEMENTS:
+      return xmltxt::kNoElements;
+    case XML_ERROR_TAG_MISMATCH:
+      return xmltxt::kTagMismatch;
     case XML_ERROR_UNCLOSED_TOKEN:
     case XML_ERROR_PARTIAL_CHAR:
-    case XML_ERROR_UNCLOSED_CDATA_SECTION: return xmltxt::kEndsEarly;
-    case XML_ERROR_INVALID_TOKEN: return xmltxt::kInvalidToken;
-    case XML_ERROR_SYNTAX: return xmltxt::kSyntax;
-    case XML_ERROR_UNDEFINED_ENTITY: return xmltxt::kUndefinedEntity;
-    case XML_ERROR_DUPLICATE_ATTRIBUTE: return xmltxt::kDuplicateAttribute;
-    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT: return xmltxt::kJunkAfterRoot;
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+      return xmltxt::kEndsEarly;
+    case XML_ERROR_INVALID_TOKEN:
+      return xmltxt::kInvalidToken;
+    case XML_ERROR_SYNTAX:
+      return xmltxt::kSyntax;
+    case XML_ERROR_UNDEFINED_ENTITY:
+      return xmltxt::kUndefinedEntity;
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+      return xmltxt::kDuplicateAttribute;
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+      return xmltxt::kJunkAfterRoot;
     case XML_ERROR_UNKNOWN_ENCODING:
-    case XML_ERROR_INCORRECT_ENCODING: return xmltxt::kEncoding;
-    case XML_ERROR_UNBOUND_PREFIX: return xmltxt::kUnboundPrefix;
+    case XML_ERROR_INCORRECT_ENCODING:
+      return xmltxt::kEncoding;
+    case XML_ERROR_UNBOUND_PREFIX:
+      return xmltxt::kUnboundPrefix;
     default: {
       const XML_LChar* s = XML_ErrorString(code);
       return s ? std::string(s) : std::string("error ") + std::to_string(static_cast<int>(code));
@@ -100,8 +110,10 @@ struct XmlBuilder {
       const int parent = open.back();
       e.Parent = parent;
       XmlElement& p = elems[static_cast<std::size_t>(parent)];
-      if (p.LastChild >= 0) elems[static_cast<std::size_t>(p.LastChild)].NextSibling = id;
-      else p.FirstChild = id;
+      if (p.LastChild >= 0)
+        elems[static_cast<std::size_t>(p.LastChild)].NextSibling = id;
+      else
+        p.FirstChild = id;
       p.LastChild = id;
     }
     elems.push_back(std::move(e));
@@ -117,7 +129,8 @@ struct XmlBuilder {
 
   void Chars(const XML_Char* s, int len) {
     if (!error.empty() || open.empty()) return;
-    tree.elems_[static_cast<std::size_t>(open.back())].Text.append(s, static_cast<std::size_t>(len));
+    tree.elems_[static_cast<std::size_t>(open.back())].Text.append(s,
+                                                                   static_cast<std::size_t>(len));
   }
 };
 
@@ -129,7 +142,9 @@ XmlTree::XmlTree(std::string_view bytes, const std::string& name) : name_(name) 
   XML_SetUserData(p.get(), &b);
   XML_SetElementHandler(
       p.get(),
-      [](void* u, const XML_Char* n, const XML_Char** a) { static_cast<XmlBuilder*>(u)->Start(n, a); },
+      [](void* u, const XML_Char* n, const XML_Char** a) {
+        static_cast<XmlBuilder*>(u)->Start(n, a);
+      },
       [](void* u, const XML_Char*) { static_cast<XmlBuilder*>(u)->End(); });
   XML_SetCharacterDataHandler(p.get(), [](void* u, const XML_Char* s, int len) {
     static_cast<XmlBuilder*>(u)->Chars(s, len);
@@ -151,8 +166,7 @@ XmlTree::XmlTree(std::string_view bytes, const std::string& name) : name_(name) 
     at += n;
     if (last) break;
   } while (status == XML_STATUS_OK);
-  if (!b.error.empty())
-    throw XmlError(xmltxt::AtLine(name_, b.Line(), b.error));
+  if (!b.error.empty()) throw XmlError(xmltxt::AtLine(name_, b.Line(), b.error));
   if (status != XML_STATUS_OK) {
     const auto line = static_cast<int>(XML_GetErrorLineNumber(p.get()));
     const auto col = static_cast<int>(XML_GetErrorColumnNumber(p.get())) + 1;
@@ -178,18 +192,36 @@ std::string XmlEscape(std::string_view text) {
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
       // Kept as they are through an attribute value's normalisation.
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
       default:
-        if (c < 0x20) out += "\xEF\xBF\xBD";
-        else out += ch;
+        if (c < 0x20)
+          out += "\xEF\xBF\xBD";
+        else
+          out += ch;
     }
   }
   return out;

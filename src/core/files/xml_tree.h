@@ -25,7 +25,7 @@ class XmlError : public FileError {
 };
 
 inline constexpr int kMaxXmlDepth = 64;
-inline constexpr std::size_t kMaxXmlElements = 4'000'000;
+inline constexpr std::size_t kMaxXmlElements = 1'500'000;
 
 struct XmlElement {
   std::string Name;  // local name
