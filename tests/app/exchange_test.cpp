@@ -41,19 +41,7 @@ class ExchangeTest : public QObject, public test::ShellFixture {
                                 F().CurrentScenario())];
   }
   // The menu item by its path, "Archivo/Importar...".
-  QAction* Item(const QString& path) {
-    const QStringList parts = path.split('/');
-    QList<QAction*> actions = F().menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& p : parts) {
-      found = nullptr;
-      for (QAction* a : actions)
-        if (a->text().remove('&') == p) found = a;
-      if (!found) return nullptr;
-      if (found->menu()) actions = found->menu()->actions();
-    }
-    return found;
-  }
+  QAction* Item(const QString& path) { return MenuItem(path); }
   void Put(const QString& name, const QByteArray& bytes) {
     QFile f(Path(name));
     QVERIFY(f.open(QIODevice::WriteOnly));

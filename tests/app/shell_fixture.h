@@ -2,6 +2,9 @@
 // settings folder of its own, over the fake UI, made afresh for each case.
 #pragma once
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -31,6 +34,21 @@ class ShellFixture {
     form_ = std::make_unique<MainWindow>(
         ShellFolders{dir_.filePath("settings"), dir_.filePath("docs")}, PlainFormat());
     form_->show();
+  }
+
+  // The menu item by its path ("Archivo/Importar..."), or nullptr.
+  QAction* MenuItem(const QString& path) {
+    const QStringList parts = path.split('/');
+    QList<QAction*> actions = form_->menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& p : parts) {
+      found = nullptr;
+      for (QAction* a : actions)
+        if (a->text().remove('&').section('\t', 0, 0) == p) found = a;
+      if (!found) return nullptr;
+      if (found->menu()) actions = found->menu()->actions();
+    }
+    return found;
   }
 
   // Closes it without the save question and takes the fake UI away.

@@ -28,19 +28,7 @@ class XmcdaWindowTest : public QObject, public test::ShellFixture {
  private:
   const QString sites_ = QStringLiteral(ORV_FIXTURES "/xmcda_sites");
 
-  QAction* Item(const QString& path) {
-    const QStringList parts = path.split('/');
-    QList<QAction*> actions = F().menuBar()->actions();
-    QAction* found = nullptr;
-    for (const QString& p : parts) {
-      found = nullptr;
-      for (QAction* a : actions)
-        if (a->text().remove('&').section('\t', 0, 0) == p) found = a;
-      if (!found) return nullptr;
-      if (found->menu()) actions = found->menu()->actions();
-    }
-    return found;
-  }
+  QAction* Item(const QString& path) { return MenuItem(path); }
   QString Shown(int row, int col) { return F().model->index(row, col).data().toString(); }
   // A copy of the example folder, its performance table spoilt.
   QString SpoiltSites() {

@@ -65,7 +65,7 @@ void MainWindow::exportXmcda() {
   const std::string target = S(dir);
   RunWithProgress(this, txt::kXmcdaExporting, QStringLiteral("XmcdaProgress"), run, [&] {
     try {
-      if (stale) Compute(*copy, -1, -1);
+      if (stale) orv::Compute(*copy, -1, -1);
       const std::vector<XmcdaFile> files = FormatXmcda(*copy, s, [&run](double f) {
         run.percent = static_cast<int>(90 * f);
         return !run.cancel;

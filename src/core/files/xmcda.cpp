@@ -570,6 +570,7 @@ class XmlOut {
     s_ += attrs;
     s_ += ">\n";
   }
+  void Reserve(std::size_t bytes) { s_.reserve(s_.size() + bytes); }
   XmlOut& operator<<(std::string_view text) {
     s_ += text;
     return *this;
@@ -769,13 +770,24 @@ std::vector<XmcdaFile> FormatXmcda(const Store& st, int s,
     const std::vector<double> m =
         PreferenceMatrix(st, s, acts, [&](double f) { return !progress || progress(0.9 * f); });
     if (m.size() != n * n) return {};
+    // Four million cells at the most: each column's opening is made once,
+    // each number written straight into the text.
+    std::vector<std::string> column(n);
+    std::size_t rowBytes = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      column[j] = "      <column>" + Id("alternativeID", A(acts[j])) + "<values><value><real>";
+      rowBytes += column[j].size() + 60;
+    }
     XmlOut x("alternativesMatrix", " mcdaConcept=\"preferences\"");
+    x.Reserve(rowBytes * n);
+    constexpr std::string_view kClose = "</real></value></values></column>\n";
     for (std::size_t i = 0; i < n; ++i) {
       x << "    <row>" << Id("alternativeID", A(acts[i])) << "\n";
       for (std::size_t j = 0; j < n; ++j) {
         if (i == j) continue;
-        x << "      <column>" << Id("alternativeID", A(acts[j])) << Value(Real(m[i * n + j]))
-          << "</column>\n";
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, m[i * n + j]);
+        x << column[j] << std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)) << kClose;
       }
       x << "    </row>\n";
       if (progress && i % 64 == 0 &&
