@@ -3,8 +3,8 @@
 //   xmcda_menu.png      "Archivo" pulled down with the two XMCDA entries
 //   xmcda_import.png    the window after "Importar XMCDA..." of a folder of
 //                       250 alternatives (written from a random problem)
-//   xmcda_progress.png  the progress of "Exportar XMCDA..." of 1,900
-//                       alternatives on 50 criteria over three scenarios
+//   xmcda_progress.png  the progress of "Exportar XMCDA..." of a problem file of
+//                       1,900 alternatives on 50 criteria in three scenarios
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "engine/compute.h"
+#include "files/problem_file.h"
 #include "files/xmcda.h"
 #include "model/editing.h"
 #include "shell/app_start.h"
@@ -33,6 +34,10 @@ class Folders : public UiSeam {
   QStringList next;
   QString FolderName(QWidget*, const QString&, const QString&) override {
     return next.isEmpty() ? QString() : next.takeFirst();
+  }
+  QString file;
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return file;
   }
   bool AskYesNo(QWidget*, const QString&) override { return true; }
 };
@@ -100,8 +105,10 @@ int main(int argc, char** argv) {
   app.processEvents();
   ok = form.grab().save(out + "/xmcda_import.png") && ok;
 
-  form.St() = Random(1900, 50, 3);
-  form.Compute(-1, -1);
+  // Opened as a file, as a user would.
+  ui.file = dir.filePath("large.qzg");
+  WriteProblemFile(Random(1900, 50, 3), ui.file.toStdString());
+  form.openProblem();
   ui.next = {dir.filePath("out")};
   QTimer::singleShot(1500, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
