@@ -572,13 +572,7 @@ void ReadMainBody(Reader& r, Store& st, bool legacy) {
   }
   // The tables the file fills; the result tables are sized after reading
   // (ParseProblem), when the caller may have let go of the file's bytes.
-  const std::size_t na = static_cast<std::size_t>(st.Na) + 1;
-  const std::size_t nc = static_cast<std::size_t>(st.Nc) + 1;
-  st.Actions.resize(na);
-  st.Criteria.resize(nc);
-  st.ActOrder.resize(na, 0);
-  st.CritOrder.resize(nc, 0);
-  st.Cells.resize(FlatSize(st));
+  SizeInputTables(st);
 
   FieldReader io(r, legacy);
   io.Int("LastActCat", st.LastActCat, 0, kMaxActCatId);

@@ -161,13 +161,20 @@ void ResetCells(Store& st) {
   st.NDims = 0;
 }
 
-void SizeTables(Store& st) {
+void SizeInputTables(Store& st) {
   const std::size_t na = static_cast<std::size_t>(st.Na) + 1;
   const std::size_t nc = static_cast<std::size_t>(st.Nc) + 1;
   st.Actions.resize(na);
   st.Criteria.resize(nc);
   st.ActOrder.resize(na, 0);
   st.CritOrder.resize(nc, 0);
+  st.Cells.resize(FlatSize(st));
+}
+
+void SizeTables(Store& st) {
+  SizeInputTables(st);
+  const std::size_t na = static_cast<std::size_t>(st.Na) + 1;
+  const std::size_t nc = static_cast<std::size_t>(st.Nc) + 1;
   st.IsProfile.resize(na, 0);
   for (auto* t : {&st.PhiPlus, &st.PhiMinus, &st.Phi, &st.AdviserPhi, &st.SortPhiPlus,
                   &st.SortPhiMinus, &st.SortPhi, &st.PerfIn, &st.PerfOut, &st.PerfRatio,
@@ -182,7 +189,6 @@ void SizeTables(Store& st) {
   for (auto* t : {&st.DimWeightBase, &st.DimWeight, &st.DimBrainLevel})
     t->resize(nc, PerScen<double>{});
   const std::size_t flat = FlatSize(st);
-  st.Cells.resize(flat);
   st.DimPhiPlus.resize(flat, 0.0);
   st.DimPhi.resize(flat, 0.0);
   st.DimAdviserPhi.resize(flat, 0.0);

@@ -407,6 +407,9 @@ void ResetCells(Store& st);
 // what is there. Cells are sized too but not re-laid: the structural edits
 // move cells themselves.
 void SizeTables(Store& st);
+// Only the tables a problem file fills (items, orders, cells): the reader sizes
+// the result tables once it has let go of the file's bytes.
+void SizeInputTables(Store& st);
 
 // Current time as days since 1899-12-30.
 double NowDateTime();
